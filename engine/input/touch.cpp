@@ -1,0 +1,164 @@
+#include "engine/input/touch.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene/node.h"
+
+namespace engine {
+namespace {
+
+// Whether the node and all its ancestors are visible, running and not paused.
+bool acceptsTouches(const Node* node) {
+  if (!node->isRunning()) return false;
+  for (const Node* n = node; n; n = n->getParent())
+    if (!n->isVisible() || n->isPaused()) return false;
+  return true;
+}
+
+// Appends the nodes of the tree in drawing order (back to front).
+void collectDrawingOrder(const Node* node, std::vector<const Node*>& out) {
+  const auto& children = node->getChildren();
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    collectDrawingOrder(children[i], out);
+  out.push_back(node);
+  for (; i < children.size(); ++i) collectDrawingOrder(children[i], out);
+}
+
+const Node* rootOf(const Node* n) {
+  while (n->getParent()) n = n->getParent();
+  return n;
+}
+
+}  // namespace
+
+void Touch::setTouchInfo(int id, Vec2 location, bool isStart) {
+  id_ = id;
+  previous_ = isStart ? location : location_;
+  location_ = location;
+  if (isStart) start_ = location;
+}
+
+EventDispatcher::~EventDispatcher() {
+  removeAllEventListeners();
+  for (Touch* t : touches_) t->release();
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener,
+                                                             Node* node) {
+  assert(listener && node && !listener->node_);
+  if (!listener || !node || listener->node_) return;
+  listener->retain();
+  listener->node_ = node;
+  listeners_.push_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) {
+  auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it == listeners_.end()) return;
+  listeners_.erase(it);
+  listener->node_ = nullptr;
+  listener->release();
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+  std::vector<EventListenerTouchOneByOne*> gone;
+  for (auto* l : listeners_)
+    if (l->node_ == node) gone.push_back(l);
+  for (auto* l : gone) removeEventListener(l);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+  std::vector<EventListenerTouchOneByOne*> gone;
+  gone.swap(listeners_);
+  for (auto* l : gone) {
+    l->node_ = nullptr;
+    l->release();
+  }
+}
+
+std::vector<EventListenerTouchOneByOne*> EventDispatcher::listenersInPriorityOrder() const {
+  // Front-most first: the reverse of the drawing order of each tree the listeners' nodes are in.
+  std::vector<const Node*> roots;
+  for (auto* l : listeners_) {
+    const Node* r = rootOf(l->node_);
+    if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+  }
+  std::vector<const Node*> order;
+  for (const Node* r : roots) collectDrawingOrder(r, order);
+  std::vector<EventListenerTouchOneByOne*> sorted;
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    for (auto* l : listeners_)
+      if (l->node_ == *it) sorted.push_back(l);
+  return sorted;
+}
+
+Touch* EventDispatcher::findTouch(int id) const {
+  for (Touch* t : touches_)
+    if (t->getId() == id) return t;
+  return nullptr;
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 location) {
+  if (findTouch(id)) return;
+  auto* touch = new Touch();
+  touch->setTouchInfo(id, location, true);
+  touches_.push_back(touch);
+
+  std::vector<EventListenerTouchOneByOne*> order = listenersInPriorityOrder();
+  for (auto* l : order) l->retain();  // handlers may remove listeners
+  Event event;
+  for (auto* l : order) {
+    if (!l->node_ || !l->enabled_ || !l->onTouchBegan || !acceptsTouches(l->node_)) continue;
+    event.setCurrentTarget(l->node_);
+    if (l->onTouchBegan(touch, &event)) {
+      l->claimed_.push_back(id);
+      if (l->swallow_) break;
+    }
+    if (event.isStopped()) break;
+  }
+  for (auto* l : order) l->release();
+}
+
+void EventDispatcher::dispatchToClaimers(int id, Vec2 location, Phase phase) {
+  Touch* touch = findTouch(id);
+  if (!touch) return;
+  touch->retain();
+  touch->setTouchInfo(id, location, false);
+  std::vector<EventListenerTouchOneByOne*> order = listenersInPriorityOrder();
+  for (auto* l : order) l->retain();
+  Event event;
+  for (auto* l : order) {
+    auto claim = std::find(l->claimed_.begin(), l->claimed_.end(), id);
+    if (claim == l->claimed_.end()) continue;
+    if (phase != Phase::Moved) l->claimed_.erase(claim);
+    if (!l->node_) continue;
+    event.setCurrentTarget(l->node_);
+    if (phase == Phase::Moved && l->onTouchMoved) l->onTouchMoved(touch, &event);
+    if (phase == Phase::Ended && l->onTouchEnded) l->onTouchEnded(touch, &event);
+    if (phase == Phase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch, &event);
+    // An ending touch still reaches every claimer, so none keeps a stale claim.
+    if (phase == Phase::Moved && event.isStopped()) break;
+  }
+  for (auto* l : order) l->release();
+  if (phase != Phase::Moved) {
+    touches_.erase(std::find(touches_.begin(), touches_.end(), touch));
+    touch->release();  // the list's reference
+  }
+  touch->release();
+}
+
+void EventDispatcher::touchMoved(int id, Vec2 location) {
+  dispatchToClaimers(id, location, Phase::Moved);
+}
+
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+  dispatchToClaimers(id, location, Phase::Ended);
+}
+
+void EventDispatcher::touchCancelled(int id, Vec2 location) {
+  dispatchToClaimers(id, location, Phase::Cancelled);
+}
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/base/log.h"
+#include "engine/render/renderer_registry.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+std::vector<Renderer*>& liveRenderers() {
+  static std::vector<Renderer*> renderers;
+  return renderers;
+}
+
+SDL_BlendMode toSdl(BlendMode b) {
+  switch (b) {
+    case BlendMode::Normal: return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
+    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+struct Renderer::Batch {
+  Texture* texture = nullptr;
+  BlendMode blend = BlendMode::Normal;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+struct Renderer::Layer {
+  SDL_Texture* target;
+  SDL_Texture* previous;
+};
+
+void forgetTextureEverywhere(Texture* texture) {
+  if (!texture->backendHandle) return;
+  for (Renderer* r : liveRenderers()) {
+    if (r->sdl() == texture->backendOwner) {
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(texture->backendHandle));
+      break;
+    }
+  }
+  texture->backendHandle = nullptr;
+  texture->backendOwner = nullptr;
+}
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), batch_(std::make_unique<Batch>()) {
+  assert(sdl_);
+  liveRenderers().push_back(this);
+  batch_->vertices.reserve(4096);
+  batch_->indices.reserve(6144);
+}
+
+Renderer::~Renderer() {
+  auto& live = liveRenderers();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+int Renderer::targetWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return w;
+}
+
+int Renderer::targetHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return h;
+}
+
+void Renderer::setProjection(const AffineTransform& worldToPixels) { projection_ = worldToPixels; }
+
+void Renderer::beginFrame(Color4B clear) {
+  stats_ = {};
+  clipStack_.clear();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(sdl_);
+}
+
+void Renderer::endFrame() { flush(); }
+
+void* Renderer::textureHandle(Texture* texture) {
+  if (texture->backendHandle && texture->backendOwner != sdl_) forgetTextureEverywhere(texture);
+  auto* handle = static_cast<SDL_Texture*>(texture->backendHandle);
+  if (!handle) {
+    handle = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                               texture->getPixelsWide(), texture->getPixelsHigh());
+    if (!handle) {
+      logMessage(Msg::TextureLoad, "cannot create a %dx%d texture: %s", texture->getPixelsWide(),
+                 texture->getPixelsHigh(), SDL_GetError());
+      return nullptr;
+    }
+    texture->backendHandle = handle;
+    texture->backendOwner = sdl_;
+    texture->backendVersion = 0;
+  }
+  if (texture->backendVersion != texture->version) {
+    SDL_UpdateTexture(handle, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
+    texture->backendVersion = texture->version;
+  }
+  return handle;
+}
+
+void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
+                             const int* indices, int indexCount, BlendMode blend) {
+  if (!texture) texture = whiteTexture();
+  Batch& b = *batch_;
+  if (b.texture != texture || b.blend != blend) {
+    flush();
+    b.texture = texture;
+    b.blend = blend;
+  }
+  const int base = static_cast<int>(b.vertices.size());
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    Vec2 p = projection_.apply(v.position);
+    b.vertices.push_back(SDL_Vertex{{p.x, p.y},
+                                    {v.color.r, v.color.g, v.color.b, v.color.a},
+                                    {v.texCoord.x, v.texCoord.y}});
+  }
+  for (int i = 0; i < indexCount; ++i) b.indices.push_back(base + indices[i]);
+  stats_.triangles += indexCount / 3;
+  if (b.vertices.size() >= 60000) flush();
+}
+
+void Renderer::drawQuad(Texture* texture, const Vertex (&quad)[4], BlendMode blend) {
+  static constexpr int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+  drawTriangles(texture, quad, 4, kQuadIndices, 6, blend);
+}
+
+void Renderer::flush() {
+  Batch& b = *batch_;
+  if (b.indices.empty()) {
+    b.vertices.clear();
+    return;
+  }
+  auto* handle = static_cast<SDL_Texture*>(textureHandle(b.texture));
+  if (handle) {
+    SDL_SetTextureBlendMode(handle, toSdl(b.blend));
+    SDL_RenderGeometry(sdl_, handle, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                       b.indices.data(), static_cast<int>(b.indices.size()));
+    ++stats_.drawCalls;
+  }
+  b.vertices.clear();
+  b.indices.clear();
+}
+
+void Renderer::pushClipRect(const Rect& worldRect) {
+  flush();
+  Rect px = projection_.apply(worldRect);
+  if (!clipStack_.empty()) {
+    const Rect& outer = clipStack_.back();
+    float x0 = std::max(px.getMinX(), outer.getMinX()), y0 = std::max(px.getMinY(), outer.getMinY());
+    float x1 = std::min(px.getMaxX(), outer.getMaxX()), y1 = std::min(px.getMaxY(), outer.getMaxY());
+    px = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+  }
+  clipStack_.push_back(px);
+  applyClip();
+}
+
+void Renderer::popClipRect() {
+  flush();
+  assert(!clipStack_.empty());
+  if (!clipStack_.empty()) clipStack_.pop_back();
+  applyClip();
+}
+
+void Renderer::applyClip() {
+  if (clipStack_.empty()) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return;
+  }
+  const Rect& r = clipStack_.back();
+  SDL_Rect rect{int(std::floor(r.getMinX())), int(std::floor(r.getMinY())),
+                int(std::ceil(r.getMaxX()) - std::floor(r.getMinX())),
+                int(std::ceil(r.getMaxY()) - std::floor(r.getMinY()))};
+  if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-1, -1, 1, 1};  // clip everything away
+  SDL_RenderSetClipRect(sdl_, &rect);
+}
+
+void Renderer::beginLayer() {
+  flush();
+  SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          targetWidth(), targetHeight());
+  if (!target) {
+    logMessage(Msg::BackendFeature, "offscreen layers unavailable: %s", SDL_GetError());
+  }
+  layers_.push_back({target, SDL_GetRenderTarget(sdl_)});
+  if (target) {
+    SDL_SetRenderTarget(sdl_, target);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    applyClip();
+  }
+}
+
+std::vector<uint8_t> Renderer::readLayer() {
+  flush();
+  std::vector<uint8_t> pixels = readPixels();
+  // Blending onto a transparent layer leaves premultiplied colour: undo it.
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    uint8_t a = pixels[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c)
+      pixels[i + c] = static_cast<uint8_t>(std::min(255, pixels[i + c] * 255 / a));
+  }
+  return pixels;
+}
+
+void Renderer::endLayer(const std::vector<uint8_t>* replacement) {
+  flush();
+  assert(!layers_.empty());
+  if (layers_.empty()) return;
+  Layer layer = layers_.back();
+  layers_.pop_back();
+  if (!layer.target) return;
+  std::vector<uint8_t> pixels = replacement ? *replacement : readLayer();
+  SDL_SetRenderTarget(sdl_, layer.previous);
+  applyClip();
+  SDL_DestroyTexture(layer.target);
+  int w = targetWidth(), h = targetHeight();
+  SDL_Texture* image =
+      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!image) return;
+  SDL_UpdateTexture(image, nullptr, pixels.data(), w * 4);
+  SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(sdl_, image, nullptr, nullptr);
+  SDL_DestroyTexture(image);
+  ++stats_.drawCalls;
+}
+
+std::vector<uint8_t> Renderer::readPixels() {
+  flush();
+  int w = targetWidth(), h = targetHeight();
+  std::vector<uint8_t> pixels(std::size_t(w) * h * 4);
+  SDL_Rect all{0, 0, w, h};
+  if (SDL_RenderReadPixels(sdl_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+    logMessage(Msg::BackendFeature, "cannot read pixels: %s", SDL_GetError());
+  return pixels;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    logMessage(Msg::FileWrite, "'%s': cannot make an image: %s", path.c_str(), SDL_GetError());
+    return false;
+  }
+  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) logMessage(Msg::FileWrite, "'%s': cannot write: %s", path.c_str(), SDL_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+"""Colours the art generators add to the shared palette (tools/palette.py)."""
+
+COIN_DARK = (214, 150, 30)
+COIN_EDGE = (150, 96, 20)
+GEM = (90, 200, 255)
+COPPER = (214, 120, 70)
+SILVER = (200, 210, 225)
+BRONZE = (205, 127, 50)
+DIAMOND = (120, 230, 255)
+NIGHT = (24, 28, 48)
+SKY_TOP = (92, 170, 255)
+SKY_BOTTOM = (178, 226, 255)
+ENERGY = (110, 230, 255)
+LASER = (255, 196, 64)
+FIRE = (255, 120, 40)
+SMOKE = (90, 90, 104)

@@ -1,0 +1,116 @@
+"""Every text the game looks up by key, in English and Chinese.
+
+Texts are printf formats where the caller fills a value: "%d" for an integer, "%s" for a name,
+"%%" for a literal percent sign. A text that is shown as it stands holds no "%" at all.
+
+STRINGS goes to strings.json (menus and notices), TIPS to tipsStrings.json (battle texts).
+Keys starting with "ui_" are our own additions for screen labels.
+"""
+
+# key: (english, chinese)
+STRINGS = {
+    # Task descriptions, filled with the task's target.
+    "text_task_1": ("Get %d kills in total", "累计击败%d名敌人"),
+    "text_task_2": ("Win %d matches", "获得%d次第一名"),
+    "text_task_3": ("Finish in the top 5 %d times", "进入前五名%d次"),
+    "text_task_4": ("Get %d kills in one match", "单局击败%d名敌人"),
+    "text_task_5": ("Open %d chests", "开启%d个宝箱"),
+    "text_task": ("Tasks", "任务"),
+    "text_weiwancheng": ("Unfinished", "未完成"),
+    "text_lingqu": ("Claim", "领取"),
+    "text_yilingqu": ("Claimed", "已领取"),
+    # Rewards and notices.
+    "zuanshihuode": ("Got %d gems!", "获得%d钻石！"),
+    "jinbihuode": ("Got %d coins!", "获得%d金币！"),
+    "suipianhuode": ("Got %d skin piece(s)!", "获得%d个皮肤碎片！"),
+    "huodechenggong": ("Reward received!", "获得成功！"),
+    "lingquchenggong": ("Claimed!", "领取成功！"),
+    "jinbibuzu": ("Not enough coins", "金币不足"),
+    "zuanshibuzu": ("Not enough gems", "钻石不足"),
+    "suipianbuzu": ("Not enough skin pieces", "皮肤碎片不足"),
+    "yijingyongyou": ("You already own all of these skins", "已经拥有全部皮肤"),
+    "weikaifang": ("Coming soon!", "暂未开放，敬请期待！"),
+    # Chests.
+    "baoxiang_1": ("Free Chest", "免费宝箱"),
+    "baoxiang_2": ("Silver Chest", "白银宝箱"),
+    "baoxiang_3": ("Golden Chest", "黄金宝箱"),
+    "kaibaoxiangtishi": ("Open it for a surprise!", "打开有惊喜！"),
+    "kaibaoxiangmianfei": ("Open free", "免费开启"),
+    "kaibaoxianggoumai": ("Buy & open", "购买开启"),
+    "text_get": ("Take", "收下"),
+    # Lobby and pre-match choice.
+    "text_start": ("Start", "开始游戏"),
+    "text_haopin": ("Rate us", "给个好评"),
+    # Career record labels and titles.
+    "text_des_1": ("Matches", "总场次"),
+    "text_des_2": ("Wins", "第一名"),
+    "text_des_3": ("Top 5", "前五名"),
+    "text_des_4": ("Win rate", "胜率"),
+    "text_des_5": ("K/D", "击杀/死亡"),
+    "text_des_6": ("Avg. rank", "平均排名"),
+    "text_des_7": ("Most kills", "最多击杀"),
+    "text_des_8": ("Avg. survival", "平均存活"),
+    "text_title_1": ("Career", "生涯数据"),
+    "text_title_2": ("Solo", "单人模式"),
+    # Our own screen labels.
+    "ui_loading": ("Loading...", "加载中..."),
+    "ui_back": ("Back", "返回"),
+    "ui_close": ("Close", "关闭"),
+    "ui_exit": ("Exit", "退出"),
+    "ui_solo": ("Solo", "单人模式"),
+    "ui_team": ("Team", "组队模式"),
+    "ui_skins": ("Skins", "皮肤"),
+    "ui_weapons": ("Weapons", "武器"),
+    "ui_chests": ("Chests", "宝箱"),
+    "ui_record": ("Record", "战绩"),
+    "ui_new_name": ("New name", "换个名字"),
+    "ui_buy": ("Buy", "购买"),
+    "ui_use": ("Use", "使用"),
+    "ui_in_use": ("In use", "使用中"),
+    "ui_try_free": ("Try free", "免费试用"),
+    "ui_waiting": ("Waiting for players", "等待玩家加入"),
+    "ui_victory": ("Victory!", "胜利！"),
+    "ui_defeat": ("Knocked out", "惜败"),
+    "ui_rank": ("Rank", "排名"),
+    "ui_kills": ("Kills", "击杀"),
+    "ui_reward": ("Reward", "奖励"),
+    "ui_weapon_clip": ("Clip", "弹夹"),
+    "ui_weapon_range": ("Range", "射程"),
+    "ui_weapon_rate": ("Fire rate", "射速"),
+    "ui_weapon_damage": ("Damage", "伤害"),
+}
+
+TIPS = {
+    # Match banners; 7 and 8 name the fallen role, 9 the shooter and then the victim.
+    "tips_1": ("Pick your landing spot and jump!", "选择落点，准备跳伞！"),
+    "tips_2": ("You landed! Grab a weapon!", "成功着陆，快去捡枪！"),
+    "tips_3": ("Supply boxes have dropped!", "补给箱已空投！"),
+    "tips_4": ("A new safe zone is marked. Move in!", "新的安全区已出现，请尽快进入！"),
+    "tips_5": ("The poison gas is spreading!", "毒气正在扩散！"),
+    "tips_6": ("Air strike incoming! Leave the red zone!", "轰炸来袭，快离开轰炸区！"),
+    "tips_7": ("%s was lost in the gas", "%s 倒在了毒气中"),
+    "tips_8": ("%s was caught in the air strike", "%s 被轰炸击倒"),
+    "tips_9": ("%s knocked out %s", "%s 击败了 %s"),
+    # Attribute upgrades (1 damage, 2 defence, 3 speed, 4 critical chance), filled with the value.
+    "att_1": ("Damage +%d%%", "伤害 +%d%%"),
+    "att_2": ("Defense +%d%%", "防御 +%d%%"),
+    "att_3": ("Speed +%d%%", "移速 +%d%%"),
+    "att_4": ("Crit +%d%%", "暴击 +%d%%"),
+    "huifuxueliang": ("+%d HP", "生命 +%d"),
+    # Counters.
+    "ji": ("Lv.%d", "%d级"),
+    "miao": ("%ds", "%d秒"),
+    "cunhuorenshu": ("%d alive", "存活 %d"),
+    # Gas and minimap.
+    "duqidaojishi": ("Gas closes in", "毒气倒计时"),
+    "duqizhengzaikuosan": ("Gas is spreading!", "毒气正在扩散"),
+    "anquanqu": ("Safe zone", "安全区"),
+    "wuchuketao": ("Nowhere to run!", "无处可逃！"),
+    "hongzhaqu": ("Strike zone", "轰炸区"),
+}
+
+
+def table(entries, lang):
+    """key -> text for "en" or "zh", keys in the order written above."""
+    i = 0 if lang == "en" else 1
+    return {k: v[i] for k, v in entries.items()}
