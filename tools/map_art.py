@@ -58,7 +58,7 @@ class Sprite:
     def part(self, m, color, top=0.22, bottom=-0.22, outline=True, ow=OW, alpha=255):
         """Fills mask m with a vertical gradient of color, ringed by the outline colour."""
         if outline:
-            ring = m.filter(ImageFilter.MaxFilter(2 * ow * SS + 1 if ow * SS % 2 == 0 else ow * SS * 2 + 1))
+            ring = m.filter(ImageFilter.MaxFilter(int(round(ow * SS)) * 2 + 1))
             self._fill(ring, P.OUTLINE, 0, 0, alpha)
         self._fill(m, color, top, bottom, alpha)
 

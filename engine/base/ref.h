@@ -34,6 +34,8 @@ class Ref {
 
  protected:
   Ref() = default;
+
+ public:
   virtual ~Ref();
 
  private:

@@ -41,7 +41,6 @@ class Texture : public Ref {
   uint64_t version = 0;
   uint64_t backendVersion = 0;
 
- protected:
   ~Texture() override;
 
  private:

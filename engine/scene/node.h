@@ -34,6 +34,9 @@ constexpr int kInvalidTag = -1;
 
 class Node : public Ref {
  public:
+  // Use create<T>() and let references decide the lifetime; never delete a node directly.
+  Node();
+  ~Node() override;
   bool init() { return true; }
 
   // ---- Children -----------------------------------------------------------------------------
@@ -171,9 +174,6 @@ class Node : public Ref {
   virtual void onDisplayedColorChanged() {}
 
  protected:
-  Node();
-  ~Node() override;
-
   void sortChildrenIfNeeded() const;
   void updateDisplayedColor(uint8_t parentOpacity, Color3B parentColor);
   void markTransformDirty() { transformDirty_ = true; }

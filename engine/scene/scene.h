@@ -14,18 +14,14 @@ namespace engine {
 
 class Scene : public Node {
  public:
-  bool init();
-
- protected:
   Scene();
+  bool init();
 };
 
 class Layer : public Node {
  public:
-  bool init();
-
- protected:
   Layer();
+  bool init();
 };
 
 class LayerColor : public Layer {

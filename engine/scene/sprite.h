@@ -40,6 +40,7 @@ class SpriteFrame : public Ref {
 
 class Sprite : public Node {
  public:
+  Sprite();
   bool init();
   bool init(Texture* texture);
   bool init(SpriteFrame* frame);
@@ -56,9 +57,6 @@ class Sprite : public Node {
   BlendMode getBlendMode() const { return blend_; }
 
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-
- protected:
-  Sprite();
 
  private:
   RefPtr<SpriteFrame> frame_;

@@ -1,0 +1,173 @@
+#include "engine/scene/node.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/director.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+
+namespace engine {
+namespace {
+
+class NodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene = create<Scene>();
+    Director::getInstance()->runWithScene(scene);
+  }
+  void TearDown() override { Director::destroyInstance(); }
+  Scene* scene = nullptr;
+};
+
+TEST_F(NodeTest, ChildrenDrawInZOrderWithStableTies) {
+  auto* parent = create<Node>();
+  auto* a = create<Node>();
+  auto* b = create<Node>();
+  auto* c = create<Node>();
+  auto* d = create<Node>();
+  parent->addChild(a, 1);
+  parent->addChild(b, -1);
+  parent->addChild(c, 1);
+  parent->addChild(d, 0);
+  const auto& kids = parent->getChildren();
+  ASSERT_EQ(kids.size(), 4u);
+  EXPECT_EQ(kids[0], b);
+  EXPECT_EQ(kids[1], d);
+  EXPECT_EQ(kids[2], a);  // a arrived before c
+  EXPECT_EQ(kids[3], c);
+  a->setLocalZOrder(2);
+  EXPECT_EQ(parent->getChildren()[3], a);
+}
+
+TEST_F(NodeTest, LookupByNameAndTagFindsTheFirstDirectChild) {
+  auto* parent = create<Node>();
+  auto* first = create<Node>();
+  auto* second = create<Node>();
+  parent->addChild(first, 0, "x");
+  parent->addChild(second, 0, "x");
+  second->setTag(7);
+  EXPECT_EQ(parent->getChildByName("x"), first);
+  EXPECT_EQ(parent->getChildByTag(7), second);
+  EXPECT_EQ(parent->getChildByName("missing"), nullptr);
+}
+
+TEST_F(NodeTest, TransformsAndConversions) {
+  auto* parent = create<Node>();
+  parent->setPosition(100, 50);
+  parent->setScale(2);
+  auto* child = create<Node>();
+  child->setContentSize({10, 20});
+  child->setAnchorPoint({0.5f, 0.5f});
+  child->setPosition(10, 10);
+  child->setRotation(90);  // clockwise
+  parent->addChild(child);
+  scene->addChild(parent);
+
+  // The child's local (0, 0) is its lower-left corner; after a clockwise quarter turn about the
+  // anchor (5, 10) it sits at anchor + (-10, 5) in the parent, i.e. (0, 15).
+  Vec2 inParent = child->getNodeToParentTransform().apply(Vec2(0, 0));
+  EXPECT_TRUE(inParent.equals({0, 15})) << inParent.x << "," << inParent.y;
+  Vec2 world = child->convertToWorldSpace(Vec2(0, 0));
+  EXPECT_TRUE(world.equals({100, 80}));
+  EXPECT_TRUE(child->convertToNodeSpace(world).equals({0, 0}));
+  EXPECT_TRUE(child->convertToWorldSpaceAR(Vec2(0, 0)).equals({120, 70}));
+  Rect box = child->getBoundingBox();
+  EXPECT_TRUE(Vec2(box.origin.x, box.origin.y).equals({0, 5}));
+  EXPECT_NEAR(box.size.width, 20, 1e-4);
+  EXPECT_NEAR(box.size.height, 10, 1e-4);
+
+  auto* other = create<Node>();
+  other->setPosition(50, 0);
+  scene->addChild(other);
+  EXPECT_TRUE(child->convertToNodeSpaceOf(other, Vec2(0, 0)).equals({50, 80}));
+}
+
+TEST_F(NodeTest, IgnoreAnchorPlacesTheLowerLeftCorner) {
+  auto* n = create<Node>();
+  n->setContentSize({10, 10});
+  n->setAnchorPoint({0.5f, 0.5f});
+  n->setPosition(20, 20);
+  EXPECT_TRUE(n->convertToWorldSpace(Vec2()).equals({15, 15}));
+  n->setIgnoreAnchorPointForPosition(true);
+  EXPECT_TRUE(n->convertToWorldSpace(Vec2()).equals({20, 20}));
+}
+
+TEST_F(NodeTest, OpacityAndColourCascade) {
+  auto* parent = create<Node>();
+  auto* child = create<Node>();
+  parent->addChild(child);
+  parent->setOpacity(128);
+  child->setOpacity(128);
+  EXPECT_EQ(child->getDisplayedOpacity(), 64);
+  parent->setColor({255, 0, 128});
+  EXPECT_EQ(child->getDisplayedColor(), (Color3B{255, 0, 128}));
+}
+
+TEST_F(NodeTest, RunningStateAndCleanupOnRemoval) {
+  auto* n = create<Node>();
+  int ticks = 0;
+  n->schedule([&](float) { ++ticks; }, "tick");
+  scene->addChild(n);
+  EXPECT_TRUE(n->isRunning());
+  Director::getInstance()->mainLoop(1.0f / 60);
+  EXPECT_EQ(ticks, 1);
+
+  n->retain();
+  n->removeFromParentAndCleanup(false);  // off stage: paused, not forgotten
+  EXPECT_FALSE(n->isRunning());
+  Director::getInstance()->mainLoop(1.0f / 60);
+  EXPECT_EQ(ticks, 1);
+  scene->addChild(n);
+  Director::getInstance()->mainLoop(1.0f / 60);
+  EXPECT_EQ(ticks, 2);
+
+  n->removeFromParent();  // with clean-up: the timer is gone for good
+  EXPECT_FALSE(n->isScheduled("tick"));
+  scene->addChild(n);
+  Director::getInstance()->mainLoop(1.0f / 60);
+  EXPECT_EQ(ticks, 2);
+  n->release();
+}
+
+TEST_F(NodeTest, UnretainedObjectsDieWhenThePoolDrains) {
+  auto* kept = create<Node>();
+  scene->addChild(kept);
+  auto* loose = create<Sprite>();
+  RefPtr<Sprite> watch(loose);
+  Director::getInstance()->mainLoop(1.0f / 60);
+  EXPECT_EQ(kept->getReferenceCount(), 1u);  // owned by the scene alone
+  EXPECT_EQ(watch->getReferenceCount(), 1u);  // only the watcher holds it now
+}
+
+TEST(ResolutionPolicy, VisibleSizes) {
+  struct Case {
+    Size frame;
+    ResolutionPolicy policy;
+    Size visible;
+  } cases[] = {
+      {{2160, 1080}, ResolutionPolicy::FixedWidth, {1136, 568}},
+      {{2048, 1536}, ResolutionPolicy::FixedHeight, {854, 640}},
+      {{1136, 640}, ResolutionPolicy::FixedWidth, {1136, 640}},
+      {{1136, 640}, ResolutionPolicy::FixedHeight, {1136, 640}},
+  };
+  for (const Case& c : cases) {
+    Size v = visibleSizeFor(c.frame, {1136, 640}, c.policy);
+    EXPECT_EQ(v, c.visible) << c.frame.width << "x" << c.frame.height << " -> " << v.width << "x"
+                            << v.height;
+  }
+}
+
+TEST(Geometry, RectEdgesAndTouching) {
+  Rect r(0, 0, 100, 50);
+  EXPECT_TRUE(r.containsPoint({100, 50}));
+  EXPECT_TRUE(r.containsPoint({0, 0}));
+  EXPECT_FALSE(r.containsPoint({100.01f, 0}));
+  EXPECT_TRUE(r.intersectsRect(Rect(100, 50, 10, 10)));  // touching corners
+  EXPECT_FALSE(r.intersectsRect(Rect(100.5f, 0, 10, 10)));
+  AffineTransform t = AffineTransform::translation(10, 0) * AffineTransform::rotation(kPi / 2);
+  EXPECT_TRUE(t.apply(Vec2(1, 0)).equals({10, 1}));
+  EXPECT_TRUE((t.inverse() * t).apply(Vec2(3, 4)).equals({3, 4}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/base/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+TEST(Scheduler, StepsRunInRegistrationOrderThenTimersThenPosted) {
+  Scheduler s;
+  std::vector<std::string> order;
+  int a, b, c;
+  s.schedule([&](float) { order.push_back("timer"); }, &c, 0, kRepeatForever, 0, false, "t");
+  s.scheduleUpdate(&a, [&](float) { order.push_back("a"); });
+  s.scheduleUpdate(&b, [&](float) { order.push_back("b"); });
+  s.post([&] { order.push_back("posted"); });
+  s.update(kFrame);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "timer", "posted"}));
+}
+
+TEST(Scheduler, JoiningAndLeavingDuringAFrame) {
+  Scheduler s;
+  std::vector<std::string> order;
+  int a, b, c, late;
+  s.scheduleUpdate(&a, [&](float) {
+    order.push_back("a");
+    s.unscheduleUpdate(&b);  // b must not run in this frame any more
+    s.scheduleUpdate(&late, [&](float) { order.push_back("late"); });
+  });
+  s.scheduleUpdate(&b, [&](float) { order.push_back("b"); });
+  s.scheduleUpdate(&c, [&](float) { order.push_back("c"); });
+  s.update(kFrame);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "c"}));
+  order.clear();
+  s.unscheduleUpdate(&a);
+  s.update(kFrame);
+  EXPECT_EQ(order, (std::vector<std::string>{"c", "late"}));  // the newcomer joined at the end
+}
+
+TEST(Scheduler, OneShotTimerFiresOnTheFrameAtHalfASecond) {
+  Scheduler s;
+  int target;
+  int firedAtFrame = 0, fireCount = 0;
+  s.scheduleOnce([&](float) { ++fireCount; }, &target, 0.5f, "load");
+  for (int frame = 1; frame <= 60; ++frame) {
+    s.update(kFrame);
+    if (fireCount == 1 && firedAtFrame == 0) firedAtFrame = frame;
+  }
+  EXPECT_EQ(firedAtFrame, 30);
+  EXPECT_EQ(fireCount, 1);
+  EXPECT_FALSE(s.isScheduled("load", &target));
+}
+
+TEST(Scheduler, IntervalTimerRepeatsAndCarriesOvershoot) {
+  Scheduler s;
+  int target;
+  int fired = 0;
+  s.schedule([&](float) { ++fired; }, &target, 0.25f, kRepeatForever, 0, false, "tick");
+  for (int i = 0; i < 10; ++i) s.update(0.1f);  // 1.0 s in all
+  EXPECT_EQ(fired, 4);
+  s.schedule([&](float) {}, &target, 0.1f, 2, 0, false, "three");  // first + 2 repeats
+  int before = static_cast<int>(s.timerCount());
+  for (int i = 0; i < 5; ++i) s.update(0.1f);
+  EXPECT_EQ(static_cast<int>(s.timerCount()), before - 1);
+}
+
+TEST(Scheduler, PausedTargetsWaitAndUnscheduleAllRemovesEverything) {
+  Scheduler s;
+  int target;
+  int steps = 0, ticks = 0;
+  s.scheduleUpdate(&target, [&](float) { ++steps; });
+  s.schedule([&](float) { ++ticks; }, &target, 0, kRepeatForever, 0, false, "t");
+  s.pauseTarget(&target);
+  s.update(kFrame);
+  EXPECT_EQ(steps + ticks, 0);
+  s.resumeTarget(&target);
+  s.update(kFrame);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(ticks, 1);
+  s.unscheduleAllForTarget(&target);
+  s.update(kFrame);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(s.updateCount() + s.timerCount(), 0u);
+}
+
+TEST(Scheduler, PostedFromAnotherThreadRunsOnUpdate) {
+  Scheduler s;
+  std::atomic<bool> ran{false};
+  std::thread worker([&] { s.post([&] { ran = true; }); });
+  worker.join();
+  EXPECT_FALSE(ran);
+  s.update(kFrame);
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace engine
