@@ -61,7 +61,7 @@ def bullet_2005(ss=D.SS):
 def impact_2002(i, ss=2):
     """Energy burst: a ring that widens and fades, with sparks."""
     s = 64
-    t = i / 9.0
+    t = (i - 0.5) / 9.0
     c = D.Canvas(s, s, ss)
     rnd = random.Random(2002)
     r_out = 8 + 22 * t ** 0.7
@@ -84,7 +84,7 @@ def impact_2002(i, ss=2):
 def impact_2003(i, ss=2):
     """Spark burst of the tracer."""
     s = 48
-    t = i / 9.0
+    t = (i - 0.5) / 9.0
     c = D.Canvas(s, s, ss)
     rnd = random.Random(2003)
     a = 1.0 - t ** 1.8
@@ -107,18 +107,18 @@ def impact_2003(i, ss=2):
 def impact_2005(i, ss=2):
     """Rocket explosion: a fireball that swells, then smoke that drifts and fades."""
     s = 128
-    t = i / 9.0
+    t = (i - 0.5) / 9.0
     c = D.Canvas(s, s, ss)
     rnd = random.Random(2005)
     blobs = [(rnd.uniform(-1, 1), rnd.uniform(-1, 1), rnd.uniform(0.45, 0.8)) for _ in range(9)]
     grow = min(1.0, 0.35 + t * 1.6)
-    R = 52 * grow
+    R = 40 * grow
     smoke_a = min(1.0, t * 2.2) * (1 - max(0, t - 0.55) / 0.45) if t > 0.1 else 0
     if smoke_a > 0:
         m = c.blank()
         for x, y, rr in blobs:
             m = D.add(m, c.m_circle(64 + x * R * 0.55, 64 + y * R * 0.55 - t * 10, rr * R * (0.8 + t * 0.4)))
-        c.fill(m, SMOKE, outline=2 if smoke_a > 0.5 else 0, alpha=smoke_a * 0.9, shade=0.2)
+        c.fill(m, SMOKE, outline=2, ocolor=P.shade(SMOKE, -0.35), alpha=smoke_a * 0.85, shade=0.2)
     fire_a = 1.0 - max(0, (t - 0.3) / 0.5)
     if fire_a > 0:
         fire_a = min(1, fire_a)

@@ -29,15 +29,15 @@ def button(w, h, color, pressed=False, radius=None, ss=D.SS):
     return c.out()
 
 
-def round_button(d, color, motif=None, pressed=False, motif_scale=0.55, ss=D.SS, **kw):
+def round_button(d, bg, motif=None, pressed=False, motif_scale=0.55, ss=D.SS, **kw):
     """A round raised button with an icon motif in the middle (HUD, close, back)."""
     c = D.Canvas(d, d, ss)
     off = 2 if pressed else 0
-    face_c = P.shade(color, -0.16) if pressed else color
+    face_c = P.shade(bg, -0.16) if pressed else bg
     r = d / 2 - 4
     lip = c.m_circle(d / 2, d / 2 + 1, r - 1)
     face = c.m_circle(d / 2, d / 2 - 2 + off, r - 2)
-    c.fill(D.add(lip, face), P.shade(color, -0.5), outline=3, rim=False, shade=0.05)
+    c.fill(D.add(lip, face), P.shade(bg, -0.5), outline=3, rim=False, shade=0.05)
     c.fill(face, face_c, outline=0, shade=0.22)
     c.shine(face, alpha=0.25, frac=0.5)
     if motif:
@@ -45,7 +45,7 @@ def round_button(d, color, motif=None, pressed=False, motif_scale=0.55, ss=D.SS,
     return c.out()
 
 
-def square_button(w, color, motif=None, h=None, pressed=False, motif_scale=0.62, ss=D.SS, **kw):
+def square_button(w, bg, motif=None, h=None, pressed=False, motif_scale=0.62, ss=D.SS, **kw):
     """A rounded-square raised tile with a motif (menu buttons)."""
     h = h or w
     c = D.Canvas(w, h, ss)
@@ -53,27 +53,27 @@ def square_button(w, color, motif=None, h=None, pressed=False, motif_scale=0.62,
     r = min(w, h) * 0.22
     lip = c.m_rrect(3, 7, w - 3, h - 3, r)
     face = c.m_rrect(3, 3 + off, w - 3, h - 8 + off, r)
-    c.fill(D.add(lip, face), P.shade(color, -0.5), outline=3, rim=False, shade=0.05)
-    c.fill(face, P.shade(color, -0.16) if pressed else color, outline=0, shade=0.22)
+    c.fill(D.add(lip, face), P.shade(bg, -0.5), outline=3, rim=False, shade=0.05)
+    c.fill(face, P.shade(bg, -0.16) if pressed else bg, outline=0, shade=0.22)
     c.shine(face, alpha=0.2, frac=0.45)
     if motif:
         motif(c, w / 2, (h - 5) / 2 + off, min(w, h) / 2 * motif_scale, **kw)
     return c.out()
 
 
-def tile(w, color, motif, h=None, motif_scale=0.62, ss=D.SS, **kw):
+def tile(w, bg, motif, h=None, motif_scale=0.62, ss=D.SS, **kw):
     """A flat rounded tile with a motif (icons on a coloured ground)."""
     h = h or w
     c = D.Canvas(w, h, ss)
     m = c.m_rrect(3, 3, w - 3, h - 3, min(w, h) * 0.2)
-    c.fill(m, color, outline=3, shade=0.25)
+    c.fill(m, bg, outline=3, shade=0.25)
     c.flat(D.erode_img(m, 5 * ss), P.WHITE, 0.0)
     c.shine(m, alpha=0.18)
     motif(c, w / 2, h / 2, min(w, h) / 2 * motif_scale, **kw)
     return c.out()
 
 
-def panel(w, h, ss=2, inner=True, color=P.PANEL, light=P.PANEL_LIGHT):
+def panel(w, h, ss=2, inner=True, color=PANEL_FRAME, light=P.PANEL_LIGHT):
     """A dialog panel: a coloured frame around a light inner area."""
     c = D.Canvas(w, h, ss)
     outer = c.m_rrect(4, 4, w - 4, h - 4, 28)
@@ -173,7 +173,7 @@ def tab(w, h, on, ss=D.SS):
     return c.out()
 
 
-def text_image(text, size, color=P.WHITE, outline=3, pad=None, top=None, bottom=None, bold=0.05,
+def text_image(text, size, color=P.WHITE, outline=3, pad=None, top=None, bottom=None, bold=0.035,
                w=None, h=None, drop=2, ss=D.SS, spacing=0):
     """Text as a picture: outlined, shaded, sized to fit unless w/h are given."""
     pad = pad if pad is not None else outline + 4
@@ -295,7 +295,7 @@ def bg_main(w=1136, h=640, ss=2):
     c.fill(c.m_ellipse(255, 452, 545, 515), P.shade(P.PANEL, -0.1), outline=3, shade=0.15)
     c.fill(c.m_ellipse(255, 440, 545, 500), P.BLUE, outline=3, shade=0.25)
     c.fill(c.m_ellipse(285, 448, 515, 492), P.BLUE_LIGHT, outline=0, shade=0.2)
-    c.flat(c.m_ring(400, 470, 100, 92), P.WHITE, 0.5)
+    c.flat(D.sub(c.m_ellipse(262, 436, 538, 504), c.m_ellipse(270, 441, 530, 499)), P.WHITE, 0.6)
     # vignette towards the bottom for legibility of buttons
     c.grad(c.m_rrect(0, h - 120, w, h, 0), (0, 0, 0), P.OUTLINE, alpha=0.0)
     v = np.zeros((h * ss, w * ss), np.float32)
@@ -350,7 +350,7 @@ def logo(text, size, w, h, ss=D.SS, spacing=0):
     c = D.Canvas(w, h, ss)
     I.bolt(c, w / 2, h / 2, h * 0.52, color=P.CYAN, outline=4)
     c.flat(c.m_circle(w / 2, h / 2, h * 0.5).filter(ImageFilter.GaussianBlur(h * 0.15 * ss)), P.BLUE_LIGHT, 0.5)
-    m = c.m_text(text, size, w / 2, h / 2, bold=0.07, spacing=spacing)
-    c.fill(m, P.GOLD, outline=7, drop=6, top=(255, 250, 205), bottom=(255, 140, 20), rim=False)
+    m = c.m_text(text, size, w / 2, h / 2, bold=0.035, spacing=spacing)
+    c.fill(m, P.GOLD, outline=6, drop=6, top=(255, 250, 205), bottom=(255, 140, 20), rim=False)
     c.flat(D.mul(m, c.m_rrect(0, 0, w, h / 2 - size * 0.05, 0)), P.WHITE, 0.25)
     return c.out()

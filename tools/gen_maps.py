@@ -36,7 +36,8 @@ import palette as P  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "res", "map")
 T = MT.T
-LANE = 200  # minimum distance between two obstacle rectangles
+LANE = 170  # minimum distance between two obstacle rectangles (120 once both are grown by 25)
+SEALED = 50  # members of one group closer than this touch once grown: no slot between them
 
 
 # ---- scenery frames ----------------------------------------------------------------------------
@@ -134,6 +135,10 @@ class MapModel:
         return [p["fp"] for p in self.placed if p["kind"] == "grass"]
 
 
+def _core(r):
+    return (r[0] + r[2] * 0.2, r[1] + r[3] * 0.2, r[2] * 0.6, r[3] * 0.6)
+
+
 class Placer:
     """Puts scenery down where it keeps the lanes open and does not cover other scenery."""
 
@@ -171,10 +176,14 @@ class Placer:
         for r in m.reserved:
             if rect_gap(r, vis) <= 0:
                 return False
-        # sprites never cover each other (a few units of overlap are allowed for soft edges)
-        shrunk = (vis[0] + 6, vis[1] + 6, vis[2] - 12, vis[3] - 12)
-        if len(vis_all) and (gaps(vis_all, shrunk) <= 0).any():
-            return False
+        # sprites may overlap at their edges (the nearer one draws in front) but not at their cores
+        if len(vis_all):
+            core = _core(vis)
+            others = np.asarray(vis_all, dtype=np.float64)
+            oc = np.stack([others[:, 0] + others[:, 2] * 0.2, others[:, 1] + others[:, 3] * 0.2,
+                           others[:, 2] * 0.6, others[:, 3] * 0.6], axis=1)
+            if (gaps(oc, core) <= 0).any():
+                return False
         if frame.kind == "obstacle":
             if len(obst) and (gaps(obst, fp) < LANE).any():
                 return False
@@ -203,7 +212,27 @@ class Placer:
                 self._undo(saved)
                 return False
             self.m.add(frame, x + dx, y + dy)["group"] = self.m.groups
+        # inside a group, pieces either touch (once grown) or leave a full lane
+        fps = [p["fp"] for p in self.m.placed[saved[0]:] if p["kind"] == "obstacle"]
+        for i, a in enumerate(fps):
+            for b in fps[i + 1:]:
+                if SEALED <= rect_gap(a, b) < LANE:
+                    self._undo(saved)
+                    return False
         return True
+
+    def scatter_groups(self, rnd, make, count, cx, cy, radius, tries=60, **kw):
+        """make(rnd) -> parts; places count groups in the disc."""
+        done = 0
+        for _ in range(count * tries):
+            if done >= count:
+                break
+            parts = make(rnd)
+            a = rnd.uniform(0, math.tau)
+            d = radius * math.sqrt(rnd.random())
+            if self.place_group(parts, cx + math.cos(a) * d - 100, cy + math.sin(a) * d - 80, **kw):
+                done += 1
+        return done
 
     def _undo(self, saved):
         m = self.m
@@ -302,46 +331,62 @@ def build_fight(frames):
     F = frames
     houses = [F["map_house_1.png"], F["map_house_2.png"], F["map_house_3.png"], F["map_house_4.png"]]
 
-    # houses in rings around each town square
+    def grove(r):
+        names = ["map_tree_1.png", "map_tree_2.png", "map_tree_3.png"]
+        shapes = [[(0, 0), (60, 60)], [(0, 60), (60, 0), (120, 60)], [(0, 0), (120, 0)], [(0, 0)],
+                  [(60, 0), (0, 60), (120, 120)]]
+        return [(F[r.choice(names)], dx, dy) for dx, dy in r.choice(shapes)]
+
+    def rocks(r):
+        return r.choice([[(F["map_rock_1.png"], 0, 0), (F["map_rock_2.png"], 120, 0)],
+                         [(F["map_rock_2.png"], 0, 60), (F["map_rock_1.png"], 60, 0)],
+                         [(F["map_rock_1.png"], 0, 0)], [(F["map_rock_2.png"], 0, 0)],
+                         [(F["map_rock_2.png"], 0, 0), (F["map_rock_2.png"], 60, 60)]])
+
+    def cargo(r):
+        return r.choice([[(F["map_crate_2.png"], 0, 0), (F["map_crate_1.png"], 160, 0)],
+                         [(F["map_crate_1.png"], 0, 0), (F["map_barrel.png"], 60, 60)],
+                         [(F["map_crate_2.png"], 0, 0)], [(F["map_barrel.png"], 0, 0), (F["map_barrel.png"], 60, 0)],
+                         [(F["map_crate_1.png"], 0, 0)], [(F["map_barrel.png"], 0, 0)]])
+
+    def walls(r):
+        wh, wv = F["map_wall_h.png"], F["map_wall_v.png"]
+        return r.choice([[(wh, 0, 0), (wh, 240, 0)], [(wh, 0, 0), (wv, 0, 60)], [(wh, 0, 0), (wv, 180, 60)],
+                         [(wv, 0, 0)], [(wh, 0, 0), (wh, 240, 0), (wh, 480, 0)]])
+
+    # houses in rings around each town square, most with a crate or barrel by the wall
     for ti, (name, (tx, ty)) in enumerate(towns.items()):
-        want = 7 if name == "centre" else 5
+        want = 6 if name == "centre" else 4
         got = 0
-        for k in range(80):
+        for k in range(120):
             if got >= want:
                 break
-            a = (k * 0.83 + ti) % math.tau
-            d = 330 + (k % 5) * 70
+            a = k * 2.39996 + ti
+            d = 280 + (k // 10) * 25
             hf = houses[(k + ti) % len(houses)]
             x = tx + math.cos(a) * d - hf.w / 2
             y = ty + math.sin(a) * d - hf.h / 2
-            if pl.place(hf, x, y, levels=land):
+            side = k % 3
+            parts = [(hf, 0, 0)]
+            if side == 1:
+                parts.append((F["map_crate_1.png"], hf.w, 0))
+            elif side == 2:
+                parts.append((F["map_barrel.png"], -60, 0))
+            if pl.place_group(parts, x, y, levels=land) or pl.place(hf, x, y, levels=land):
                 got += 1
-        # crates, barrels and stumps around the houses
-        for fname, cnt in (("map_crate_1.png", 3), ("map_crate_2.png", 2), ("map_barrel.png", 3)):
-            pl.scatter(rnd, F[fname], cnt, tx, ty, 720, levels=land)
-        # pieces of old stone wall at the edge of town
-        for k in range(3):
-            a = rnd.uniform(0, math.tau)
-            d = rnd.uniform(650, 800)
-            x, y = tx + math.cos(a) * d, ty + math.sin(a) * d
-            if rnd.random() < 0.5:
-                parts = [(F["map_wall_h.png"], 0, 0), (F["map_wall_h.png"], 240, 0)]
-            else:
-                parts = [(F["map_wall_h.png"], 0, 0), (F["map_wall_v.png"], 0, 60)]
-            pl.place_group(parts, x, y, levels=land)
+        pl.scatter_groups(rnd, cargo, 3, tx, ty, 650, levels=land)
+        pl.scatter_groups(rnd, walls, 2, tx, ty, 850, levels=land)
 
     # woods, rocky ground, bush fields
-    woods = [(1850, 3050, 420), (4250, 3300, 380), (2750, 4450, 300), (3350, 1600, 300), (1800, 1700, 250),
-             (4350, 4450, 250)]
+    woods = [(1850, 3050, 450), (4250, 3350, 400), (2750, 4450, 330), (3350, 1650, 330), (1800, 1750, 280),
+             (4350, 4450, 280)]
     for (cx, cy, r) in woods:
-        for fname, cnt in (("map_tree_1.png", 9), ("map_tree_2.png", 7), ("map_tree_3.png", 8)):
-            pl.scatter(rnd, F[fname], cnt, cx, cy, r)
+        pl.scatter_groups(rnd, grove, 8, cx, cy, r)
         pl.scatter(rnd, F["map_stump.png"], 2, cx, cy, r)
         pl.scatter(rnd, F["map_bush_1.png"], 3, cx, cy, r + 80)
     rocky = [(3650, 1900, 400), (2300, 3500, 300), (4400, 2400, 300), (1700, 4350, 250)]
     for (cx, cy, r) in rocky:
-        pl.scatter(rnd, F["map_rock_1.png"], 5, cx, cy, r, levels=land)
-        pl.scatter(rnd, F["map_rock_2.png"], 6, cx, cy, r, levels=land)
+        pl.scatter_groups(rnd, rocks, 6, cx, cy, r, levels=land)
     fields = [(2500, 2700, 300), (3500, 3300, 280), (3000, 2250, 260), (2650, 3950, 260), (4100, 2800, 240),
               (1750, 2450, 250), (3600, 4450, 250)]
     for (cx, cy, r) in fields:
@@ -358,9 +403,9 @@ def build_fight(frames):
                     break
 
     # a light scatter everywhere else so no part of the island is empty
-    for fname, cnt in (("map_tree_1.png", 22), ("map_tree_2.png", 14), ("map_rock_2.png", 14),
-                       ("map_rock_1.png", 8), ("map_bush_1.png", 24), ("map_bush_2.png", 10),
-                       ("map_crate_1.png", 8), ("map_barrel.png", 6), ("map_stump.png", 8)):
+    for make, cnt in ((grove, 30), (rocks, 10), (cargo, 8), (walls, 4)):
+        pl.scatter_groups(rnd, make, cnt, S / 2, S / 2, 1700 * 1.4, tries=30, levels=land)
+    for fname, cnt in (("map_bush_1.png", 24), ("map_bush_2.png", 10), ("map_stump.png", 8)):
         pl.scatter(rnd, F[fname], cnt, S / 2, S / 2, 1700 * 1.4, tries=40, levels=land)
 
     # decoration tiles: flowers and tufts on grass, shells and pebbles on sand; props at sea
@@ -718,9 +763,11 @@ def check(m, margin):
     obst = [p for p in m.placed if p["kind"] == "obstacle"]
     for i, a in enumerate(obst):
         for b in obst[i + 1:]:
+            g = rect_gap(a["fp"], b["fp"])
             if a["group"] and a["group"] == b["group"]:
-                continue
-            assert rect_gap(a["fp"], b["fp"]) >= LANE, (a["frame"].name, a["fp"], b["frame"].name, b["fp"])
+                assert g < SEALED or g >= LANE, (a["frame"].name, a["fp"], b["frame"].name, b["fp"])
+            else:
+                assert g >= LANE, (a["frame"].name, a["fp"], b["frame"].name, b["fp"])
     # the spawn area keeps plenty of room
     rnd = random.Random(1)
     free = 0

@@ -6,6 +6,8 @@ facing right, origin between the feet, about 90 units tall, chibi proportions. A
 
 import math
 
+import numpy as np
+
 import palette as P
 from skel_draw import Part, Skeleton, sample_animation, keys, seg, lerp, smooth
 
@@ -52,10 +54,11 @@ def head_center(s):
 # --------------------------------------------------------------------------------------------------
 # rig
 def build_rig(sk, s, parent="root", base=(0.0, 0.0)):
-    """Bones and slots of a character; `parent`/`base` let a character hang under another bone."""
+    """Bones of a character; `parent`/`base` let the body hang under another bone (base is the
+    feet's position in that bone's space)."""
     if not sk.bones:
         sk.bone("root")
-    sk.bone("shadow", "root", base[0], base[1])
+    sk.bone("shadow", "root")
     sk.bone("hip", parent, base[0], base[1] + s["leg"])
     sk.bone("leg_b", "hip", -4, 1)
     sk.bone("leg_f", "hip", 4, 1)
@@ -65,8 +68,8 @@ def build_rig(sk, s, parent="root", base=(0.0, 0.0)):
     sk.bone("arm_b", "body", -3, s["bh"] - 6, ARM_B_ROT)
     sk.bone("arm_f", "body", 3, s["bh"] - 6, ARM_F_ROT)
     sk.bone("head", "body", 0, s["bh"] - 3)
-    sk.bone("fx1", "root", base[0] + 10, base[1] + 70)
-    sk.bone("fx2", "root", base[0] - 12, base[1] + 78)
+    sk.bone("fx1", "root", 10, 70)
+    sk.bone("fx2", "root", -12, 78)
 
 
 def build_slots(sk, used):
@@ -140,8 +143,8 @@ def torso_mask(p, d, s):
     if kind == "box":
         return p.m_rrect(-bw / 2, -3, bw / 2, bh + 1, 4)
     if kind == "taper":
-        return p.m_poly([(-bw / 2 + 3, -3), (bw / 2 - 3, -3), (bw / 2 + 1, bh + 0.5),
-                         (-bw / 2 - 1, bh + 0.5)]) * 0 + p.m_rrect(-bw / 2, -3, bw / 2, bh + 1, 8)
+        return p.union(p.m_poly([(-bw / 2 + 2, -3), (bw / 2 - 2, -3), (bw / 2 + 2, bh - 4),
+                                 (-bw / 2 - 2, bh - 4)]), p.m_rrect(-bw / 2 - 2, bh - 10, bw / 2 + 2, bh + 1, 6))
     if kind == "dress":
         return p.union(p.m_rrect(-bw / 2 + 2, 6, bw / 2 - 2, bh + 1, 8),
                        p.m_poly([(-bw / 2 - 3, -5), (bw / 2 + 3, -5), (bw / 2 - 2, 12), (-bw / 2 + 2, 12)]))
@@ -280,14 +283,12 @@ def yin_yang(p, cx, cy, r):
     whole = p.m_circle(cx, cy, r)
     p.fill(whole, P.WHITE)
     right = p.m_poly([(cx, cy - r - 1), (cx + r + 1, cy - r - 1), (cx + r + 1, cy + r + 1), (cx, cy + r + 1)])
-    dark = p.union(whole * right, p.m_circle(cx, cy - r / 2, r / 2))
-    dark = p.cut(dark, p.m_circle(cx, cy + r / 2, r / 2) * (1 - right))
-    dark = p.union(dark * (1 - p.m_circle(cx, cy + r / 2, r / 2)) * 1.0, dark * 0)
-    p.fill(dark * whole, BLACK, outline=False, shade=False)
-    p.fill(p.m_circle(cx, cy + r / 2, r / 2) * (1 - right), BLACK, outline=False, shade=False)
-    p.fill(p.m_circle(cx, cy + r / 2, r / 2) * right, P.WHITE, outline=False, shade=False)
-    p.circle(cx, cy + r / 2, r * 0.14, BLACK, outline=False, shade=False)
-    p.circle(cx, cy - r / 2, r * 0.14, P.WHITE, outline=False, shade=False)
+    top = p.m_circle(cx, cy + r / 2, r / 2)
+    bottom = p.m_circle(cx, cy - r / 2, r / 2)
+    dark = np.maximum(whole * right, top) * (1 - bottom)
+    p.fill(dark, BLACK, outline=False, shade=False)
+    p.circle(cx, cy + r / 2, r * 0.15, P.WHITE, outline=False, shade=False)
+    p.circle(cx, cy - r / 2, r * 0.15, BLACK, outline=False, shade=False)
 
 
 def face_hole(p, s):
@@ -313,15 +314,15 @@ def draw_head(D, d, s):
         return p.finish()
     head = p.ellipse(hx, hy, R * 1.04, R * 0.96, skin)
     hst = d.get("hair_style", "short")
-    if hst != "bald":
-        p.ellipse(hx - R * 0.25, hy - R * 0.05, R * 0.16, R * 0.22, P.shade(skin, -0.08))
     fh = face_hole(p, s)
     grow = p.dilate(head, 1.2 * p.k)
     if hst in ("short", "spiky", "bob", "long", "ponytail", "slick", "buzz"):
         cap = p.m_ellipse(hx - 1.5, hy + 2.5, R * 1.06, R * 0.98)
         if hst in ("bob", "long"):
             cap = p.union(cap, p.m_ellipse(hx - R * 0.3, hy - R * 0.2, R * 0.85, R * 0.9))
-        hm = cap * (1 - fh) * grow
+        top_half = p.m_poly([(hx - R * 2, hy - (0.55 if hst in ("bob", "long") else 0.2) * R),
+                             (hx + R * 2, hy + R * 0.25), (hx + R * 2, hy + R * 2), (hx - R * 2, hy + R * 2)])
+        hm = cap * (1 - fh) * grow * top_half
         fringe = p.m_poly([(hx + R * 0.0, hy + R * 0.55), (hx + R * 0.35, hy + R * 0.2),
                            (hx + R * 0.5, hy + R * 0.5), (hx + R * 0.8, hy + R * 0.25),
                            (hx + R * 0.95, hy + R * 0.55), (hx + R * 0.6, hy + R * 0.9)])
@@ -354,6 +355,8 @@ def draw_head(D, d, s):
     elif hst == "bald":
         p.ellipse(hx - R * 0.3, hy + R * 0.55, R * 0.28, R * 0.14, P.WHITE, outline=False, shade=False,
                   alpha=0.5)
+    if hst not in ("bob", "long"):
+        p.ellipse(hx - R * 0.22, hy - R * 0.08, R * 0.15, R * 0.2, P.shade(skin, -0.05))
     if d.get("head_mark") == "dots":
         for i in range(3):
             p.circle(hx - R * 0.3 + i * R * 0.28, hy + R * 0.6 + (1 - abs(i - 1)) * R * 0.06, R * 0.06, P.GOLD,
@@ -815,11 +818,16 @@ def character_skeleton(name, s, skins, D, extra_anims=None):
         used = add_character_skin(sk, skin, d, s, D, prefix)
         per_skin[skin] = used
         used_all |= used
+    if "default" not in per_skin:
+        first = skins[0][0]
+        for slot, atts in sk.skins[first].items():
+            for an in atts:
+                sk.attach_ref("default", slot, an, first)
+        per_skin["default"] = per_skin[first]
     # a named skin falls back to "default" for slots it lacks: default may only hold slots every skin fills
-    if "default" in per_skin:
-        for skin, used in per_skin.items():
-            missing = per_skin["default"] - used
-            assert not missing, (name, skin, missing)
+    for skin, used in per_skin.items():
+        missing = per_skin["default"] - used
+        assert not missing, (name, skin, missing)
     build_slots(sk, used_all | {"shadow", "heal1", "heal2", "item"})
     add_animations(sk, s)
     return sk
@@ -828,8 +836,9 @@ def character_skeleton(name, s, skins, D, extra_anims=None):
 # --------------------------------------------------------------------------------------------------
 # animations
 ANIM_BONES = ["shadow", "hip", "leg_b", "leg_f", "tail", "body", "cape", "arm_b", "arm_f", "head", "fx1", "fx2"]
-ANIM_SLOTS = ["face", "item", "heal1", "heal2", "arm_b", "leg_b", "leg_f", "body", "head", "hat", "arm_f"]
-TINTED = ["arm_b", "leg_b", "leg_f", "body", "head", "hat", "arm_f"]
+ANIM_SLOTS = ["face", "item", "heal1", "heal2", "back", "hair_back", "tail", "arm_b", "leg_b", "leg_f",
+              "body", "head", "hat", "arm_f"]
+TINTED = ["back", "hair_back", "tail", "arm_b", "leg_b", "leg_f", "body", "head", "hat", "arm_f"]
 
 
 def _mul(c, f):
@@ -858,7 +867,7 @@ class Pose:
         self.b[bone][4] *= y
 
     def result(self):
-        slots = {"face": (self.face, None), "item": (self.item, (255, 255, 255, int(255 * self.item_a))),
+        slots = {"face": (self.face, self.tint), "item": (self.item, (255, 255, 255, int(255 * self.item_a))),
                  "heal1": ("plus", (255, 255, 255, int(255 * self.heal[0]))),
                  "heal2": ("plus", (255, 255, 255, int(255 * self.heal[1])))}
         for sl in TINTED:
@@ -1033,9 +1042,9 @@ def anim_defs(s):
     def main2(p, t):  # jump for joy
         up = keys(t, [(0, 0), (0.2, -5), (0.5, 26), (0.78, 0), (0.9, -4), (1.2, 0)])
         p.move("hip", 0, up)
-        arms = keys(t, [(0, 0), (0.2, -20), (0.45, 1), (0.9, 1), (1.2, 0)])
-        p.rot("arm_f", 150 * max(0, arms) - 20 * max(0, -arms / 20) * 20)
-        p.rot("arm_b", 140 * max(0, arms))
+        arms = keys(t, [(0, 0), (0.2, -0.12), (0.45, 1), (0.9, 1), (1.2, 0)])
+        p.rot("arm_f", 150 * arms)
+        p.rot("arm_b", 140 * arms)
         legs = keys(t, [(0, 0), (0.2, 0), (0.4, 1), (0.75, 0), (1.2, 0)])
         p.rot("leg_f", 28 * legs)
         p.rot("leg_b", -20 * legs)

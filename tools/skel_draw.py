@@ -162,8 +162,8 @@ class Part:
         return m
 
     # shorthand shapes: return their mask so callers can clip details to them
-    def ellipse(self, cx, cy, rx, ry, color, rot=0.0, **kw):
-        return self.fill(self.m_ellipse(cx, cy, rx, ry, rot), color, **kw)
+    def ellipse(self, cx, cy, rx, ry, color, rot=0.0, a0=0.0, a1=360.0, **kw):
+        return self.fill(self.m_ellipse(cx, cy, rx, ry, rot, a0, a1), color, **kw)
 
     def circle(self, cx, cy, r, color, **kw):
         return self.fill(self.m_circle(cx, cy, r), color, **kw)

@@ -21,6 +21,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::finish(Entry& e) {
   if (e.removed) return;
   e.removed = true;
+  ++removedCount_;
   e.action->stop();
   if (!updating_) compact();
 }
@@ -97,21 +98,36 @@ void ActionManager::update(float dt) {
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (entries_[i].removed || entries_[i].paused) continue;
+    // Copies: the step may add entries, which reallocates the vector.
     Action* action = entries_[i].action;
+    Node* target = entries_[i].target;
+    target->retain();
     action->step(dt);  // may add or remove entries
     if (action->isDone()) finish(entries_[i]);
+    target->release();
   }
   updating_ = false;
   compact();
 }
 
 void ActionManager::compact() {
-  auto end = std::stable_partition(entries_.begin(), entries_.end(),
-                                   [](const Entry& e) { return !e.removed; });
-  std::vector<Action*> released;
-  for (auto it = end; it != entries_.end(); ++it) released.push_back(it->action);
-  entries_.erase(end, entries_.end());
-  for (Action* a : released) a->release();  // may run destructors that touch the manager
+  if (compacting_) return;  // a release below removed more: the loop picks it up
+  compacting_ = true;
+  while (removedCount_ > 0) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].removed)
+        released_.push_back(entries_[i].action);
+      else
+        entries_[kept++] = entries_[i];
+    }
+    entries_.resize(kept);
+    removedCount_ = 0;
+    // Releasing may run destructors that add or remove actions.
+    for (std::size_t i = 0; i < released_.size(); ++i) released_[i]->release();
+    released_.clear();
+  }
+  compacting_ = false;
 }
 
 }  // namespace engine

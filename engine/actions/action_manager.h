@@ -1,9 +1,15 @@
 // The action manager: steps every running action once per frame, first thing in the frame.
 //
 // Node::runAction() registers here; a paused target's actions wait; a finished action is stopped
-// and released. Actions started during a frame first step in the next frame.
+// and released. Actions started during a frame first step in the next frame; actions removed
+// during a frame (also the one being stepped) do not step again. A target is retained while its
+// action steps, so an action may remove its own node.
 //
 //   director->getActionManager()->update(dt);   // done by the director
+//   manager->getNumberOfRunningActionsInTarget(node);
+//
+// It owns no nodes: a node removes its actions when it is cleaned up or destroyed. Entries live
+// in one vector; a frame without removals allocates nothing.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +42,7 @@ class ActionManager {
  private:
   struct Entry {
     Action* action;  // retained
-    const Node* target;
+    Node* target;
     bool paused;
     bool removed;
   };
@@ -44,7 +50,10 @@ class ActionManager {
   void compact();
 
   std::vector<Entry> entries_;
+  std::vector<Action*> released_;  // scratch of compact(), kept to avoid allocations
+  std::size_t removedCount_ = 0;
   bool updating_ = false;
+  bool compacting_ = false;
 };
 
 }  // namespace engine

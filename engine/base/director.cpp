@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/actions/action_manager.h"
+#include "engine/base/clock.h"
 #include "engine/base/ref.h"
 #include "engine/base/scheduler.h"
 #include "engine/input/touch.h"
@@ -105,6 +106,14 @@ void Director::mainLoop(float dt) {
   deltaTime_ = dt;
   totalTime_ += dt;
   ++totalFrames_;
+  advanceClock(dt);
+  // Frame rate over half-second windows of frame time (also when frames are not drawn).
+  statsClock_ += dt;
+  ++statsFrames_;
+  if (statsClock_ >= 0.5 || statsFps_ == 0) {
+    statsFps_ = statsClock_ > 0 ? float(statsFrames_ / statsClock_) : 0;
+    if (statsClock_ >= 0.5) statsClock_ = 0, statsFrames_ = 0;
+  }
   actionManager_->update(dt);
   scheduler_->update(dt);
   setNextScene();
@@ -159,13 +168,6 @@ void Director::drawScene() {
 }
 
 void Director::drawStats(Renderer& renderer) {
-  statsClock_ += deltaTime_;
-  ++statsFrames_;
-  if (statsClock_ >= 0.5) {
-    statsFps_ = float(statsFrames_ / statsClock_);
-    statsClock_ = 0;
-    statsFrames_ = 0;
-  }
   RenderStats s = renderer.stats();
   char text[64];
   std::snprintf(text, sizeof text, "%d\n%.1f\n%d", s.drawCalls, statsFps_, s.triangles);

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/render/raster.h"
 #include "engine/render/renderer_registry.h"
 #include "engine/render/texture.h"
 
@@ -43,6 +45,13 @@ struct Renderer::Layer {
   SDL_Texture* previous;
 };
 
+// A software layer: premultiplied RGBA of the target's size (blending "over" onto transparent
+// pixels premultiplies by itself).
+struct Renderer::SoftLayer {
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
 void forgetTextureEverywhere(Texture* texture) {
   if (!texture->backendHandle) return;
   for (Renderer* r : liveRenderers()) {
@@ -62,21 +71,47 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), batch_(std::make_unique<Batch
   batch_->indices.reserve(6144);
 }
 
+Renderer::Renderer(SDL_Surface* surface) : sdl_(nullptr), batch_(std::make_unique<Batch>()) {
+  liveRenderers().push_back(this);
+  batch_->vertices.reserve(4096);
+  batch_->indices.reserve(6144);
+  setTargetSurface(surface);
+}
+
 Renderer::~Renderer() {
   auto& live = liveRenderers();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (ownsSdl_ && sdl_) SDL_DestroyRenderer(sdl_);
+}
+
+void Renderer::setTargetSurface(SDL_Surface* surface) {
+  assert(surface && surface->format->format == SDL_PIXELFORMAT_RGBA32);
+  flush();
+  if (ownsSdl_ && sdl_) SDL_DestroyRenderer(sdl_);
+  surface_ = surface;
+  // Kept for callers that want SDL's own drawing calls on the same pixels.
+  sdl_ = SDL_CreateSoftwareRenderer(surface);
+  ownsSdl_ = sdl_ != nullptr;
+  if (!sdl_) logMessage(Msg::BackendFeature, "no SDL software renderer: %s", SDL_GetError());
+  softLayers_.clear();
 }
 
 int Renderer::targetWidth() const {
+  if (surface_) return surface_->w;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   return w;
 }
 
 int Renderer::targetHeight() const {
+  if (surface_) return surface_->h;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   return h;
+}
+
+int Renderer::layerDepth() const {
+  return int(surface_ ? softLayers_.size() : layers_.size());
 }
 
 void Renderer::setProjection(const AffineTransform& worldToPixels) { projection_ = worldToPixels; }
@@ -84,6 +119,17 @@ void Renderer::setProjection(const AffineTransform& worldToPixels) { projection_
 void Renderer::beginFrame(Color4B clear) {
   stats_ = {};
   clipStack_.clear();
+  batch_->vertices.clear();
+  batch_->indices.clear();
+  if (surface_) {
+    softLayers_.clear();
+    if (sdl_) SDL_RenderFlush(sdl_);
+    if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
+    RasterTarget t{static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h,
+                   surface_->pitch};
+    rasterFill(t, {0, 0, surface_->w, surface_->h}, clear);
+    return;
+  }
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(sdl_);
@@ -146,6 +192,46 @@ void Renderer::flush() {
     b.vertices.clear();
     return;
   }
+  if (surface_)
+    flushSoftware();
+  else
+    flushSdl();
+  b.vertices.clear();
+  b.indices.clear();
+}
+
+namespace {
+RasterClip clipFor(const std::vector<Rect>& stack, int w, int h) {
+  if (stack.empty()) return {0, 0, w, h};
+  const Rect& r = stack.back();
+  // Pixels whose centres lie inside the rectangle.
+  RasterClip c{int(std::ceil(r.getMinX() - 0.5f)), int(std::ceil(r.getMinY() - 0.5f)),
+               int(std::ceil(r.getMaxX() - 0.5f)), int(std::ceil(r.getMaxY() - 0.5f))};
+  c.x0 = std::max(c.x0, 0), c.y0 = std::max(c.y0, 0);
+  c.x1 = std::min(c.x1, w), c.y1 = std::min(c.y1, h);
+  return c;
+}
+}  // namespace
+
+void Renderer::flushSoftware() {
+  Batch& b = *batch_;
+  if (sdl_) SDL_RenderFlush(sdl_);  // anything drawn through SDL directly lands first
+  RasterTarget t;
+  if (softLayers_.empty()) {
+    t = {static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
+  } else {
+    SoftLayer& l = softLayers_.back();
+    t = {l.pixels.data(), l.width, l.height, l.width * 4};
+  }
+  const Texture* tex = b.texture;
+  RasterTexture rt{tex->getPixels().data(), tex->getPixelsWide(), tex->getPixelsHigh()};
+  rasterTriangles(t, clipFor(clipStack_, t.width, t.height), rt, b.vertices.data(),
+                  b.indices.data(), int(b.indices.size()), b.blend);
+  ++stats_.drawCalls;
+}
+
+void Renderer::flushSdl() {
+  Batch& b = *batch_;
   auto* handle = static_cast<SDL_Texture*>(textureHandle(b.texture));
   if (handle) {
     SDL_SetTextureBlendMode(handle, toSdl(b.blend));
@@ -153,8 +239,6 @@ void Renderer::flush() {
                        b.indices.data(), static_cast<int>(b.indices.size()));
     ++stats_.drawCalls;
   }
-  b.vertices.clear();
-  b.indices.clear();
 }
 
 void Renderer::pushClipRect(const Rect& worldRect) {
@@ -178,6 +262,7 @@ void Renderer::popClipRect() {
 }
 
 void Renderer::applyClip() {
+  if (surface_) return;  // the rasteriser reads the clip stack itself
   if (clipStack_.empty()) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     return;
@@ -192,6 +277,14 @@ void Renderer::applyClip() {
 
 void Renderer::beginLayer() {
   flush();
+  if (surface_) {
+    SoftLayer l;
+    l.width = surface_->w;
+    l.height = surface_->h;
+    l.pixels.assign(std::size_t(l.width) * l.height * 4, 0);
+    softLayers_.push_back(std::move(l));
+    return;
+  }
   SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
                                           targetWidth(), targetHeight());
   if (!target) {
@@ -221,11 +314,47 @@ std::vector<uint8_t> Renderer::readLayer() {
 
 void Renderer::endLayer(const std::vector<uint8_t>* replacement) {
   flush();
+  if (surface_)
+    endLayerSoftware(replacement);
+  else
+    endLayerSdl(replacement);
+}
+
+void Renderer::endLayerSoftware(const std::vector<uint8_t>* replacement) {
+  assert(!softLayers_.empty());
+  if (softLayers_.empty()) return;
+  SoftLayer layer = std::move(softLayers_.back());
+  softLayers_.pop_back();
+  RasterTarget t;
+  if (softLayers_.empty()) {
+    t = {static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
+  } else {
+    SoftLayer& l = softLayers_.back();
+    t = {l.pixels.data(), l.width, l.height, l.width * 4};
+  }
+  const bool usable = !replacement || replacement->size() == layer.pixels.size();
+  if (!usable)
+    logMessage(Msg::BackendFeature, "layer replacement of %zu bytes for a %dx%d layer: ignored",
+               replacement->size(), layer.width, layer.height);
+  const bool straight = replacement && usable;
+  rasterComposite(t, clipFor(clipStack_, t.width, t.height),
+                  straight ? replacement->data() : layer.pixels.data(), !straight);
+  ++stats_.drawCalls;
+}
+
+void Renderer::endLayerSdl(const std::vector<uint8_t>* replacement) {
   assert(!layers_.empty());
   if (layers_.empty()) return;
   Layer layer = layers_.back();
   layers_.pop_back();
   if (!layer.target) return;
+  int lw = 0, lh = 0;
+  SDL_QueryTexture(layer.target, nullptr, nullptr, &lw, &lh);
+  if (replacement && replacement->size() != std::size_t(lw) * lh * 4) {
+    logMessage(Msg::BackendFeature, "layer replacement of %zu bytes for a %dx%d layer: ignored",
+               replacement->size(), lw, lh);
+    replacement = nullptr;
+  }
   std::vector<uint8_t> pixels = replacement ? *replacement : readLayer();
   SDL_SetRenderTarget(sdl_, layer.previous);
   applyClip();
@@ -243,6 +372,16 @@ void Renderer::endLayer(const std::vector<uint8_t>* replacement) {
 
 std::vector<uint8_t> Renderer::readPixels() {
   flush();
+  if (surface_) {
+    if (!softLayers_.empty()) return softLayers_.back().pixels;
+    if (sdl_) SDL_RenderFlush(sdl_);
+    std::vector<uint8_t> pixels(std::size_t(surface_->w) * surface_->h * 4);
+    for (int y = 0; y < surface_->h; ++y)
+      std::memcpy(&pixels[std::size_t(y) * surface_->w * 4],
+                  static_cast<uint8_t*>(surface_->pixels) + std::size_t(y) * surface_->pitch,
+                  std::size_t(surface_->w) * 4);
+    return pixels;
+  }
   int w = targetWidth(), h = targetHeight();
   std::vector<uint8_t> pixels(std::size_t(w) * h * 4);
   SDL_Rect all{0, 0, w, h};

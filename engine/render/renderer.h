@@ -1,15 +1,19 @@
 // Renderer: draws textured triangles in world space onto the current backend target.
 //
 // Nodes call drawTriangles()/drawQuad() from their draw(); consecutive calls with the same texture
-// and blend mode are batched into one backend draw. The same renderer paints a window or an
-// in-memory surface (headless screenshots): see RenderTarget below.
+// and blend mode are batched into one backend draw. Two backends behind the same calls:
+// - an SDL renderer (a window's accelerated renderer): batches go through SDL_RenderGeometry;
+// - an RGBA surface in memory (headless screenshots, pixel tests, the window's software fallback):
+//   batches are painted by the engine's own triangle rasteriser straight into the surface's pixels
+//   (nearest texel, straight-alpha blending), which is much faster than SDL's software geometry.
 //
 //   Vertex quad[4] = {...};                  // bottom-left, bottom-right, top-left, top-right
 //   renderer.drawQuad(texture, quad, BlendMode::Normal);
 //   renderer.pushClipRect(worldRect); ... renderer.popClipRect();
 //
 // Positions are world design units (y up); the projection set by the director maps them to
-// pixels. Texture coordinates are normalised (0, 0) top-left .. (1, 1) bottom-right.
+// pixels. Texture coordinates are normalised (0, 0) top-left .. (1, 1) bottom-right. Colours are
+// straight (not premultiplied) alpha everywhere: textures, vertices, readPixels(), layers.
 // It does not sort, cull or own nodes.
 #pragma once
 
@@ -33,22 +37,36 @@ struct Vertex {
   Color4B color;
 };
 
+// How a source pixel s (straight alpha sa) combines with the target pixel d:
+//   Normal:   d = s * sa + d * (1 - sa)            (alpha: sa + da * (1 - sa))
+//   Additive: d = d + s * sa                        (alpha kept)
+//   Multiply: d = d * (s * sa + 1 - sa)             (alpha kept; the SDL backend ignores sa)
+//   Opaque:   d = s                                 (alpha too)
 enum class BlendMode { Normal, Additive, Multiply, Opaque };
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;  // backend draws (batches) this frame
   int triangles = 0;
 };
 
 class Renderer {
  public:
-  // Draws through an SDL renderer (window or software); does not own it.
+  // Draws through an SDL renderer (a window's); does not own it.
   explicit Renderer(SDL_Renderer* sdl);
+  // Paints into an RGBA32 surface (SDL_PIXELFORMAT_RGBA32) with the built-in rasteriser; does not
+  // own the surface, which must outlive the renderer (or be replaced with setTargetSurface()).
+  explicit Renderer(SDL_Surface* surface);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // The SDL renderer drawing into the target (for a surface: a software renderer made for it).
   SDL_Renderer* sdl() const { return sdl_; }
+  // True when painting into a surface with the built-in rasteriser.
+  bool isSoftware() const { return surface_ != nullptr; }
+  // Software backend only: paints into another RGBA32 surface from now on (e.g. after a resize).
+  void setTargetSurface(SDL_Surface* surface);
+
   // Size of the target in pixels.
   int targetWidth() const;
   int targetHeight() const;
@@ -60,25 +78,32 @@ class Renderer {
   void beginFrame(Color4B clearColor);
   void endFrame();  // flushes; the caller presents
 
-  // Null texture: untextured (white) triangles.
+  // Null texture: untextured (white) triangles. Indices refer to `vertices`.
   void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
                      const int* indices, int indexCount, BlendMode blend);
   // Vertices in the order bottom-left, bottom-right, top-left, top-right.
   void drawQuad(Texture* texture, const Vertex (&quad)[4], BlendMode blend);
+  // Sends the pending batch to the backend.
   void flush();
 
   // Restricts drawing to a world rectangle (intersected with the enclosing clip).
   void pushClipRect(const Rect& worldRect);
   void popClipRect();
 
-  // Draws everything between begin and end into an offscreen layer, then hands its pixels to
-  // `combine` before compositing it back (used by stencil clipping). Layers nest.
+  // Draws everything between begin and end into an offscreen layer (transparent, target size),
+  // then composites it back over what was there (used by stencil clipping). Layers nest.
+  //   renderer.beginLayer();
+  //   ... draw ...
+  //   std::vector<uint8_t> px = renderer.readLayer();   // edit px (e.g. mask it)
+  //   renderer.endLayer(&px);                           // or endLayer(nullptr): as drawn
   void beginLayer();
-  // Returns the layer's RGBA pixels (straight alpha, target size, rows from the top).
+  // The layer's RGBA pixels (straight alpha, target size, rows from the top).
   std::vector<uint8_t> readLayer();
+  // Composites the layer (or `replacement`, same size and layout as readLayer()) and drops it.
   void endLayer(const std::vector<uint8_t>* replacement);
+  int layerDepth() const;
 
-  // Reads the whole target as RGBA (for screenshots and tests).
+  // Reads the whole current target (the top layer if one is open) as RGBA, rows from the top.
   std::vector<uint8_t> readPixels();
 
   const RenderStats& stats() const { return stats_; }
@@ -86,14 +111,22 @@ class Renderer {
  private:
   struct Batch;
   struct Layer;
+  struct SoftLayer;
   void* textureHandle(Texture* texture);
   void applyClip();
+  void flushSdl();
+  void flushSoftware();
+  void endLayerSdl(const std::vector<uint8_t>* replacement);
+  void endLayerSoftware(const std::vector<uint8_t>* replacement);
 
   SDL_Renderer* sdl_;
+  bool ownsSdl_ = false;
+  SDL_Surface* surface_ = nullptr;  // software backend only
   AffineTransform projection_;
   std::unique_ptr<Batch> batch_;
   std::vector<Rect> clipStack_;  // in pixels
   std::vector<Layer> layers_;
+  std::vector<SoftLayer> softLayers_;
   RenderStats stats_;
 };
 

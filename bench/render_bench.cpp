@@ -1,0 +1,114 @@
+// Painting cost of the software backend: 2,000 textured sprites (32x32 to 64x64, a quarter of
+// them rotated, a quarter scaled, some tinted or translucent) into a 1136x640 frame, through the
+// scene graph (Director::drawScene), as a headless screenshot or the window's software fallback
+// paints them. The same scene through SDL's own software geometry path, for comparison.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/base/director.h"
+#include "engine/base/ref.h"
+#include "engine/platform/headless_view.h"
+#include "engine/platform/view.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+
+namespace {
+
+using namespace engine;
+
+Texture* discTexture(int size, uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> px(std::size_t(size) * size * 4);
+  const float radius = size / 2.0f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float d = std::hypot(x + 0.5f - radius, y + 0.5f - radius);
+      float cover = std::fmin(1.0f, std::fmax(0.0f, radius - d));
+      uint8_t* p = &px[(std::size_t(y) * size + x) * 4];
+      p[0] = r, p[1] = g, p[2] = b, p[3] = uint8_t(255 * cover);
+    }
+  auto* t = create<Texture>(size, size, px.data());
+  t->retain();
+  return t;
+}
+
+Scene* spriteScene(int count) {
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<float> x(0, 1136), y(0, 640), unit(0, 1);
+  static std::vector<Texture*> textures = {
+      discTexture(32, 230, 80, 80), discTexture(40, 80, 200, 90), discTexture(48, 90, 140, 240),
+      discTexture(56, 240, 200, 60), discTexture(64, 200, 120, 220)};
+  auto* scene = create<Scene>();
+  scene->addChild(create<LayerColor>(Color4B{30, 40, 60, 255}));
+  for (int i = 0; i < count; ++i) {
+    auto* s = create<Sprite>(textures[rng() % textures.size()]);
+    s->setPosition(x(rng), y(rng));
+    const float kind = unit(rng);
+    if (kind < 0.25f) s->setRotation(unit(rng) * 360);
+    else if (kind < 0.5f) s->setScale(0.5f + unit(rng));
+    else if (kind < 0.65f) s->setColor({200, 255, 160});
+    else if (kind < 0.8f) s->setOpacity(140);
+    scene->addChild(s);
+  }
+  return scene;
+}
+
+// A view on an RGBA surface painted by SDL's software renderer through SDL_RenderGeometry.
+class SdlSoftwareView : public View {
+ public:
+  SdlSoftwareView() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1136, 640, 32, SDL_PIXELFORMAT_RGBA32);
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    renderer_ = std::make_unique<Renderer>(sdl_);
+  }
+  ~SdlSoftwareView() override {
+    renderer_.reset();
+    SDL_DestroyRenderer(sdl_);
+    SDL_FreeSurface(surface_);
+  }
+  Size getFrameSize() const override { return {1136, 640}; }
+  Renderer* getRenderer() override { return renderer_.get(); }
+  float nextFrameDelta() override { return 1.0f / 60; }
+  bool drawsEveryFrame() const override { return false; }
+  void present() override {}
+  bool pollEvents() override { return true; }
+  bool saveScreenshot(const std::string&) override { return false; }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* sdl_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+void paint(benchmark::State& state, View& view) {
+  Director* d = Director::getInstance();
+  d->setView(&view);
+  d->setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedHeight);
+  d->runWithScene(spriteScene(int(state.range(0))));
+  d->mainLoop();
+  for (auto _ : state) {
+    d->drawScene();
+    benchmark::ClobberMemory();
+  }
+  state.counters["sprites"] = double(state.range(0));
+  Director::destroyInstance();
+}
+
+void BM_PaintSpritesSoftware(benchmark::State& state) {
+  auto view = HeadlessView::create({1136, 640});
+  paint(state, *view);
+}
+BENCHMARK(BM_PaintSpritesSoftware)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_PaintSpritesSdlGeometry(benchmark::State& state) {
+  SdlSoftwareView view;
+  paint(state, view);
+}
+BENCHMARK(BM_PaintSpritesSdlGeometry)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

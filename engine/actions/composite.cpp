@@ -1,0 +1,281 @@
+#include "engine/actions/composite.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+namespace {
+
+// Whether time `now` has reached `moment` (both seconds), allowing for float noise.
+bool reached(double now, double moment) { return now + kActionTimeEpsilon >= moment; }
+
+std::vector<FiniteTimeAction*> nonNull(const std::vector<FiniteTimeAction*>& actions) {
+  std::vector<FiniteTimeAction*> parts;
+  parts.reserve(actions.size());
+  for (FiniteTimeAction* a : actions) {
+    assert(a && "null part in a composite action");
+    if (a) parts.push_back(a);
+  }
+  return parts;
+}
+
+}  // namespace
+
+// ---- Sequence ---------------------------------------------------------------------------------
+
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+  return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+  return engine::create<Sequence>(actions);
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+  double end = 0;
+  for (FiniteTimeAction* a : nonNull(actions)) {
+    actions_.pushBack(a);
+    end += a->getDuration();
+    ends_.push_back(end);
+  }
+  setDuration(static_cast<float>(end));
+  return true;
+}
+
+void Sequence::startWithTarget(Node* target) {
+  if (currentStarted_) actions_[current_]->stop();
+  FiniteTimeAction::startWithTarget(target);
+  current_ = 0;
+  currentStarted_ = false;
+}
+
+void Sequence::stop() {
+  if (currentStarted_) actions_[current_]->stop();
+  currentStarted_ = false;
+  FiniteTimeAction::stop();
+}
+
+void Sequence::update(float progress) {
+  if (!target_ || actions_.empty()) return;
+  const std::size_t last = actions_.size() - 1;
+  const double now = double(progress) * ends_[last];
+  // Finish every part whose end has passed (parts only move forward, also under an ease that
+  // swings back), then start the part that holds `now`.
+  for (;;) {
+    FiniteTimeAction* part = actions_[current_];
+    if (!currentStarted_) {
+      part->startWithTarget(target_);
+      currentStarted_ = true;
+    }
+    if (current_ == last || !reached(now, ends_[current_])) break;
+    part->update(1.0f);
+    if (!target_) return;  // the part stopped us (it removed the node, say)
+    part->stop();
+    currentStarted_ = false;
+    ++current_;
+  }
+  FiniteTimeAction* part = actions_[current_];
+  const double start = current_ ? ends_[current_ - 1] : 0;
+  const double length = part->getDuration();
+  float local;
+  if (progress == 1.0f && current_ == last) {
+    local = 1.0f;
+  } else if (length <= 0) {
+    if (!reached(now, start)) return;  // eased time before an instant first part
+    local = 1.0f;
+  } else {
+    local = static_cast<float>((now - start) / length);
+  }
+  part->update(local);
+}
+
+Sequence* Sequence::clone() const {
+  std::vector<FiniteTimeAction*> parts;
+  parts.reserve(actions_.size());
+  for (FiniteTimeAction* a : actions_) parts.push_back(a->clone());
+  return create(parts);
+}
+
+Sequence* Sequence::reverse() const {
+  std::vector<FiniteTimeAction*> parts;
+  parts.reserve(actions_.size());
+  for (std::size_t i = actions_.size(); i-- > 0;) {
+    FiniteTimeAction* r = actions_[i]->reverse();
+    if (!r) return nullptr;  // the ones made so far are in the autorelease pool
+    parts.push_back(r);
+  }
+  return create(parts);
+}
+
+// ---- Spawn ------------------------------------------------------------------------------------
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+  return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+  return engine::create<Spawn>(actions);
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+  float longest = 0;
+  for (FiniteTimeAction* a : nonNull(actions)) {
+    actions_.pushBack(a);
+    longest = std::max(longest, a->getDuration());
+  }
+  finished_.assign(actions_.size(), 1);  // nothing to stop before the start
+  setDuration(longest);
+  return true;
+}
+
+void Spawn::startWithTarget(Node* target) {
+  for (std::size_t i = 0; i < actions_.size(); ++i)
+    if (!finished_[i]) actions_[i]->stop();
+  FiniteTimeAction::startWithTarget(target);
+  for (std::size_t i = 0; i < actions_.size(); ++i) {
+    finished_[i] = 0;
+    actions_[i]->startWithTarget(target);
+  }
+}
+
+void Spawn::stop() {
+  for (std::size_t i = 0; i < actions_.size(); ++i) {
+    if (finished_[i]) continue;
+    finished_[i] = 1;
+    actions_[i]->stop();
+  }
+  FiniteTimeAction::stop();
+}
+
+void Spawn::update(float progress) {
+  if (!target_) return;
+  const double now = double(progress) * duration_;
+  for (std::size_t i = 0; i < actions_.size(); ++i) {
+    if (finished_[i]) continue;
+    FiniteTimeAction* part = actions_[i];
+    const float length = part->getDuration();
+    if (length < duration_) {
+      // A shorter part ends (and stops) within the spawn.
+      if (reached(now, length)) {
+        part->update(1.0f);
+        if (!target_) return;
+        finished_[i] = 1;
+        part->stop();
+      } else {
+        part->update(static_cast<float>(now / length));
+      }
+    } else if (length <= 0) {
+      if (reached(now, 0)) part->update(1.0f);  // instants only: all of them at once
+    } else {
+      // A longest part follows the spawn's progress (eased progress may overshoot 1).
+      part->update(progress);
+    }
+    if (!target_) return;
+  }
+}
+
+Spawn* Spawn::clone() const {
+  std::vector<FiniteTimeAction*> parts;
+  parts.reserve(actions_.size());
+  for (FiniteTimeAction* a : actions_) parts.push_back(a->clone());
+  return create(parts);
+}
+
+// ---- Repeat -----------------------------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+  return engine::create<Repeat>(action, times);
+}
+
+bool Repeat::init(FiniteTimeAction* action, unsigned times) {
+  assert(action && "Repeat of nothing");
+  if (!action) return false;
+  inner_ = action;
+  times_ = times;
+  setDuration(static_cast<float>(double(action->getDuration()) * times));
+  return true;
+}
+
+void Repeat::startWithTarget(Node* target) {
+  if (innerStarted_) inner_->stop();
+  FiniteTimeAction::startWithTarget(target);
+  loop_ = 0;
+  innerStarted_ = false;
+}
+
+void Repeat::stop() {
+  if (innerStarted_) inner_->stop();
+  innerStarted_ = false;
+  FiniteTimeAction::stop();
+}
+
+void Repeat::update(float progress) {
+  if (!target_ || times_ == 0) return;
+  const double length = inner_->getDuration();
+  const double now = double(progress) * length * times_;
+  for (;;) {
+    if (!innerStarted_) {
+      inner_->startWithTarget(target_);
+      innerStarted_ = true;
+    }
+    if (loop_ + 1 >= times_ || !reached(now, (loop_ + 1) * length)) break;
+    inner_->update(1.0f);
+    if (!target_) return;
+    inner_->stop();
+    innerStarted_ = false;
+    ++loop_;
+  }
+  float local;
+  if (progress == 1.0f && loop_ + 1 == times_) {
+    local = 1.0f;
+  } else if (length <= 0) {
+    if (!reached(now, 0)) return;
+    local = 1.0f;
+  } else {
+    local = static_cast<float>((now - loop_ * length) / length);
+  }
+  inner_->update(local);
+}
+
+Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+
+// ---- RepeatForever ----------------------------------------------------------------------------
+
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+  return engine::create<RepeatForever>(action);
+}
+
+bool RepeatForever::init(FiniteTimeAction* action) {
+  assert(action && "RepeatForever of nothing");
+  if (!action) return false;
+  inner_ = action;
+  return true;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+  Action::startWithTarget(target);
+  inner_->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+  if (target_) inner_->stop();
+  Action::stop();
+}
+
+float RepeatForever::step(float dt) {
+  float remaining = dt;
+  for (;;) {
+    remaining = inner_->step(remaining);
+    if (!target_) return 0;  // stopped meanwhile
+    if (!inner_->isDone()) return 0;
+    // The next loop starts now, with what is left of the frame (its instant parts at the start
+    // run in this frame too).
+    inner_->stop();
+    inner_->startWithTarget(target_);
+    if (inner_->getDuration() <= kActionTimeEpsilon) return 0;  // one loop per frame
+  }
+}
+
+RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+
+}  // namespace engine

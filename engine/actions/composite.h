@@ -1,0 +1,100 @@
+// Composite actions: run actions one after another (Sequence), together (Spawn), a number of
+// times (Repeat) or endlessly (RepeatForever).
+//
+// Time is exact across parts: the overshoot of a frame past the end of one part carries into the
+// next part (and into the next loop of a Repeat), and instant parts run in the frame the part
+// before them ends. A sequence of 0.5 s and 0.5 s ends in the frame that reaches 1.0 s.
+//
+//   node->runAction(Sequence::create({MoveBy::create(0.5f, {0, 80}), Hide::create()}));
+//   node->runAction(Spawn::create({ScaleTo::create(0.1f, 1), FadeIn::create(0.1f)}));
+//   node->runAction(Repeat::create(RotateBy::create(0.1f, 60), 3));
+//   node->runAction(RepeatForever::create(
+//       Sequence::create({FadeOut::create(0.5f), FadeIn::create(0.5f)})));
+//
+// Composites retain their parts; a part must not be shared with another running action (clone
+// it). A part starts when its turn comes (a Sequence part captures its start values then); a
+// Spawn starts all parts with itself. RepeatForever never finishes: stop it by tag or with the
+// node. An endless loop of parts taking no time runs one loop per frame.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/actions/action.h"
+
+namespace engine {
+
+// The parts one after another; the duration is their sum. Null parts are skipped.
+class Sequence : public FiniteTimeAction {
+ public:
+  static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+  static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+  bool init(const std::vector<FiniteTimeAction*>& actions);
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void update(float progress) override;
+  Sequence* clone() const override;
+  // The reversed parts in reverse order; null if a part has no reverse.
+  Sequence* reverse() const override;
+  const RefVector<FiniteTimeAction>& getActions() const { return actions_; }
+
+ private:
+  RefVector<FiniteTimeAction> actions_;
+  std::vector<double> ends_;  // end time of each part, seconds from the start
+  std::size_t current_ = 0;
+  bool currentStarted_ = false;
+};
+
+// The parts together; the duration is the longest part's. Null parts are skipped.
+class Spawn : public FiniteTimeAction {
+ public:
+  static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+  static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+  bool init(const std::vector<FiniteTimeAction*>& actions);
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void update(float progress) override;
+  Spawn* clone() const override;
+  const RefVector<FiniteTimeAction>& getActions() const { return actions_; }
+
+ private:
+  RefVector<FiniteTimeAction> actions_;
+  std::vector<uint8_t> finished_;  // per part: ended and stopped
+};
+
+// The action `times` times in a row (0: nothing); each loop restarts it from the node's state.
+class Repeat : public FiniteTimeAction {
+ public:
+  static Repeat* create(FiniteTimeAction* action, unsigned times);
+  bool init(FiniteTimeAction* action, unsigned times);
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void update(float progress) override;
+  Repeat* clone() const override;
+  FiniteTimeAction* getInnerAction() const { return inner_.get(); }
+  unsigned getTimes() const { return times_; }
+
+ private:
+  RefPtr<FiniteTimeAction> inner_;
+  unsigned times_ = 0;
+  unsigned loop_ = 0;
+  bool innerStarted_ = false;
+};
+
+class RepeatForever : public Action {
+ public:
+  static RepeatForever* create(FiniteTimeAction* action);
+  bool init(FiniteTimeAction* action);
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  bool isDone() const override { return false; }
+  float step(float dt) override;
+  RepeatForever* clone() const override;
+  FiniteTimeAction* getInnerAction() const { return inner_.get(); }
+
+ private:
+  RefPtr<FiniteTimeAction> inner_;
+};
+
+}  // namespace engine

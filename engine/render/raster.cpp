@@ -1,0 +1,330 @@
+#include "engine/render/raster.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN,
+              "the rasteriser reads RGBA bytes as little-endian words (R lowest)");
+
+namespace {
+
+// One RGBA pixel as a word: R | G << 8 | B << 16 | A << 24.
+inline uint32_t load(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline uint32_t pack(Color4B c) {
+  return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+}
+
+// round(a * b / 255) for a, b in 0..255.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+  uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t modulate(uint32_t t, uint32_t c) {
+  return mul255(t & 255, c & 255) | mul255((t >> 8) & 255, (c >> 8) & 255) << 8 |
+         mul255((t >> 16) & 255, (c >> 16) & 255) << 16 | mul255(t >> 24, c >> 24) << 24;
+}
+
+// Straight source over the target: two channels per multiply. On an opaque target the result is
+// straight; on a transparent layer it is premultiplied (see Renderer::readLayer).
+inline uint32_t over(uint32_t d, uint32_t s) {
+  const uint32_t a = s >> 24;
+  const uint32_t a1 = a + (a >> 7);  // 0..256, exact at 0 and 255
+  const uint32_t ia = 256 - a1;
+  const uint32_t rb = (((s & 0xFF00FFu) * a1 + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+  const uint32_t g = (((s & 0xFF00u) * a1 + (d & 0xFF00u) * ia) >> 8) & 0xFF00u;
+  const uint32_t oa = a + (((d >> 24) * ia) >> 8);
+  return rb | g | oa << 24;
+}
+
+struct BlendNormal {
+  static inline void put(uint8_t* p, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return;
+    store(p, a == 255 ? s : over(load(p), s));
+  }
+};
+
+struct BlendAdditive {
+  static inline void put(uint8_t* p, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return;
+    const uint32_t d = load(p);
+    uint32_t out = d & 0xFF000000u;
+    for (int sh = 0; sh < 24; sh += 8) {
+      uint32_t v = ((d >> sh) & 255) + mul255((s >> sh) & 255, a);
+      out |= std::min(v, 255u) << sh;
+    }
+    store(p, out);
+  }
+};
+
+struct BlendMultiply {
+  static inline void put(uint8_t* p, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return;
+    const uint32_t d = load(p);
+    uint32_t out = d & 0xFF000000u;
+    for (int sh = 0; sh < 24; sh += 8) {
+      uint32_t f = mul255((s >> sh) & 255, a) + 255 - a;
+      out |= mul255((d >> sh) & 255, f) << sh;
+    }
+    store(p, out);
+  }
+};
+
+struct BlendOpaque {
+  static inline void put(uint8_t* p, uint32_t s) { store(p, s); }
+};
+
+enum class Source {
+  Texel,      // the texel as it is (white, opaque vertices)
+  Modulated,  // the texel times one vertex colour
+  Gouraud,    // the texel times the colour interpolated across the triangle
+  Constant,   // one colour for every pixel (untextured, one vertex colour)
+};
+
+struct SpanParams {
+  const RasterTexture* tex;
+  double u, v, dudx, dvdx;  // texels at the first pixel centre, and per pixel
+  float r, g, b, a, drdx, dgdx, dbdx, dadx;
+  uint32_t color;  // Modulated: the colour; Constant: the pixel
+};
+
+template <class B, Source S, bool Clamp>
+void spanLoop(uint8_t* p, int count, const SpanParams& sp) {
+  if constexpr (S == Source::Constant) {
+    for (int i = 0; i < count; ++i, p += 4) B::put(p, sp.color);
+    return;
+  } else {
+    const RasterTexture& tex = *sp.tex;
+    const int w = tex.width, h = tex.height;
+    const uint8_t* texels = tex.pixels;
+    // 16.16 fixed point, 64-bit so that no triangle, however thin, can overflow it.
+    auto fixed = [](double f) {
+      return int64_t(std::floor(std::clamp(f * 65536.0, -0x1p46, 0x1p46)));
+    };
+    int64_t U = fixed(sp.u), V = fixed(sp.v);
+    const int64_t dU = fixed(sp.dudx + 0.5 / 65536), dV = fixed(sp.dvdx + 0.5 / 65536);
+    float r = sp.r, g = sp.g, b = sp.b, a = sp.a;
+    for (int i = 0; i < count; ++i, p += 4, U += dU, V += dV) {
+      int64_t tx = U >> 16, ty = V >> 16;
+      if constexpr (Clamp) {
+        tx = std::clamp<int64_t>(tx, 0, w - 1);
+        ty = std::clamp<int64_t>(ty, 0, h - 1);
+      }
+      uint32_t t = load(texels + (std::size_t(ty) * w + tx) * 4);
+      if constexpr (S == Source::Modulated) {
+        t = modulate(t, sp.color);
+      } else if constexpr (S == Source::Gouraud) {
+        auto q = [](float f) { return uint32_t(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
+        t = modulate(t, q(r) | q(g) << 8 | q(b) << 16 | q(a) << 24);
+        r += sp.drdx, g += sp.dgdx, b += sp.dbdx, a += sp.dadx;
+      }
+      B::put(p, t);
+    }
+  }
+}
+
+using SpanFn = void (*)(uint8_t*, int, const SpanParams&);
+
+template <class B>
+SpanFn pickSpan(Source s, bool clamp) {
+  switch (s) {
+    case Source::Texel:
+      return clamp ? spanLoop<B, Source::Texel, true> : spanLoop<B, Source::Texel, false>;
+    case Source::Modulated:
+      return clamp ? spanLoop<B, Source::Modulated, true> : spanLoop<B, Source::Modulated, false>;
+    case Source::Gouraud:
+      return clamp ? spanLoop<B, Source::Gouraud, true> : spanLoop<B, Source::Gouraud, false>;
+    case Source::Constant: return spanLoop<B, Source::Constant, false>;
+  }
+  return nullptr;
+}
+
+SpanFn pickSpan(BlendMode blend, Source s, bool clamp) {
+  switch (blend) {
+    case BlendMode::Normal: return pickSpan<BlendNormal>(s, clamp);
+    case BlendMode::Additive: return pickSpan<BlendAdditive>(s, clamp);
+    case BlendMode::Multiply: return pickSpan<BlendMultiply>(s, clamp);
+    case BlendMode::Opaque: return pickSpan<BlendOpaque>(s, clamp);
+  }
+  return nullptr;
+}
+
+inline uint32_t colorWord(const SDL_Color& c) {
+  return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+}
+
+// Sorted top to bottom, ties left to right, so an edge shared by two triangles is walked from
+// the same end in both and lands on exactly the same pixels.
+inline bool above(const SDL_Vertex* a, const SDL_Vertex* b) {
+  return a->position.y < b->position.y ||
+         (a->position.y == b->position.y && a->position.x < b->position.x);
+}
+
+struct Edge {
+  double x0, y0, slope;
+  Edge(const SDL_Vertex* p, const SDL_Vertex* q) {
+    x0 = p->position.x;
+    y0 = p->position.y;
+    double dy = double(q->position.y) - y0;
+    slope = dy > 0 ? (double(q->position.x) - x0) / dy : 0;
+  }
+  double xAt(double y) const { return x0 + (y - y0) * slope; }
+};
+
+void rasterTriangle(const RasterTarget& target, const RasterClip& clip, const RasterTexture& tex,
+                    const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* v2,
+                    BlendMode blend) {
+  const SDL_Vertex *a = v0, *b = v1, *c = v2;
+  if (above(b, a)) std::swap(a, b);
+  if (above(c, b)) std::swap(b, c);
+  if (above(b, a)) std::swap(a, b);
+
+  const double ax = a->position.x, ay = a->position.y;
+  const double e1x = double(b->position.x) - ax, e1y = double(b->position.y) - ay;
+  const double e2x = double(c->position.x) - ax, e2y = double(c->position.y) - ay;
+  const double area = e1x * e2y - e2x * e1y;
+  if (std::fabs(area) < 1e-9 || !std::isfinite(area)) return;
+
+  int yStart = std::max(clip.y0, int(std::ceil(ay - 0.5)));
+  int yEnd = std::min(clip.y1, int(std::ceil(double(c->position.y) - 0.5)));
+  if (yStart >= yEnd) return;
+
+  // Attribute gradients from the plane through the three vertices.
+  auto gradient = [&](double fa, double fb, double fc, double& dx, double& dy) {
+    const double d1 = fb - fa, d2 = fc - fa;
+    dx = (d1 * e2y - d2 * e1y) / area;
+    dy = (d2 * e1x - d1 * e2x) / area;
+  };
+  const double tw = tex.width, th = tex.height;
+  const double ua = a->tex_coord.x * tw, va = a->tex_coord.y * th;
+  double dudx, dudy, dvdx, dvdy;
+  gradient(ua, b->tex_coord.x * tw, c->tex_coord.x * tw, dudx, dudy);
+  gradient(va, b->tex_coord.y * th, c->tex_coord.y * th, dvdx, dvdy);
+
+  SpanParams sp{};
+  sp.tex = &tex;
+  sp.dudx = dudx;
+  sp.dvdx = dvdx;
+  const uint32_t ca = colorWord(a->color), cb = colorWord(b->color), cc = colorWord(c->color);
+  Source source;
+  double cdx[4] = {}, cdy[4] = {};
+  if (ca == cb && cb == cc) {
+    if (tex.width == 1 && tex.height == 1) {
+      source = Source::Constant;
+      sp.color = modulate(load(tex.pixels), ca);
+    } else if (ca == 0xFFFFFFFFu) {
+      source = Source::Texel;
+    } else {
+      source = Source::Modulated;
+      sp.color = ca;
+    }
+  } else {
+    source = Source::Gouraud;
+    const SDL_Color &A = a->color, &B = b->color, &C = c->color;
+    gradient(A.r, B.r, C.r, cdx[0], cdy[0]);
+    gradient(A.g, B.g, C.g, cdx[1], cdy[1]);
+    gradient(A.b, B.b, C.b, cdx[2], cdy[2]);
+    gradient(A.a, B.a, C.a, cdx[3], cdy[3]);
+    sp.drdx = float(cdx[0]), sp.dgdx = float(cdx[1]), sp.dbdx = float(cdx[2]),
+    sp.dadx = float(cdx[3]);
+  }
+  const SpanFn clamped = pickSpan(blend, source, true);
+  const SpanFn unclamped = pickSpan(blend, source, false);
+
+  const Edge longEdge(a, c), upper(a, b), lower(b, c);
+  const double by = b->position.y;
+  for (int y = yStart; y < yEnd; ++y) {
+    const double yc = y + 0.5;
+    const double xl = longEdge.xAt(yc);
+    const double xs = yc < by ? upper.xAt(yc) : lower.xAt(yc);
+    const double lo = std::min(xl, xs), hi = std::max(xl, xs);
+    const int x0 = std::max(clip.x0, int(std::ceil(lo - 0.5)));
+    const int x1 = std::min(clip.x1, int(std::ceil(hi - 0.5)));
+    if (x0 >= x1) continue;
+    const double fx = x0 + 0.5 - ax, fy = yc - ay;
+    sp.u = ua + dudx * fx + dudy * fy;
+    sp.v = va + dvdx * fx + dvdy * fy;
+    bool inside = true;
+    if (source != Source::Constant) {
+      // Affine along the span: the ends decide whether any texel index can leave the texture.
+      const double n = x1 - x0 - 1;
+      const double u1 = sp.u + dudx * n, v1 = sp.v + dvdx * n;
+      const double lim = (n + 2) / 65536;  // room for the fixed-point steps' rounding
+      inside = std::min(sp.u, u1) >= lim && std::max(sp.u, u1) < tw - lim &&
+               std::min(sp.v, v1) >= lim && std::max(sp.v, v1) < th - lim;
+    }
+    if (source == Source::Gouraud) {
+      sp.r = float(a->color.r + cdx[0] * fx + cdy[0] * fy);
+      sp.g = float(a->color.g + cdx[1] * fx + cdy[1] * fy);
+      sp.b = float(a->color.b + cdx[2] * fx + cdy[2] * fy);
+      sp.a = float(a->color.a + cdx[3] * fx + cdy[3] * fy);
+    }
+    uint8_t* row = target.pixels + std::size_t(y) * target.pitch + std::size_t(x0) * 4;
+    (inside ? unclamped : clamped)(row, x1 - x0, sp);
+  }
+}
+
+}  // namespace
+
+void rasterTriangles(const RasterTarget& target, const RasterClip& clip, const RasterTexture& tex,
+                     const SDL_Vertex* vertices, const int* indices, int indexCount,
+                     BlendMode blend) {
+  if (!target.pixels || !tex.pixels || tex.width <= 0 || tex.height <= 0) return;
+  RasterClip c{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target.width),
+               std::min(clip.y1, target.height)};
+  if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
+  for (int i = 0; i + 2 < indexCount; i += 3)
+    rasterTriangle(target, c, tex, &vertices[indices[i]], &vertices[indices[i + 1]],
+                   &vertices[indices[i + 2]], blend);
+}
+
+void rasterFill(const RasterTarget& target, const RasterClip& clip, Color4B color) {
+  const int x0 = std::max(clip.x0, 0), x1 = std::min(clip.x1, target.width);
+  const int y0 = std::max(clip.y0, 0), y1 = std::min(clip.y1, target.height);
+  const uint32_t word = pack(color);
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* p = target.pixels + std::size_t(y) * target.pitch + std::size_t(x0) * 4;
+    for (int x = x0; x < x1; ++x, p += 4) store(p, word);
+  }
+}
+
+void rasterComposite(const RasterTarget& target, const RasterClip& clip, const uint8_t* src,
+                     bool premultiplied) {
+  const int x0 = std::max(clip.x0, 0), x1 = std::min(clip.x1, target.width);
+  const int y0 = std::max(clip.y0, 0), y1 = std::min(clip.y1, target.height);
+  for (int y = y0; y < y1; ++y) {
+    uint8_t* p = target.pixels + std::size_t(y) * target.pitch + std::size_t(x0) * 4;
+    const uint8_t* s = src + (std::size_t(y) * target.width + x0) * 4;
+    for (int x = x0; x < x1; ++x, p += 4, s += 4) {
+      const uint32_t sw = load(s), a = sw >> 24;
+      if (a == 0) continue;
+      if (!premultiplied) {
+        store(p, a == 255 ? sw : over(load(p), sw));
+        continue;
+      }
+      const uint32_t d = load(p);
+      uint32_t out = 0;
+      for (int sh = 0; sh < 24; sh += 8) {
+        uint32_t v = ((sw >> sh) & 255) + mul255((d >> sh) & 255, 255 - a);
+        out |= std::min(v, 255u) << sh;
+      }
+      out |= (a + mul255(d >> 24, 255 - a)) << 24;
+      store(p, out);
+    }
+  }
+}
+
+}  // namespace engine

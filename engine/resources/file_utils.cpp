@@ -1,0 +1,102 @@
+#include "engine/resources/file_utils.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/log.h"
+
+namespace engine {
+namespace {
+
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir == ".") return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+  static FileUtils instance;
+  return instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& root) {
+  root_ = root.empty() ? "." : root;
+  cache_.clear();
+  reportedMissing_.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_ = paths;
+  cache_.clear();
+  reportedMissing_.clear();
+}
+
+std::vector<std::string> FileUtils::candidates(const std::string& name) const {
+  if (!name.empty() && name[0] == '/') return {name};
+  std::vector<std::string> out;
+  for (const std::string& p : searchPaths_)
+    out.push_back(join(!p.empty() && p[0] == '/' ? p : join(root_, p), name));
+  out.push_back(join(root_, name));
+  return out;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty()) return "";
+  auto hit = cache_.find(name);
+  if (hit != cache_.end()) return hit->second;
+  std::vector<std::string> tried = candidates(name);
+  for (const std::string& path : tried) {
+    if (isRegularFile(path)) {
+      cache_[name] = path;
+      return path;
+    }
+  }
+  if (reportedMissing_.insert(name).second) {
+    std::string list;
+    for (const std::string& path : tried) list += (list.empty() ? "" : ", ") + path;
+    logMessage(Msg::FileNotFound, "'%s' not found (tried: %s)", name.c_str(), list.c_str());
+  }
+  return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+  if (!name.empty() && name[0] == '/') return isRegularFile(name);
+  for (const std::string& path : candidates(name))
+    if (isRegularFile(path)) return true;
+  return false;
+}
+
+bool FileUtils::getContents(const std::string& name, std::string& out) const {
+  out.clear();
+  std::string path = fullPathForFilename(name);
+  if (path.empty()) return false;
+  if (reader_) return reader_(path, out);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    logMessage(Msg::FileUnreadable, "'%s' cannot be opened", path.c_str());
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    logMessage(Msg::FileUnreadable, "'%s' could not be read to the end", path.c_str());
+    return false;
+  }
+  out = buffer.str();
+  return true;
+}
+
+std::string FileUtils::directoryOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// File lookup through the resource root and an ordered list of search paths.
+//
+// A relative name is tried under each search path in order (each taken relative to the resource
+// root unless absolute), then under the root itself. An absolute name is used as it is.
+//
+//   FileUtils& fu = FileUtils::getInstance();
+//   fu.setResourceRoot("/opt/stormcircuit/res");
+//   fu.setSearchPaths({"plist", "img", "data_en"});
+//   std::string path = fu.fullPathForFilename("skins.json");   // ".../res/data_en/skins.json"
+//   std::string text;
+//   if (fu.getContents("skins.json", text)) parse(text);
+//
+// A name found nowhere is logged once (Msg::FileNotFound, with the paths tried). Not a virtual
+// file system: no archives, no writes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+ public:
+  static FileUtils& getInstance();
+
+  void setResourceRoot(const std::string& root);
+  const std::string& getResourceRoot() const { return root_; }
+  // Replaces the search paths (order matters; the root is always tried last).
+  void setSearchPaths(const std::vector<std::string>& paths);
+  const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+  // The full path of the first match, or "" (logged once per name) when none exists.
+  std::string fullPathForFilename(const std::string& name) const;
+  bool isFileExist(const std::string& name) const;
+  // Reads the whole file found for `name`; false (logged) when not found or unreadable.
+  bool getContents(const std::string& name, std::string& out) const;
+  // The folder part of a path ("a/b/c.plist" -> "a/b/"), "" when there is none.
+  static std::string directoryOf(const std::string& path);
+
+  // Replaces how files are read (tests); null restores plain file reading.
+  using Reader = std::function<bool(const std::string& fullPath, std::string& out)>;
+  void setReader(Reader reader) { reader_ = std::move(reader); }
+
+ private:
+  std::vector<std::string> candidates(const std::string& name) const;
+
+  std::string root_ = ".";
+  std::vector<std::string> searchPaths_;
+  Reader reader_;
+  mutable std::unordered_map<std::string, std::string> cache_;  // name -> full path
+  mutable std::unordered_set<std::string> reportedMissing_;
+};
+
+}  // namespace engine

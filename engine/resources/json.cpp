@@ -1,0 +1,103 @@
+#include "engine/resources/json.h"
+
+#include <rapidjson/error/en.h>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Line and column of a byte offset, for messages people can act on.
+std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset) {
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return {line, column};
+}
+
+int depthOf(const rapidjson::Value& root, int cap) {
+  std::vector<std::pair<const rapidjson::Value*, int>> stack{{&root, 1}};
+  int deepest = 0;
+  while (!stack.empty()) {
+    auto [v, depth] = stack.back();
+    stack.pop_back();
+    if (depth > deepest) deepest = depth;
+    if (deepest > cap) return deepest;
+    if (v->IsObject()) {
+      for (auto& m : v->GetObject()) stack.push_back({&m.value, depth + 1});
+    } else if (v->IsArray()) {
+      for (auto& e : v->GetArray()) stack.push_back({&e, depth + 1});
+    }
+  }
+  return deepest;
+}
+
+void flag(bool* wrongType) {
+  if (wrongType) *wrongType = true;
+}
+
+}  // namespace
+
+bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& error,
+               int maxDepth) {
+  doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+  if (doc.HasParseError()) {
+    auto [line, column] = lineAndColumn(text, doc.GetErrorOffset());
+    error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
+            rapidjson::GetParseError_En(doc.GetParseError());
+    return false;
+  }
+  if (depthOf(doc, maxDepth) > maxDepth) {
+    error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
+    doc.SetNull();
+    return false;
+  }
+  return true;
+}
+
+float jsonFloat(const rapidjson::Value& o, const char* key, float fallback, bool* wrongType) {
+  if (!o.IsObject()) return fallback;
+  auto it = o.FindMember(key);
+  if (it == o.MemberEnd()) return fallback;
+  if (!it->value.IsNumber()) return flag(wrongType), fallback;
+  double d = it->value.GetDouble();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    return flag(wrongType), fallback;
+  return static_cast<float>(d);
+}
+
+int jsonInt(const rapidjson::Value& o, const char* key, int fallback, bool* wrongType) {
+  if (!o.IsObject()) return fallback;
+  auto it = o.FindMember(key);
+  if (it == o.MemberEnd()) return fallback;
+  if (!it->value.IsInt()) return flag(wrongType), fallback;
+  return it->value.GetInt();
+}
+
+bool jsonBool(const rapidjson::Value& o, const char* key, bool fallback, bool* wrongType) {
+  if (!o.IsObject()) return fallback;
+  auto it = o.FindMember(key);
+  if (it == o.MemberEnd()) return fallback;
+  if (!it->value.IsBool()) return flag(wrongType), fallback;
+  return it->value.GetBool();
+}
+
+std::string jsonString(const rapidjson::Value& o, const char* key, const std::string& fallback,
+                       bool* wrongType) {
+  if (!o.IsObject()) return fallback;
+  auto it = o.FindMember(key);
+  if (it == o.MemberEnd()) return fallback;
+  if (!it->value.IsString()) return flag(wrongType), fallback;
+  return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+
+}  // namespace engine

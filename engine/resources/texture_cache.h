@@ -1,0 +1,40 @@
+// Texture cache: loads images (PNG and the other formats SDL2_image reads) once per name.
+//
+//   Texture* t = TextureCache::getInstance().addImage("img/bg_main.png");   // null if broken
+//
+// The cache retains every texture it loaded until removeUnused()/removeAll(). Names go through
+// FileUtils; a missing or undecodable file is logged once and yields null.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/base/ref.h"
+
+namespace engine {
+
+class Texture;
+
+class TextureCache {
+ public:
+  static TextureCache& getInstance();
+  // The texture for a file name (loaded on first use); null when missing or broken.
+  Texture* addImage(const std::string& name);
+  // Registers a texture under a name (generated images).
+  void addTexture(const std::string& name, Texture* texture);
+  Texture* getTextureForKey(const std::string& name) const;
+  // Drops textures nobody else holds.
+  void removeUnused();
+  void removeAll();
+  std::size_t size() const { return textures_.size(); }
+
+ private:
+  std::unordered_map<std::string, RefPtr<Texture>> textures_;
+  std::unordered_set<std::string> failed_;
+};
+
+// Decodes an image file into a texture (not cached); null (logged) on failure.
+Texture* loadTextureFromFile(const std::string& fullPath);
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "host/app.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/base/clock.h"
+#include "engine/base/director.h"
+#include "engine/platform/device.h"
+#include "engine/platform/headless_view.h"
+#include "engine/platform/window_view.h"
+
+namespace host {
+
+std::string defaultResourceRoot() {
+  std::error_code ec;
+#ifdef STORMCIRCUIT_DEFAULT_RES
+  if (std::filesystem::is_directory(STORMCIRCUIT_DEFAULT_RES, ec)) return STORMCIRCUIT_DEFAULT_RES;
+#endif
+  std::string root = "res";
+  if (char* base = SDL_GetBasePath()) {
+    root = std::string(base) + "res";
+    SDL_free(base);
+  }
+  return root;
+}
+
+void applyEnvironmentOptions(const HostOptions& o) {
+  engine::setLanguageCode(o.lang.empty() ? engine::languageCodeFromEnvironment() : o.lang);
+  engine::setResourceRoot(o.resDir.empty() ? defaultResourceRoot() : o.resDir);
+  if (o.hasClock)
+    engine::setClockOverride(o.clock);
+  else
+    engine::clearClockOverride();
+}
+
+namespace {
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+void explainHeadless(const std::string& why) {
+  std::fprintf(stderr,
+               "stormcircuit: cannot open a window: %s.\n"
+               "To run without a display, use headless mode, for example:\n"
+               "  ./run --headless --seconds 3 --screenshot out.png\n",
+               why.c_str());
+}
+
+}  // namespace
+
+int runHost(const HostOptions& o, const StartFunction& start) {
+  applyEnvironmentOptions(o);
+  if (!std::filesystem::is_directory(engine::getResourceRoot()))
+    std::fprintf(stderr, "stormcircuit: resource folder '%s' does not exist\n",
+                 engine::getResourceRoot().c_str());
+  engine::installInterruptHandler();
+
+  std::unique_ptr<engine::View> view;
+  if (o.headless) {
+    view = engine::HeadlessView::create(
+        engine::Size(float(o.frameWidth), float(o.frameHeight)));
+    if (!view) {
+      std::fprintf(stderr, "stormcircuit: cannot make a %dx%d headless frame\n", o.frameWidth,
+                   o.frameHeight);
+      return 1;
+    }
+  } else {
+    if (!hasDisplay()) {
+      explainHeadless("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+      return 1;
+    }
+    engine::WindowDesc desc;
+    desc.title = "Stormcircuit";
+    desc.width = o.frameWidth;
+    desc.height = o.frameHeight;
+    std::string error;
+    view = engine::WindowView::create(desc, &error);
+    if (!view) {
+      explainHeadless(error);
+      return 1;
+    }
+  }
+
+  engine::Director* director = engine::Director::getInstance();
+  director->setView(view.get());
+  director->setDisplayStats(true);
+  if (start) start();
+
+  const unsigned long firstFrame = director->getTotalFrames();
+  const double firstTime = director->getTotalTime();
+  while (view->pollEvents()) {
+    if (!director->isAnimating()) {
+      SDL_Delay(10);  // the frame loop is stopped (in the background): wait for it to restart
+      continue;
+    }
+    director->mainLoop();
+    const unsigned long frames = director->getTotalFrames() - firstFrame;
+    const double seconds = director->getTotalTime() - firstTime;
+    if (o.frames > 0 && frames >= static_cast<unsigned long>(o.frames)) break;
+    if (o.seconds > 0 && seconds >= o.seconds - 1e-6) break;
+  }
+
+  int status = 0;
+  if (!o.screenshot.empty()) {
+    if (view->saveScreenshot(o.screenshot))
+      std::fprintf(stderr, "stormcircuit: wrote %s\n", o.screenshot.c_str());
+    else
+      status = 1;  // the renderer logged why
+  }
+  engine::Director::destroyInstance();
+  view.reset();
+  return status;
+}
+
+}  // namespace host
