@@ -596,7 +596,6 @@ def draw_hat(D, d, s):
                 (hx + R * 1.2, hy + R * 1.2), (hx + R * 0.5, hy + R * 1.05)], CREAM)
         helm = p.ellipse(hx, hy + R * 0.4, R * 1.1, R * 0.75, c1, a0=0, a1=180)
         p.rrect(hx - R * 1.15, hy + R * 0.3, hx + R * 1.15, hy + R * 0.5, 2, P.GOLD)
-        p.rrect(hx + R * 0.1, hy - R * 0.2, hx + R * 0.3, hy + R * 0.45, 1, c1)
     elif kind in ("cathood", "bunny", "frog", "shark", "dino"):
         m = p.cut(p.m_ellipse(hx - 1.5, hy + 1.5, R * 1.2, R * 1.12), face_hole(p, s))
         if kind == "cathood":
@@ -1026,7 +1025,7 @@ def anim_defs(s):
         p.rot("arm_b", -20 * k)
         p.rot("leg_f", 10 * k)
         p.face = "face_hurt"
-        g = int(255 - 110 * keys(t, [(0, 0), (0.04, 1), (0.3, 0), (0.5, 0)]))
+        g = int(255 - 80 * keys(t, [(0, 0), (0.04, 1), (0.3, 0), (0.5, 0)]))
         p.tint = (255, g, g, 255)
 
     def main1(p, t):
@@ -1043,8 +1042,9 @@ def anim_defs(s):
         up = keys(t, [(0, 0), (0.2, -5), (0.5, 26), (0.78, 0), (0.9, -4), (1.2, 0)])
         p.move("hip", 0, up)
         arms = keys(t, [(0, 0), (0.2, -0.12), (0.45, 1), (0.9, 1), (1.2, 0)])
-        p.rot("arm_f", 150 * arms)
-        p.rot("arm_b", 140 * arms)
+        p.rot("arm_f", 118 * arms)
+        p.move("arm_f", 3 * arms, 0)
+        p.rot("arm_b", 150 * arms)
         legs = keys(t, [(0, 0), (0.2, 0), (0.4, 1), (0.75, 0), (1.2, 0)])
         p.rot("leg_f", 28 * legs)
         p.rot("leg_b", -20 * legs)
@@ -1057,7 +1057,8 @@ def anim_defs(s):
     def main3(p, t):  # wave
         raise_ = keys(t, [(0, 0), (0.25, 1), (1.15, 1), (1.4, 0)])
         wave = math.sin(tau * (t - 0.25) / 0.3) if 0.25 < t < 1.15 else 0
-        p.rot("arm_f", 145 * raise_ + 18 * wave * raise_)
+        p.rot("arm_f", 100 * raise_ + 16 * wave * raise_)
+        p.move("arm_f", 4 * raise_, 0)
         p.rot("head", 6 * raise_)
         p.rot("body", 3 * raise_)
         breathe(p, t, 0.7, 0.6)
@@ -1079,8 +1080,9 @@ def anim_defs(s):
         p.face = "face_happy" if 0.1 < t < 1.3 else "face"
 
     def main5(p, t):  # victory fist pump
-        up = keys(t, [(0, 0), (0.2, 1), (0.4, 0.55), (0.6, 1), (0.8, 0.55), (1.0, 1), (1.3, 0)])
-        p.rot("arm_f", 155 * up)
+        up = keys(t, [(0, 0), (0.2, 1), (0.4, 0.6), (0.6, 1), (0.8, 0.6), (1.0, 1), (1.3, 0)])
+        p.rot("arm_f", 118 * up)
+        p.move("arm_f", 3 * up, 0)
         p.rot("arm_b", -15 * up)
         p.rot("body", 6 * up)
         p.rot("head", 10 * up)

@@ -228,8 +228,12 @@ def sheet_for(name, folder=SPINE, cols=16):
         if extra in skins:
             main_skin = extra
     for an in sk.animations:
+        skin = main_skin
+        for s in skins:
+            if s != "default" and an.endswith(s.split("_")[-1]):
+                skin = s
         for i, t in enumerate(frames_for(sk, an)):
-            cells.append(((an if i == 0 else "") + (" %.2f" % t), main_skin if an else None, an, t))
+            cells.append(((an if i == 0 else "") + (" %.2f" % t), skin, an, t))
     rows = (len(cells) + cols - 1) // cols
     img = Image.new("RGBA", (cols * cw, 18 + rows * (ch + 12)), (236, 240, 246, 255))
     dr = ImageDraw.Draw(img)
