@@ -208,6 +208,7 @@ class Placer:
         saved = (len(self.m.placed), len(self.m.obst), len(self.m.grass), len(self.m.vis))
         self.m.groups += 1
         for frame, dx, dy in parts:
+            assert dx % T == 0 and dy % T == 0, (frame.name, dx, dy)
             if not self.fits(frame, x + dx, y + dy, since=(saved[1], saved[3]), **kw):
                 self._undo(saved)
                 return False
@@ -294,22 +295,21 @@ def build_fight(frames):
         terr = np.where(dd < ir + 240, np.maximum(terr, MT.SEA), terr)
         terr = np.where(dd < ir, MT.SAND, terr)
     # sandy clearings inland
-    for (sx, sy, sr) in ((3650, 1900, 330), (2300, 3500, 260)):
+    for (sx, sy, sr) in ((3000, 2380, 300), (3000, 3640, 220)):
         dd = np.hypot(X - sx, Y - sy) + 40 * np.sin(X / 90.0) * np.cos(Y / 110.0)
         terr = np.where((dd < sr) & (terr == MT.GRASS), MT.SAND, terr)
     m.terrain = terr.astype(np.int32)
 
     # villages and the roads between them
-    towns = {"centre": (3000, 3000), "nw": (2100, 4000), "ne": (3950, 4050), "sw": (2150, 2050),
-             "se": (3900, 2100)}
+    towns = {"centre": (3000, 3000), "nw": (2050, 3950), "ne": (3950, 3980), "sw": (2080, 2050),
+             "se": (3950, 2080)}
     roads = [
-        [towns["centre"], (2550, 3500), towns["nw"]],
-        [towns["centre"], (3450, 3550), towns["ne"]],
-        [towns["centre"], (2600, 2500), towns["sw"]],
-        [towns["centre"], (3500, 2450), towns["se"]],
-        [towns["nw"], (3000, 4250), towns["ne"]],
-        [towns["sw"], (3000, 1800), towns["se"]],
-        [towns["ne"], (4300, 3100), towns["se"]],
+        [towns["centre"], (2500, 3420), towns["nw"]],
+        [towns["centre"], (3500, 3480), towns["ne"]],
+        [towns["centre"], (2540, 2500), towns["sw"]],
+        [towns["centre"], (3480, 2560), towns["se"]],
+        [towns["nw"], (3000, 4180), towns["ne"]],
+        [towns["sw"], (3000, 1820), towns["se"]],
     ]
     rd = np.full(X.shape, 1e9)
     for pts in roads:
@@ -333,8 +333,8 @@ def build_fight(frames):
 
     def grove(r):
         names = ["map_tree_1.png", "map_tree_2.png", "map_tree_3.png"]
-        shapes = [[(0, 0), (60, 60)], [(0, 60), (60, 0), (120, 60)], [(0, 0), (120, 0)], [(0, 0)],
-                  [(60, 0), (0, 60), (120, 120)]]
+        shapes = [[(0, 0), (60, 60)], [(0, 60), (60, 0)], [(0, 0), (60, 0), (60, 60)], [(0, 0)], [(0, 0)],
+                  [(0, 60), (60, 0), (120, 60)][:2]]
         return [(F[r.choice(names)], dx, dy) for dx, dy in r.choice(shapes)]
 
     def rocks(r):
@@ -344,7 +344,7 @@ def build_fight(frames):
                          [(F["map_rock_2.png"], 0, 0), (F["map_rock_2.png"], 60, 60)]])
 
     def cargo(r):
-        return r.choice([[(F["map_crate_2.png"], 0, 0), (F["map_crate_1.png"], 160, 0)],
+        return r.choice([[(F["map_crate_2.png"], 0, 0), (F["map_crate_1.png"], 180, 0)],
                          [(F["map_crate_1.png"], 0, 0), (F["map_barrel.png"], 60, 60)],
                          [(F["map_crate_2.png"], 0, 0)], [(F["map_barrel.png"], 0, 0), (F["map_barrel.png"], 60, 0)],
                          [(F["map_crate_1.png"], 0, 0)], [(F["map_barrel.png"], 0, 0)]])
@@ -378,17 +378,18 @@ def build_fight(frames):
         pl.scatter_groups(rnd, walls, 2, tx, ty, 850, levels=land)
 
     # woods, rocky ground, bush fields
-    woods = [(1850, 3050, 450), (4250, 3350, 400), (2750, 4450, 330), (3350, 1650, 330), (1800, 1750, 280),
-             (4350, 4450, 280)]
+    woods = [(1950, 3000, 480), (4050, 3000, 480), (2550, 4450, 260), (3450, 4450, 260), (1750, 4450, 200),
+             (4300, 1650, 220)]
     for (cx, cy, r) in woods:
         pl.scatter_groups(rnd, grove, 8, cx, cy, r)
         pl.scatter(rnd, F["map_stump.png"], 2, cx, cy, r)
         pl.scatter(rnd, F["map_bush_1.png"], 3, cx, cy, r + 80)
-    rocky = [(3650, 1900, 400), (2300, 3500, 300), (4400, 2400, 300), (1700, 4350, 250)]
+    rocky = [(3000, 2380, 330), (3000, 3640, 250), (2550, 1600, 250), (3450, 1600, 250), (1700, 1650, 200),
+             (4350, 4400, 200)]
     for (cx, cy, r) in rocky:
         pl.scatter_groups(rnd, rocks, 6, cx, cy, r, levels=land)
-    fields = [(2500, 2700, 300), (3500, 3300, 280), (3000, 2250, 260), (2650, 3950, 260), (4100, 2800, 240),
-              (1750, 2450, 250), (3600, 4450, 250)]
+    fields = [(3000, 3950, 300), (3000, 2050, 300), (2300, 3000, 250), (3700, 3000, 250), (1650, 3000, 200),
+              (4350, 3000, 200), (3000, 4450, 200), (3000, 1550, 200)]
     for (cx, cy, r) in fields:
         pl.scatter(rnd, F["map_bush_2.png"], 4, cx, cy, r)
         pl.scatter(rnd, F["map_bush_1.png"], 4, cx, cy, r)

@@ -230,7 +230,7 @@ def sheet_for(name, folder=SPINE, cols=16):
     for an in sk.animations:
         skin = main_skin
         for s in skins:
-            if s != "default" and an.endswith(s.split("_")[-1]):
+            if s.startswith("gun_") and an.endswith(s.split("_")[-1]):
                 skin = s
         for i, t in enumerate(frames_for(sk, an)):
             cells.append(((an if i == 0 else "") + (" %.2f" % t), skin, an, t))
