@@ -49,10 +49,14 @@ Scene* spriteScene(int count) {
     auto* s = create<Sprite>(textures[rng() % textures.size()]);
     s->setPosition(x(rng), y(rng));
     const float kind = unit(rng);
-    if (kind < 0.25f) s->setRotation(unit(rng) * 360);
-    else if (kind < 0.5f) s->setScale(0.5f + unit(rng));
-    else if (kind < 0.65f) s->setColor({200, 255, 160});
-    else if (kind < 0.8f) s->setOpacity(140);
+    if (kind < 0.25f)
+      s->setRotation(unit(rng) * 360);
+    else if (kind < 0.5f)
+      s->setScale(0.5f + unit(rng));
+    else if (kind < 0.65f)
+      s->setColor({200, 255, 160});
+    else if (kind < 0.8f)
+      s->setOpacity(140);
     scene->addChild(s);
   }
   return scene;
@@ -103,12 +107,12 @@ void BM_PaintSpritesSoftware(benchmark::State& state) {
   auto view = HeadlessView::create({1136, 640});
   paint(state, *view);
 }
-BENCHMARK(BM_PaintSpritesSoftware)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSpritesSoftware)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PaintSpritesSdlGeometry(benchmark::State& state) {
   SdlSoftwareView view;
   paint(state, view);
 }
-BENCHMARK(BM_PaintSpritesSdlGeometry)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintSpritesSdlGeometry)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

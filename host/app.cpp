@@ -64,8 +64,7 @@ int runHost(const HostOptions& o, const StartFunction& start) {
 
   std::unique_ptr<engine::View> view;
   if (o.headless) {
-    view = engine::HeadlessView::create(
-        engine::Size(float(o.frameWidth), float(o.frameHeight)));
+    view = engine::HeadlessView::create(engine::Size(float(o.frameWidth), float(o.frameHeight)));
     if (!view) {
       std::fprintf(stderr, "stormcircuit: cannot make a %dx%d headless frame\n", o.frameWidth,
                    o.frameHeight);
@@ -81,11 +80,14 @@ int runHost(const HostOptions& o, const StartFunction& start) {
     desc.width = o.frameWidth;
     desc.height = o.frameHeight;
     std::string error;
-    view = engine::WindowView::create(desc, &error);
-    if (!view) {
+    auto window = engine::WindowView::create(desc, &error);
+    if (!window) {
       explainHeadless(error);
       return 1;
     }
+    std::fprintf(stderr, "stormcircuit: %dx%d window, %s renderer\n", o.frameWidth, o.frameHeight,
+                 window->backendName().c_str());
+    view = std::move(window);
   }
 
   engine::Director* director = engine::Director::getInstance();

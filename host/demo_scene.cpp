@@ -161,6 +161,8 @@ class DemoScene : public engine::Scene {
 
 }  // namespace
 
-engine::Scene* createDemoScene() { return engine::create<DemoScene>(); }
+engine::Scene* createDemoScene() {
+  return engine::create<DemoScene>();
+}
 
 }  // namespace host

@@ -18,7 +18,6 @@ int main(int argc, char** argv) {
     std::fputs(host::hostUsage().c_str(), stdout);
     return 0;
   }
-  return host::runHost(options, [] {
-    engine::Director::getInstance()->runWithScene(host::createDemoScene());
-  });
+  return host::runHost(
+      options, [] { engine::Director::getInstance()->runWithScene(host::createDemoScene()); });
 }

@@ -14,8 +14,8 @@ namespace host {
 
 struct HostOptions {
   bool headless = false;
-  int frames = 0;        // --frames N: stop after N frames
-  double seconds = 0;    // --seconds S: stop after S seconds of frame time
+  int frames = 0;         // --frames N: stop after N frames
+  double seconds = 0;     // --seconds S: stop after S seconds of frame time
   int frameWidth = 1136;  // --frame-size WxH (pixels)
   int frameHeight = 640;
   std::string lang;        // --lang CODE, lower case ("en", "zh")
@@ -23,8 +23,8 @@ struct HostOptions {
   std::string resDir;      // --res DIR
   bool hasClock = false;   // --clock SECONDS: a fixed clock starting there
   double clock = 0;
-  bool autoplay = false;  // --autoplay
-  int matches = 0;        // --matches K (with --autoplay)
+  bool autoplay = false;   // --autoplay
+  int matches = 0;         // --matches K (with --autoplay)
   std::string screenshot;  // --screenshot FILE.png: the final frame
   std::string trace;       // --trace FILE.jsonl
   bool help = false;       // --help / -h

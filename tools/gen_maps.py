@@ -36,7 +36,7 @@ import palette as P  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "res", "map")
 T = MT.T
-LANE = 170  # minimum distance between two obstacle rectangles (120 once both are grown by 25)
+LANE = 160  # minimum distance between two obstacle rectangles (110 once both are grown by 25)
 SEALED = 50  # members of one group closer than this touch once grown: no slot between them
 
 
@@ -333,8 +333,9 @@ def build_fight(frames):
 
     def grove(r):
         names = ["map_tree_1.png", "map_tree_2.png", "map_tree_3.png"]
-        shapes = [[(0, 0), (60, 60)], [(0, 60), (60, 0)], [(0, 0), (60, 0), (60, 60)], [(0, 0)], [(0, 0)],
-                  [(0, 60), (60, 0), (120, 60)][:2]]
+        shapes = [[(0, 0), (60, 60)], [(0, 60), (60, 0)], [(0, 0), (60, 0), (60, 60)], [(0, 0)],
+                  [(0, 60), (60, 60), (0, 0), (60, 0)], [(0, 60), (60, 0), (120, 60)][:2],
+                  [(60, 60), (0, 0), (60, 0)]]
         return [(F[r.choice(names)], dx, dy) for dx, dy in r.choice(shapes)]
 
     def rocks(r):
@@ -381,13 +382,13 @@ def build_fight(frames):
     woods = [(1950, 3000, 480), (4050, 3000, 480), (2550, 4450, 260), (3450, 4450, 260), (1750, 4450, 200),
              (4300, 1650, 220)]
     for (cx, cy, r) in woods:
-        pl.scatter_groups(rnd, grove, 8, cx, cy, r)
+        pl.scatter_groups(rnd, grove, 14, cx, cy, r, tries=120)
         pl.scatter(rnd, F["map_stump.png"], 2, cx, cy, r)
         pl.scatter(rnd, F["map_bush_1.png"], 3, cx, cy, r + 80)
     rocky = [(3000, 2380, 330), (3000, 3640, 250), (2550, 1600, 250), (3450, 1600, 250), (1700, 1650, 200),
              (4350, 4400, 200)]
     for (cx, cy, r) in rocky:
-        pl.scatter_groups(rnd, rocks, 6, cx, cy, r, levels=land)
+        pl.scatter_groups(rnd, rocks, 8, cx, cy, r, tries=120, levels=land)
     fields = [(3000, 3950, 300), (3000, 2050, 300), (2300, 3000, 250), (3700, 3000, 250), (1650, 3000, 200),
               (4350, 3000, 200), (3000, 4450, 200), (3000, 1550, 200)]
     for (cx, cy, r) in fields:
@@ -404,8 +405,8 @@ def build_fight(frames):
                     break
 
     # a light scatter everywhere else so no part of the island is empty
-    for make, cnt in ((grove, 30), (rocks, 10), (cargo, 8), (walls, 4)):
-        pl.scatter_groups(rnd, make, cnt, S / 2, S / 2, 1700 * 1.4, tries=30, levels=land)
+    for make, cnt in ((grove, 40), (rocks, 14), (cargo, 10), (walls, 6)):
+        pl.scatter_groups(rnd, make, cnt, S / 2, S / 2, 1700 * 1.4, tries=80, levels=land)
     for fname, cnt in (("map_bush_1.png", 24), ("map_bush_2.png", 10), ("map_stump.png", 8)):
         pl.scatter(rnd, F[fname], cnt, S / 2, S / 2, 1700 * 1.4, tries=40, levels=land)
 

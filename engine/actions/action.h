@@ -1,4 +1,5 @@
-// Actions: things that change a node over time (move, fade, scale...), stepped by the ActionManager.
+// Actions: things that change a node over time (move, fade, scale...), stepped by the
+// ActionManager.
 //
 // An action is created, handed to Node::runAction(), started on that node and stepped every frame
 // until it is done. Finite actions have an exact duration: step() reports the part of a frame's

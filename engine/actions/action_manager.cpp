@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+  removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   assert(action && target);

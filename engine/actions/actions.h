@@ -3,7 +3,8 @@
 //
 //   #include "engine/actions/actions.h"
 //   node->runAction(Sequence::create({
-//       EaseBackOut::create(ScaleTo::create(0.2f, 1)), DelayTime::create(2), RemoveSelf::create()}));
+//       EaseBackOut::create(ScaleTo::create(0.2f, 1)), DelayTime::create(2),
+//       RemoveSelf::create()}));
 //
 // It declares nothing of its own.
 #pragma once

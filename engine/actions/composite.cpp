@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 
 // Whether time `now` has reached `moment` (both seconds), allowing for float noise.
-bool reached(double now, double moment) { return now + kActionTimeEpsilon >= moment; }
+bool reached(double now, double moment) {
+  return now + kActionTimeEpsilon >= moment;
+}
 
 std::vector<FiniteTimeAction*> nonNull(const std::vector<FiniteTimeAction*>& actions) {
   std::vector<FiniteTimeAction*> parts;
@@ -237,7 +239,9 @@ void Repeat::update(float progress) {
   inner_->update(local);
 }
 
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+  return create(inner_->clone(), times_);
+}
 
 // ---- RepeatForever ----------------------------------------------------------------------------
 
@@ -276,6 +280,8 @@ float RepeatForever::step(float dt) {
   }
 }
 
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+  return create(inner_->clone());
+}
 
 }  // namespace engine

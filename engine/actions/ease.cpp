@@ -14,9 +14,13 @@ namespace {
 constexpr float kBackOvershoot = 1.70158f;
 }  // namespace
 
-float in(float t, float rate) { return t <= 0 ? 0 : std::pow(t, rate); }
+float in(float t, float rate) {
+  return t <= 0 ? 0 : std::pow(t, rate);
+}
 
-float backIn(float t) { return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot); }
+float backIn(float t) {
+  return t * t * ((kBackOvershoot + 1) * t - kBackOvershoot);
+}
 
 float backOut(float t) {
   t -= 1;
@@ -44,7 +48,9 @@ float elasticOut(float t, float period) {
   return std::pow(2.0f, -10 * t) * std::sin((t - shift) * 2 * kPi / period) + 1;
 }
 
-float sineOut(float t) { return std::sin(t * kPi / 2); }
+float sineOut(float t) {
+  return std::sin(t * kPi / 2);
+}
 
 float cubicOut(float t) {
   t -= 1;
@@ -89,22 +95,30 @@ bool EaseIn::init(FiniteTimeAction* action, float rate) {
   return initWithAction(action);
 }
 
-EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
+EaseIn* EaseIn::clone() const {
+  return create(inner_->clone(), rate_);
+}
 
 EaseBackIn* EaseBackIn::create(FiniteTimeAction* action) {
   return engine::create<EaseBackIn>(action);
 }
-EaseBackIn* EaseBackIn::clone() const { return create(inner_->clone()); }
+EaseBackIn* EaseBackIn::clone() const {
+  return create(inner_->clone());
+}
 
 EaseBackOut* EaseBackOut::create(FiniteTimeAction* action) {
   return engine::create<EaseBackOut>(action);
 }
-EaseBackOut* EaseBackOut::clone() const { return create(inner_->clone()); }
+EaseBackOut* EaseBackOut::clone() const {
+  return create(inner_->clone());
+}
 
 EaseBounceOut* EaseBounceOut::create(FiniteTimeAction* action) {
   return engine::create<EaseBounceOut>(action);
 }
-EaseBounceOut* EaseBounceOut::clone() const { return create(inner_->clone()); }
+EaseBounceOut* EaseBounceOut::clone() const {
+  return create(inner_->clone());
+}
 
 EaseElasticOut* EaseElasticOut::create(FiniteTimeAction* action, float period) {
   return engine::create<EaseElasticOut>(action, period);
@@ -115,16 +129,22 @@ bool EaseElasticOut::init(FiniteTimeAction* action, float period) {
   return initWithAction(action);
 }
 
-EaseElasticOut* EaseElasticOut::clone() const { return create(inner_->clone(), period_); }
+EaseElasticOut* EaseElasticOut::clone() const {
+  return create(inner_->clone(), period_);
+}
 
 EaseSineOut* EaseSineOut::create(FiniteTimeAction* action) {
   return engine::create<EaseSineOut>(action);
 }
-EaseSineOut* EaseSineOut::clone() const { return create(inner_->clone()); }
+EaseSineOut* EaseSineOut::clone() const {
+  return create(inner_->clone());
+}
 
 EaseCubicOut* EaseCubicOut::create(FiniteTimeAction* action) {
   return engine::create<EaseCubicOut>(action);
 }
-EaseCubicOut* EaseCubicOut::clone() const { return create(inner_->clone()); }
+EaseCubicOut* EaseCubicOut::clone() const {
+  return create(inner_->clone());
+}
 
 }  // namespace engine

@@ -8,8 +8,12 @@ namespace engine {
 namespace {
 
 // Exact at t == 1, so that a finished action leaves exactly its end value.
-float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+  return t == 1.0f ? b : a + (b - a) * t;
+}
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+  return t == 1.0f ? b : a + (b - a) * t;
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
   if (t == 1.0f) return b;
@@ -26,7 +30,9 @@ Vec2 cubicBezier(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float t) {
 
 // ---- Move -------------------------------------------------------------------------------------
 
-MoveTo* MoveTo::create(float duration, Vec2 position) { return engine::create<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, Vec2 position) {
+  return engine::create<MoveTo>(duration, position);
+}
 
 bool MoveTo::init(float duration, Vec2 position) {
   setDuration(duration);
@@ -43,9 +49,13 @@ void MoveTo::update(float t) {
   if (target_) target_->setPosition(lerp(start_, end_, t));
 }
 
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
+MoveTo* MoveTo::clone() const {
+  return create(duration_, end_);
+}
 
-MoveBy* MoveBy::create(float duration, Vec2 delta) { return engine::create<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, Vec2 delta) {
+  return engine::create<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, Vec2 delta) {
   setDuration(duration);
@@ -67,8 +77,12 @@ void MoveBy::update(float t) {
   previous_ = p;
 }
 
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
-MoveBy* MoveBy::reverse() const { return create(duration_, -delta_); }
+MoveBy* MoveBy::clone() const {
+  return create(duration_, delta_);
+}
+MoveBy* MoveBy::reverse() const {
+  return create(duration_, -delta_);
+}
 
 // ---- Bezier -----------------------------------------------------------------------------------
 
@@ -98,7 +112,9 @@ void BezierBy::update(float t) {
   previous_ = p;
 }
 
-BezierBy* BezierBy::clone() const { return create(duration_, config_); }
+BezierBy* BezierBy::clone() const {
+  return create(duration_, config_);
+}
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
   return engine::create<BezierTo>(duration, config);
@@ -118,15 +134,19 @@ void BezierTo::startWithTarget(Node* target) {
 void BezierTo::update(float t) {
   if (!target_) return;
   target_->setPosition(t == 1.0f ? config_.endPosition
-                                 : cubicBezier(start_, config_.controlPoint1,
-                                               config_.controlPoint2, config_.endPosition, t));
+                                 : cubicBezier(start_, config_.controlPoint1, config_.controlPoint2,
+                                               config_.endPosition, t));
 }
 
-BezierTo* BezierTo::clone() const { return create(duration_, config_); }
+BezierTo* BezierTo::clone() const {
+  return create(duration_, config_);
+}
 
 // ---- Scale ------------------------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+  return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
   return engine::create<ScaleTo>(duration, scaleX, scaleY);
@@ -149,9 +169,13 @@ void ScaleTo::update(float t) {
   if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+  return create(duration_, endX_, endY_);
+}
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+  return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
   return engine::create<ScaleBy>(duration, factorX, factorY);
@@ -176,7 +200,9 @@ void ScaleBy::update(float t) {
   if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-ScaleBy* ScaleBy::clone() const { return create(duration_, factorX_, factorY_); }
+ScaleBy* ScaleBy::clone() const {
+  return create(duration_, factorX_, factorY_);
+}
 
 ScaleBy* ScaleBy::reverse() const {
   if (factorX_ == 0 || factorY_ == 0) return nullptr;
@@ -204,7 +230,9 @@ void RotateTo::update(float t) {
   if (target_) target_->setRotation(lerp(start_, end_, t));
 }
 
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+  return create(duration_, end_);
+}
 
 RotateBy* RotateBy::create(float duration, float degrees) {
   return engine::create<RotateBy>(duration, degrees);
@@ -229,12 +257,18 @@ void RotateBy::update(float t) {
   previous_ = r;
 }
 
-RotateBy* RotateBy::clone() const { return create(duration_, angle_); }
-RotateBy* RotateBy::reverse() const { return create(duration_, -angle_); }
+RotateBy* RotateBy::clone() const {
+  return create(duration_, angle_);
+}
+RotateBy* RotateBy::reverse() const {
+  return create(duration_, -angle_);
+}
 
 // ---- Opacity and colour -----------------------------------------------------------------------
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return engine::create<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+  return engine::create<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
   setDuration(duration);
@@ -251,14 +285,26 @@ void FadeTo::update(float t) {
   if (target_) target_->setOpacity(lerpByte(start_, end_, t));
 }
 
-FadeTo* FadeTo::clone() const { return create(duration_, end_); }
+FadeTo* FadeTo::clone() const {
+  return create(duration_, end_);
+}
 
-FadeIn* FadeIn::create(float duration) { return engine::create<FadeIn>(duration); }
-FadeIn* FadeIn::clone() const { return create(duration_); }
-FadeOut* FadeOut::create(float duration) { return engine::create<FadeOut>(duration); }
-FadeOut* FadeOut::clone() const { return create(duration_); }
+FadeIn* FadeIn::create(float duration) {
+  return engine::create<FadeIn>(duration);
+}
+FadeIn* FadeIn::clone() const {
+  return create(duration_);
+}
+FadeOut* FadeOut::create(float duration) {
+  return engine::create<FadeOut>(duration);
+}
+FadeOut* FadeOut::clone() const {
+  return create(duration_);
+}
 
-TintTo* TintTo::create(float duration, Color3B color) { return engine::create<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, Color3B color) {
+  return engine::create<TintTo>(duration, color);
+}
 
 bool TintTo::init(float duration, Color3B color) {
   setDuration(duration);
@@ -277,19 +323,27 @@ void TintTo::update(float t) {
                      lerpByte(start_.b, end_.b, t)});
 }
 
-TintTo* TintTo::clone() const { return create(duration_, end_); }
+TintTo* TintTo::clone() const {
+  return create(duration_, end_);
+}
 
 // ---- Delay and progress -----------------------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration) { return engine::create<DelayTime>(duration); }
+DelayTime* DelayTime::create(float duration) {
+  return engine::create<DelayTime>(duration);
+}
 
 bool DelayTime::init(float duration) {
   setDuration(duration);
   return true;
 }
 
-DelayTime* DelayTime::clone() const { return create(duration_); }
-DelayTime* DelayTime::reverse() const { return create(duration_); }
+DelayTime* DelayTime::clone() const {
+  return create(duration_);
+}
+DelayTime* DelayTime::reverse() const {
+  return create(duration_);
+}
 
 ProgressTo* ProgressTo::create(float duration, float percent) {
   return engine::create<ProgressTo>(duration, percent);
@@ -311,6 +365,8 @@ void ProgressTo::update(float t) {
   if (target_ && progressTarget_) progressTarget_->setPercentage(lerp(start_, end_, t));
 }
 
-ProgressTo* ProgressTo::clone() const { return create(duration_, end_); }
+ProgressTo* ProgressTo::clone() const {
+  return create(duration_, end_);
+}
 
 }  // namespace engine

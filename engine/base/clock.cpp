@@ -26,9 +26,13 @@ void setClockOverride(double start) {
   state().now = start;
 }
 
-void clearClockOverride() { state() = ClockState{}; }
+void clearClockOverride() {
+  state() = ClockState{};
+}
 
-bool hasClockOverride() { return state().fixed; }
+bool hasClockOverride() {
+  return state().fixed;
+}
 
 void advanceClock(double seconds) {
   if (state().fixed) state().now += seconds;

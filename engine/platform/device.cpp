@@ -15,7 +15,9 @@ std::string& resourceRootSlot() {
   return root;
 }
 volatile std::sig_atomic_t interrupted = 0;
-extern "C" void onInterrupt(int) { interrupted = 1; }
+extern "C" void onInterrupt(int) {
+  interrupted = 1;
+}
 }  // namespace
 
 std::string languageCodeFromEnvironment() {
@@ -31,17 +33,29 @@ std::string languageCodeFromEnvironment() {
   return "en";
 }
 
-const std::string& getLanguageCode() { return languageSlot(); }
-void setLanguageCode(const std::string& code) { languageSlot() = code; }
+const std::string& getLanguageCode() {
+  return languageSlot();
+}
+void setLanguageCode(const std::string& code) {
+  languageSlot() = code;
+}
 
-const std::string& getResourceRoot() { return resourceRootSlot(); }
-void setResourceRoot(const std::string& path) { resourceRootSlot() = path; }
+const std::string& getResourceRoot() {
+  return resourceRootSlot();
+}
+void setResourceRoot(const std::string& path) {
+  resourceRootSlot() = path;
+}
 
 void installInterruptHandler() {
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);
 }
-bool interruptRequested() { return interrupted != 0; }
-void clearInterruptRequest() { interrupted = 0; }
+bool interruptRequested() {
+  return interrupted != 0;
+}
+void clearInterruptRequest() {
+  interrupted = 0;
+}
 
 }  // namespace engine

@@ -34,9 +34,13 @@ HeadlessView::~HeadlessView() {
   SDL_FreeSurface(surface_);
 }
 
-Size HeadlessView::getFrameSize() const { return Size(float(surface_->w), float(surface_->h)); }
+Size HeadlessView::getFrameSize() const {
+  return Size(float(surface_->w), float(surface_->h));
+}
 
-bool HeadlessView::pollEvents() { return !interruptRequested(); }
+bool HeadlessView::pollEvents() {
+  return !interruptRequested();
+}
 
 std::vector<uint8_t> HeadlessView::capture() {
   Director* d = Director::getInstance();

@@ -22,9 +22,9 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display (SDL video: ") + SDL_GetError() + ")");
   std::unique_ptr<WindowView> view(new WindowView());
-  view->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, desc.width, desc.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  view->window_ =
+      SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       desc.width, desc.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!view->window_) {
     std::string why = std::string("cannot open a window: ") + SDL_GetError();
     view.reset();
@@ -138,7 +138,9 @@ void WindowView::handle(const SDL_Event& e) {
   Director* d = Director::getInstance();
   EventDispatcher* touches = d->getEventDispatcher();
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !sdlRenderer_) makeSoftwareSurface();
@@ -167,7 +169,8 @@ void WindowView::handle(const SDL_Event& e) {
       if (e.key.repeat || !keyHandler_) break;
       keyHandler_(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -19,9 +24,24 @@ inline uint32_t load(const uint8_t* p) {
   std::memcpy(&v, p, 4);
   return v;
 }
-inline void store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void store(uint8_t* p, uint32_t v) {
+  std::memcpy(p, &v, 4);
+}
 inline uint32_t pack(Color4B c) {
   return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
+}
+
+// ceil and floor without a libm call (the values here are pixel and fixed-point coordinates, far
+// inside the int64 range once clamped).
+inline int64_t floorToInt64(double x) {
+  x = std::clamp(x, -0x1p60, 0x1p60);
+  int64_t i = int64_t(x);
+  return i - (double(i) > x);
+}
+inline int ceilToInt(double x) {
+  x = std::clamp(x, -0x1p30, 0x1p30);
+  int i = int(x);
+  return i + (double(i) < x);
 }
 
 // round(a * b / 255) for a, b in 0..255.
@@ -43,7 +63,8 @@ inline uint32_t over(uint32_t d, uint32_t s) {
   const uint32_t ia = 256 - a1;
   const uint32_t rb = (((s & 0xFF00FFu) * a1 + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
   const uint32_t g = (((s & 0xFF00u) * a1 + (d & 0xFF00u) * ia) >> 8) & 0xFF00u;
-  const uint32_t oa = a + (((d >> 24) * ia) >> 8);
+  // +255 rounds up so that an opaque target stays exactly opaque.
+  const uint32_t oa = std::min(255u, a + (((d >> 24) * ia + 255) >> 8));
   return rb | g | oa << 24;
 }
 
@@ -90,6 +111,7 @@ struct BlendOpaque {
 enum class Source {
   Texel,      // the texel as it is (white, opaque vertices)
   Modulated,  // the texel times one vertex colour
+  Faded,      // the texel with its alpha times one vertex alpha (white vertices)
   Gouraud,    // the texel times the colour interpolated across the triangle
   Constant,   // one colour for every pixel (untextured, one vertex colour)
 };
@@ -101,37 +123,102 @@ struct SpanParams {
   uint32_t color;  // Modulated: the colour; Constant: the pixel
 };
 
+#ifdef __SSE2__
+// Four straight source pixels over four target pixels, the same arithmetic as over().
+inline void over4(uint8_t* p, __m128i s) {
+  const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i sa = _mm_and_si128(s, alphaBits);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, _mm_setzero_si128())) == 0xFFFF) return;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaBits)) == 0xFFFF) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s);
+    return;
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // Colour lanes use a1 = a + a / 128; the alpha lane uses 256 so that it comes out as
+  // a + (da * (256 - a1) + 255) / 256.
+  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i alphaLane256 = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i alphaRound = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  auto half = [&](__m128i s16, __m128i d16) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    __m128i a1 = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
+    __m128i ia = _mm_sub_epi16(full, a1);
+    __m128i m = _mm_or_si128(_mm_and_si128(a1, colourLanes), alphaLane256);
+    // Saturating: the alpha lane may pass 255 * 256 and is then opaque.
+    __m128i sum = _mm_adds_epu16(_mm_mullo_epi16(s16, m), _mm_mullo_epi16(d16, ia));
+    sum = _mm_adds_epu16(sum, alphaRound);
+    return _mm_srli_epi16(sum, 8);
+  };
+  const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+  const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+}
+#endif
+
 template <class B, Source S, bool Clamp>
 void spanLoop(uint8_t* p, int count, const SpanParams& sp) {
+  // Writes `count` pixels from a source function, four at a time where the blend allows it.
+  auto write = [&](auto&& next) {
+    int i = 0;
+#ifdef __SSE2__
+    if constexpr (std::is_same_v<B, BlendNormal>) {
+      for (; i + 4 <= count; i += 4, p += 16) {
+        uint32_t s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        over4(p, _mm_set_epi32(int(s3), int(s2), int(s1), int(s0)));
+      }
+    }
+#endif
+    for (; i < count; ++i, p += 4) B::put(p, next());
+  };
   if constexpr (S == Source::Constant) {
-    for (int i = 0; i < count; ++i, p += 4) B::put(p, sp.color);
-    return;
+    write([&] { return sp.color; });
   } else {
     const RasterTexture& tex = *sp.tex;
     const int w = tex.width, h = tex.height;
     const uint8_t* texels = tex.pixels;
     // 16.16 fixed point, 64-bit so that no triangle, however thin, can overflow it.
-    auto fixed = [](double f) {
-      return int64_t(std::floor(std::clamp(f * 65536.0, -0x1p46, 0x1p46)));
-    };
+    auto fixed = [](double f) { return floorToInt64(std::clamp(f * 65536.0, -0x1p46, 0x1p46)); };
     int64_t U = fixed(sp.u), V = fixed(sp.v);
     const int64_t dU = fixed(sp.dudx + 0.5 / 65536), dV = fixed(sp.dvdx + 0.5 / 65536);
     float r = sp.r, g = sp.g, b = sp.b, a = sp.a;
-    for (int i = 0; i < count; ++i, p += 4, U += dU, V += dV) {
-      int64_t tx = U >> 16, ty = V >> 16;
-      if constexpr (Clamp) {
-        tx = std::clamp<int64_t>(tx, 0, w - 1);
-        ty = std::clamp<int64_t>(ty, 0, h - 1);
-      }
-      uint32_t t = load(texels + (std::size_t(ty) * w + tx) * 4);
+    auto finish = [&](uint32_t t) {
       if constexpr (S == Source::Modulated) {
-        t = modulate(t, sp.color);
+        return modulate(t, sp.color);
+      } else if constexpr (S == Source::Faded) {
+        return (t & 0xFFFFFFu) | mul255(t >> 24, sp.color >> 24) << 24;
       } else if constexpr (S == Source::Gouraud) {
         auto q = [](float f) { return uint32_t(std::clamp(f, 0.0f, 255.0f) + 0.5f); };
         t = modulate(t, q(r) | q(g) << 8 | q(b) << 16 | q(a) << 24);
         r += sp.drdx, g += sp.dgdx, b += sp.dbdx, a += sp.dadx;
+        return t;
+      } else {
+        return t;
       }
-      B::put(p, t);
+    };
+    auto column = [&](int64_t x) {
+      if constexpr (Clamp) x = std::clamp<int64_t>(x, 0, w - 1);
+      return std::size_t(x) * 4;
+    };
+    auto rowOf = [&](int64_t y) {
+      if constexpr (Clamp) y = std::clamp<int64_t>(y, 0, h - 1);
+      return texels + std::size_t(y) * w * 4;
+    };
+    if (dV == 0) {
+      // One texture row for the whole span (unrotated sprites).
+      const uint8_t* row = rowOf(V >> 16);
+      write([&] {
+        uint32_t t = load(row + column(U >> 16));
+        U += dU;
+        return finish(t);
+      });
+    } else {
+      write([&] {
+        uint32_t t = load(rowOf(V >> 16) + column(U >> 16));
+        U += dU, V += dV;
+        return finish(t);
+      });
     }
   }
 }
@@ -145,19 +232,26 @@ SpanFn pickSpan(Source s, bool clamp) {
       return clamp ? spanLoop<B, Source::Texel, true> : spanLoop<B, Source::Texel, false>;
     case Source::Modulated:
       return clamp ? spanLoop<B, Source::Modulated, true> : spanLoop<B, Source::Modulated, false>;
+    case Source::Faded:
+      return clamp ? spanLoop<B, Source::Faded, true> : spanLoop<B, Source::Faded, false>;
     case Source::Gouraud:
       return clamp ? spanLoop<B, Source::Gouraud, true> : spanLoop<B, Source::Gouraud, false>;
-    case Source::Constant: return spanLoop<B, Source::Constant, false>;
+    case Source::Constant:
+      return spanLoop<B, Source::Constant, false>;
   }
   return nullptr;
 }
 
 SpanFn pickSpan(BlendMode blend, Source s, bool clamp) {
   switch (blend) {
-    case BlendMode::Normal: return pickSpan<BlendNormal>(s, clamp);
-    case BlendMode::Additive: return pickSpan<BlendAdditive>(s, clamp);
-    case BlendMode::Multiply: return pickSpan<BlendMultiply>(s, clamp);
-    case BlendMode::Opaque: return pickSpan<BlendOpaque>(s, clamp);
+    case BlendMode::Normal:
+      return pickSpan<BlendNormal>(s, clamp);
+    case BlendMode::Additive:
+      return pickSpan<BlendAdditive>(s, clamp);
+    case BlendMode::Multiply:
+      return pickSpan<BlendMultiply>(s, clamp);
+    case BlendMode::Opaque:
+      return pickSpan<BlendOpaque>(s, clamp);
   }
   return nullptr;
 }
@@ -186,7 +280,7 @@ struct Edge {
 
 void rasterTriangle(const RasterTarget& target, const RasterClip& clip, const RasterTexture& tex,
                     const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* v2,
-                    BlendMode blend) {
+                    BlendMode blend, int rowPhase, int rowStep) {
   const SDL_Vertex *a = v0, *b = v1, *c = v2;
   if (above(b, a)) std::swap(a, b);
   if (above(c, b)) std::swap(b, c);
@@ -198,8 +292,9 @@ void rasterTriangle(const RasterTarget& target, const RasterClip& clip, const Ra
   const double area = e1x * e2y - e2x * e1y;
   if (std::fabs(area) < 1e-9 || !std::isfinite(area)) return;
 
-  int yStart = std::max(clip.y0, int(std::ceil(ay - 0.5)));
-  int yEnd = std::min(clip.y1, int(std::ceil(double(c->position.y) - 0.5)));
+  int yStart = std::max(clip.y0, ceilToInt(ay - 0.5));
+  int yEnd = std::min(clip.y1, ceilToInt(double(c->position.y) - 0.5));
+  if (rowStep > 1) yStart += ((rowPhase - yStart) % rowStep + rowStep) % rowStep;
   if (yStart >= yEnd) return;
 
   // Attribute gradients from the plane through the three vertices.
@@ -228,7 +323,7 @@ void rasterTriangle(const RasterTarget& target, const RasterClip& clip, const Ra
     } else if (ca == 0xFFFFFFFFu) {
       source = Source::Texel;
     } else {
-      source = Source::Modulated;
+      source = (ca & 0xFFFFFFu) == 0xFFFFFFu ? Source::Faded : Source::Modulated;
       sp.color = ca;
     }
   } else {
@@ -246,13 +341,14 @@ void rasterTriangle(const RasterTarget& target, const RasterClip& clip, const Ra
 
   const Edge longEdge(a, c), upper(a, b), lower(b, c);
   const double by = b->position.y;
-  for (int y = yStart; y < yEnd; ++y) {
+  const double lim = 2.0 / 65536;  // room for the fixed-point steps' rounding, per pixel
+  for (int y = yStart; y < yEnd; y += rowStep) {
     const double yc = y + 0.5;
     const double xl = longEdge.xAt(yc);
     const double xs = yc < by ? upper.xAt(yc) : lower.xAt(yc);
     const double lo = std::min(xl, xs), hi = std::max(xl, xs);
-    const int x0 = std::max(clip.x0, int(std::ceil(lo - 0.5)));
-    const int x1 = std::min(clip.x1, int(std::ceil(hi - 0.5)));
+    const int x0 = std::max(clip.x0, ceilToInt(lo - 0.5));
+    const int x1 = std::min(clip.x1, ceilToInt(hi - 0.5));
     if (x0 >= x1) continue;
     const double fx = x0 + 0.5 - ax, fy = yc - ay;
     sp.u = ua + dudx * fx + dudy * fy;
@@ -262,9 +358,9 @@ void rasterTriangle(const RasterTarget& target, const RasterClip& clip, const Ra
       // Affine along the span: the ends decide whether any texel index can leave the texture.
       const double n = x1 - x0 - 1;
       const double u1 = sp.u + dudx * n, v1 = sp.v + dvdx * n;
-      const double lim = (n + 2) / 65536;  // room for the fixed-point steps' rounding
-      inside = std::min(sp.u, u1) >= lim && std::max(sp.u, u1) < tw - lim &&
-               std::min(sp.v, v1) >= lim && std::max(sp.v, v1) < th - lim;
+      const double room = lim * (n + 1);
+      inside = std::min(sp.u, u1) >= room && std::max(sp.u, u1) < tw - room &&
+               std::min(sp.v, v1) >= room && std::max(sp.v, v1) < th - room;
     }
     if (source == Source::Gouraud) {
       sp.r = float(a->color.r + cdx[0] * fx + cdy[0] * fy);
@@ -281,14 +377,14 @@ void rasterTriangle(const RasterTarget& target, const RasterClip& clip, const Ra
 
 void rasterTriangles(const RasterTarget& target, const RasterClip& clip, const RasterTexture& tex,
                      const SDL_Vertex* vertices, const int* indices, int indexCount,
-                     BlendMode blend) {
+                     BlendMode blend, int rowPhase, int rowStep) {
   if (!target.pixels || !tex.pixels || tex.width <= 0 || tex.height <= 0) return;
   RasterClip c{std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, target.width),
                std::min(clip.y1, target.height)};
   if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
   for (int i = 0; i + 2 < indexCount; i += 3)
     rasterTriangle(target, c, tex, &vertices[indices[i]], &vertices[indices[i + 1]],
-                   &vertices[indices[i + 2]], blend);
+                   &vertices[indices[i + 2]], blend, rowPhase, std::max(rowStep, 1));
 }
 
 void rasterFill(const RasterTarget& target, const RasterClip& clip, Color4B color) {

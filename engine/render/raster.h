@@ -30,10 +30,11 @@ struct RasterTexture {
   int width = 0, height = 0;
 };
 
-// Vertex positions in target pixels; texture coordinates normalised.
+// Vertex positions in target pixels; texture coordinates normalised. Only rows y with
+// y % rowStep == rowPhase are painted, so that several threads can share one target.
 void rasterTriangles(const RasterTarget& target, const RasterClip& clip, const RasterTexture& tex,
                      const SDL_Vertex* vertices, const int* indices, int indexCount,
-                     BlendMode blend);
+                     BlendMode blend, int rowPhase = 0, int rowStep = 1);
 
 // Fills the clip rectangle with one colour (no blending).
 void rasterFill(const RasterTarget& target, const RasterClip& clip, Color4B color);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/base/log.h"
 #include "engine/render/raster.h"
@@ -23,10 +25,14 @@ std::vector<Renderer*>& liveRenderers() {
 
 SDL_BlendMode toSdl(BlendMode b) {
   switch (b) {
-    case BlendMode::Normal: return SDL_BLENDMODE_BLEND;
-    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-    case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
-    case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+    case BlendMode::Normal:
+      return SDL_BLENDMODE_BLEND;
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+      return SDL_BLENDMODE_MOD;
+    case BlendMode::Opaque:
+      return SDL_BLENDMODE_NONE;
   }
   return SDL_BLENDMODE_BLEND;
 }
@@ -57,6 +63,8 @@ void forgetTextureEverywhere(Texture* texture) {
   for (Renderer* r : liveRenderers()) {
     if (r->sdl() == texture->backendOwner) {
       SDL_DestroyTexture(static_cast<SDL_Texture*>(texture->backendHandle));
+      auto& up = r->uploaded_;
+      up.erase(std::remove(up.begin(), up.end(), texture), up.end());
       break;
     }
   }
@@ -71,7 +79,8 @@ Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), batch_(std::make_unique<Batch
   batch_->indices.reserve(6144);
 }
 
-Renderer::Renderer(SDL_Surface* surface) : sdl_(nullptr), batch_(std::make_unique<Batch>()) {
+Renderer::Renderer(SDL_Surface* surface)
+    : sdl_(nullptr), batch_(std::make_unique<Batch>()), queue_(std::make_unique<SoftQueue>()) {
   liveRenderers().push_back(this);
   batch_->vertices.reserve(4096);
   batch_->indices.reserve(6144);
@@ -79,6 +88,14 @@ Renderer::Renderer(SDL_Surface* surface) : sdl_(nullptr), batch_(std::make_uniqu
 }
 
 Renderer::~Renderer() {
+  if (surface_) runSoftwareQueue();
+  // A later SDL renderer may reuse this one's address: no texture may keep a handle into it.
+  for (Texture* t : uploaded_) {
+    if (t->backendOwner != sdl_) continue;
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(t->backendHandle));
+    t->backendHandle = nullptr;
+    t->backendOwner = nullptr;
+  }
   auto& live = liveRenderers();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
   if (ownsSdl_ && sdl_) SDL_DestroyRenderer(sdl_);
@@ -87,6 +104,7 @@ Renderer::~Renderer() {
 void Renderer::setTargetSurface(SDL_Surface* surface) {
   assert(surface && surface->format->format == SDL_PIXELFORMAT_RGBA32);
   flush();
+  if (surface_) runSoftwareQueue();
   if (ownsSdl_ && sdl_) SDL_DestroyRenderer(sdl_);
   surface_ = surface;
   // Kept for callers that want SDL's own drawing calls on the same pixels.
@@ -114,7 +132,9 @@ int Renderer::layerDepth() const {
   return int(surface_ ? softLayers_.size() : layers_.size());
 }
 
-void Renderer::setProjection(const AffineTransform& worldToPixels) { projection_ = worldToPixels; }
+void Renderer::setProjection(const AffineTransform& worldToPixels) {
+  projection_ = worldToPixels;
+}
 
 void Renderer::beginFrame(Color4B clear) {
   stats_ = {};
@@ -122,6 +142,7 @@ void Renderer::beginFrame(Color4B clear) {
   batch_->vertices.clear();
   batch_->indices.clear();
   if (surface_) {
+    runSoftwareQueue();
     softLayers_.clear();
     if (sdl_) SDL_RenderFlush(sdl_);
     if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
@@ -135,7 +156,10 @@ void Renderer::beginFrame(Color4B clear) {
   SDL_RenderClear(sdl_);
 }
 
-void Renderer::endFrame() { flush(); }
+void Renderer::endFrame() {
+  flush();
+  if (surface_) runSoftwareQueue();
+}
 
 void* Renderer::textureHandle(Texture* texture) {
   if (texture->backendHandle && texture->backendOwner != sdl_) forgetTextureEverywhere(texture);
@@ -150,6 +174,7 @@ void* Renderer::textureHandle(Texture* texture) {
     }
     texture->backendHandle = handle;
     texture->backendOwner = sdl_;
+    uploaded_.push_back(texture);
     texture->backendVersion = 0;
   }
   if (texture->backendVersion != texture->version) {
@@ -172,9 +197,8 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int verte
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
     Vec2 p = projection_.apply(v.position);
-    b.vertices.push_back(SDL_Vertex{{p.x, p.y},
-                                    {v.color.r, v.color.g, v.color.b, v.color.a},
-                                    {v.texCoord.x, v.texCoord.y}});
+    b.vertices.push_back(SDL_Vertex{
+        {p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
   }
   for (int i = 0; i < indexCount; ++i) b.indices.push_back(base + indices[i]);
   stats_.triangles += indexCount / 3;
@@ -213,8 +237,57 @@ RasterClip clipFor(const std::vector<Rect>& stack, int w, int h) {
 }
 }  // namespace
 
+// Software batches wait here until something needs the pixels (the end of the frame, a read, a
+// layer change); then the rows are shared out among threads, each painting every batch in order
+// on its own rows, so the result is the same as painting them one by one.
+struct Renderer::SoftQueue {
+  struct Command {
+    Texture* texture;  // retained until painted
+    BlendMode blend;
+    RasterClip clip;
+    int firstIndex, indexCount;
+  };
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<Command> commands;
+  double area = 0;  // pixels covered, roughly: decides whether threads pay off
+};
+
+namespace {
+int softwareThreads() {
+  static const int n = [] {
+    if (const char* env = std::getenv("STORMCIRCUIT_RENDER_THREADS")) {
+      int v = std::atoi(env);
+      if (v >= 1) return std::min(v, 64);
+    }
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  }();
+  return n;
+}
+}  // namespace
+
 void Renderer::flushSoftware() {
   Batch& b = *batch_;
+  SoftQueue& q = *queue_;
+  const int base = int(q.vertices.size());
+  const int first = int(q.indices.size());
+  q.vertices.insert(q.vertices.end(), b.vertices.begin(), b.vertices.end());
+  for (int i : b.indices) q.indices.push_back(base + i);
+  for (std::size_t i = 0; i + 2 < b.indices.size(); i += 3) {
+    const SDL_FPoint &p0 = b.vertices[b.indices[i]].position,
+                     &p1 = b.vertices[b.indices[i + 1]].position,
+                     &p2 = b.vertices[b.indices[i + 2]].position;
+    q.area += std::fabs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) / 2;
+  }
+  b.texture->retain();
+  q.commands.push_back({b.texture, b.blend, clipFor(clipStack_, targetWidth(), targetHeight()),
+                        first, int(b.indices.size())});
+  ++stats_.drawCalls;
+}
+
+void Renderer::runSoftwareQueue() {
+  if (!queue_ || queue_->commands.empty()) return;
+  SoftQueue& q = *queue_;
   if (sdl_) SDL_RenderFlush(sdl_);  // anything drawn through SDL directly lands first
   RasterTarget t;
   if (softLayers_.empty()) {
@@ -223,11 +296,30 @@ void Renderer::flushSoftware() {
     SoftLayer& l = softLayers_.back();
     t = {l.pixels.data(), l.width, l.height, l.width * 4};
   }
-  const Texture* tex = b.texture;
-  RasterTexture rt{tex->getPixels().data(), tex->getPixelsWide(), tex->getPixelsHigh()};
-  rasterTriangles(t, clipFor(clipStack_, t.width, t.height), rt, b.vertices.data(),
-                  b.indices.data(), int(b.indices.size()), b.blend);
-  ++stats_.drawCalls;
+  auto paintRows = [&](int phase, int step) {
+    for (const SoftQueue::Command& c : q.commands) {
+      const Texture* tex = c.texture;
+      RasterTexture rt{tex->getPixels().data(), tex->getPixelsWide(), tex->getPixelsHigh()};
+      rasterTriangles(t, c.clip, rt, q.vertices.data(), q.indices.data() + c.firstIndex,
+                      c.indexCount, c.blend, phase, step);
+    }
+  };
+  // Below a few hundred thousand pixels starting threads costs more than it saves.
+  const int threads = q.area < 250000 ? 1 : softwareThreads();
+  if (threads <= 1) {
+    paintRows(0, 1);
+  } else {
+    std::vector<std::thread> workers;
+    workers.reserve(threads - 1);
+    for (int k = 1; k < threads; ++k) workers.emplace_back(paintRows, k, threads);
+    paintRows(0, threads);
+    for (std::thread& w : workers) w.join();
+  }
+  for (const SoftQueue::Command& c : q.commands) c.texture->release();
+  q.commands.clear();
+  q.vertices.clear();
+  q.indices.clear();
+  q.area = 0;
 }
 
 void Renderer::flushSdl() {
@@ -246,8 +338,10 @@ void Renderer::pushClipRect(const Rect& worldRect) {
   Rect px = projection_.apply(worldRect);
   if (!clipStack_.empty()) {
     const Rect& outer = clipStack_.back();
-    float x0 = std::max(px.getMinX(), outer.getMinX()), y0 = std::max(px.getMinY(), outer.getMinY());
-    float x1 = std::min(px.getMaxX(), outer.getMaxX()), y1 = std::min(px.getMaxY(), outer.getMaxY());
+    float x0 = std::max(px.getMinX(), outer.getMinX()),
+          y0 = std::max(px.getMinY(), outer.getMinY());
+    float x1 = std::min(px.getMaxX(), outer.getMaxX()),
+          y1 = std::min(px.getMaxY(), outer.getMaxY());
     px = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
   }
   clipStack_.push_back(px);
@@ -278,6 +372,7 @@ void Renderer::applyClip() {
 void Renderer::beginLayer() {
   flush();
   if (surface_) {
+    runSoftwareQueue();
     SoftLayer l;
     l.width = surface_->w;
     l.height = surface_->h;
@@ -323,6 +418,7 @@ void Renderer::endLayer(const std::vector<uint8_t>* replacement) {
 void Renderer::endLayerSoftware(const std::vector<uint8_t>* replacement) {
   assert(!softLayers_.empty());
   if (softLayers_.empty()) return;
+  runSoftwareQueue();
   SoftLayer layer = std::move(softLayers_.back());
   softLayers_.pop_back();
   RasterTarget t;
@@ -373,6 +469,7 @@ void Renderer::endLayerSdl(const std::vector<uint8_t>* replacement) {
 std::vector<uint8_t> Renderer::readPixels() {
   flush();
   if (surface_) {
+    runSoftwareQueue();
     if (!softLayers_.empty()) return softLayers_.back().pixels;
     if (sdl_) SDL_RenderFlush(sdl_);
     std::vector<uint8_t> pixels(std::size_t(surface_->w) * surface_->h * 4);

@@ -51,7 +51,8 @@ struct RenderStats {
 
 class Renderer {
  public:
-  // Draws through an SDL renderer (a window's); does not own it.
+  // Draws through an SDL renderer (a window's); does not own it. Destroy the Renderer before the
+  // SDL renderer: it frees the texture copies it made there.
   explicit Renderer(SDL_Renderer* sdl);
   // Paints into an RGBA32 surface (SDL_PIXELFORMAT_RGBA32) with the built-in rasteriser; does not
   // own the surface, which must outlive the renderer (or be replaced with setTargetSurface()).
@@ -79,8 +80,8 @@ class Renderer {
   void endFrame();  // flushes; the caller presents
 
   // Null texture: untextured (white) triangles. Indices refer to `vertices`.
-  void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount,
-                     const int* indices, int indexCount, BlendMode blend);
+  void drawTriangles(Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount, BlendMode blend);
   // Vertices in the order bottom-left, bottom-right, top-left, top-right.
   void drawQuad(Texture* texture, const Vertex (&quad)[4], BlendMode blend);
   // Sends the pending batch to the backend.
@@ -112,21 +113,28 @@ class Renderer {
   struct Batch;
   struct Layer;
   struct SoftLayer;
+  struct SoftQueue;
   void* textureHandle(Texture* texture);
   void applyClip();
   void flushSdl();
   void flushSoftware();
+  // Paints the queued software batches (several threads for big frames).
+  void runSoftwareQueue();
   void endLayerSdl(const std::vector<uint8_t>* replacement);
   void endLayerSoftware(const std::vector<uint8_t>* replacement);
 
+  friend void forgetTextureEverywhere(Texture* texture);
+
   SDL_Renderer* sdl_;
   bool ownsSdl_ = false;
+  std::vector<Texture*> uploaded_;  // textures with a copy in sdl_ (not retained)
   SDL_Surface* surface_ = nullptr;  // software backend only
   AffineTransform projection_;
   std::unique_ptr<Batch> batch_;
   std::vector<Rect> clipStack_;  // in pixels
   std::vector<Layer> layers_;
   std::vector<SoftLayer> softLayers_;
+  std::unique_ptr<SoftQueue> queue_;
   RenderStats stats_;
 };
 

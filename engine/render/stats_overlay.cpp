@@ -16,7 +16,9 @@ constexpr unsigned char kDigits[10][5] = {
 constexpr float kPixel = 3;
 
 void box(Renderer& r, float x, float y, float w, float h, Color4B c) {
-  Vertex q[4] = {{{x, y}, {0, 1}, c}, {{x + w, y}, {1, 1}, c}, {{x, y + h}, {0, 0}, c},
+  Vertex q[4] = {{{x, y}, {0, 1}, c},
+                 {{x + w, y}, {1, 1}, c},
+                 {{x, y + h}, {0, 0}, c},
                  {{x + w, y + h}, {1, 0}, c}};
   r.drawQuad(nullptr, q, BlendMode::Normal);
 }

@@ -18,7 +18,9 @@ bool Texture::init(int width, int height, const uint8_t* rgba) {
   return true;
 }
 
-Texture::~Texture() { forgetTextureEverywhere(this); }
+Texture::~Texture() {
+  forgetTextureEverywhere(this);
+}
 
 void Texture::updatePixels(const uint8_t* rgba) {
   std::memcpy(pixels_.data(), rgba, pixels_.size());

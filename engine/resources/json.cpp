@@ -10,31 +10,34 @@
 namespace engine {
 namespace {
 
-// Line and column of a byte offset, for messages people can act on.
+// Line and column (in characters, UTF-8 aware) of a byte offset, for messages people can act on.
 std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset) {
   int line = 1, column = 1;
   for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
     if (text[i] == '\n') {
       ++line;
       column = 1;
-    } else {
-      ++column;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;  // continuation bytes belong to the character before them
     }
   }
   return {line, column};
 }
 
+// Levels of arrays and objects inside each other ("1" is 0, "[]" is 1, "[{}]" is 2), counted
+// without recursion; stops counting once past the cap.
 int depthOf(const rapidjson::Value& root, int cap) {
   std::vector<std::pair<const rapidjson::Value*, int>> stack{{&root, 1}};
   int deepest = 0;
   while (!stack.empty()) {
     auto [v, depth] = stack.back();
     stack.pop_back();
+    if (!v->IsObject() && !v->IsArray()) continue;
     if (depth > deepest) deepest = depth;
     if (deepest > cap) return deepest;
     if (v->IsObject()) {
       for (auto& m : v->GetObject()) stack.push_back({&m.value, depth + 1});
-    } else if (v->IsArray()) {
+    } else {
       for (auto& e : v->GetArray()) stack.push_back({&e, depth + 1});
     }
   }
@@ -54,6 +57,7 @@ bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& e
     auto [line, column] = lineAndColumn(text, doc.GetErrorOffset());
     error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
             rapidjson::GetParseError_En(doc.GetParseError());
+    doc.SetNull();
     return false;
   }
   if (depthOf(doc, maxDepth) > maxDepth) {

@@ -17,7 +17,8 @@ namespace engine {
 constexpr int kMaxJsonDepth = 64;
 
 // Parses text into doc. False with a message ("line 3, column 7: Missing a comma...", "nesting
-// deeper than 64") when the text is not JSON or nests too deep.
+// deeper than 64 levels") when the text is not JSON or nests arrays and objects more than
+// maxDepth levels deep ("[[1]]" is 2 levels). On failure doc is left null.
 bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& error,
                int maxDepth = kMaxJsonDepth);
 

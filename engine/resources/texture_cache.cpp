@@ -10,8 +10,10 @@
 namespace engine {
 
 TextureCache& TextureCache::getInstance() {
-  static TextureCache instance;
-  return instance;
+  // Never destroyed: textures may still be held by nodes torn down late at exit, after the
+  // renderers their backend copies belong to.
+  static TextureCache* instance = new TextureCache();
+  return *instance;
 }
 
 Texture* loadTextureFromFile(const std::string& fullPath) {

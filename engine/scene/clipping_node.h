@@ -1,0 +1,56 @@
+// ClippingNode: shows its children only where a stencil node draws (or, inverted, only where it
+// does not).
+//
+// The stencil is any node subtree (usually a sprite). It is drawn with the clipping node's
+// transform but is not one of its children: it is retained, entered and exited with the clipping
+// node, and never shown itself. A stencil pixel counts as "inside" when its alpha is above the
+// threshold.
+//
+//   auto* stencil = engine::create<Sprite>(mapTexture);
+//   auto* clip = engine::create<ClippingNode>(stencil);
+//   clip->setAlphaThreshold(0.05f);
+//   clip->addChild(mapImage);          // cut to the stencil's shape
+//   gas->setInverted(true);            // a tint everywhere except inside a disc stencil
+//
+// How: the stencil and then the children are drawn into one offscreen layer of the renderer; the
+// children's pixels are masked on the CPU by the stencil's alpha and composited back. The work is
+// limited to the stencil's bounding box in pixels (the union of its nodes' content rectangles, and
+// of the shapes of draw nodes): a stencil that draws outside its nodes' content is cut there.
+// Without a stencil, or with an invisible one, a normal clipping node shows nothing and an inverted
+// one shows all its children. The mask is hard-edged (no partial coverage).
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace engine {
+
+class ClippingNode : public Node {
+ public:
+  bool init() { return true; }
+  bool init(Node* stencil);
+
+  void setStencil(Node* stencil);
+  Node* getStencil() const { return stencil_.get(); }
+  // 0..1: a stencil pixel is inside when alpha > threshold x 255. 1 (or more) means "no alpha
+  // test": every pixel the stencil draws is inside. Default 1.
+  void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
+  float getAlphaThreshold() const { return alphaThreshold_; }
+  // Shows the children outside the stencil instead of inside.
+  void setInverted(bool inverted) { inverted_ = inverted; }
+  bool isInverted() const { return inverted_; }
+
+  void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+  void onEnter() override;
+  void onExit() override;
+  void cleanup() override;
+
+ private:
+  // Draws the children (and this node) as Node::visit would, without the visibility check.
+  void visitChildren(Renderer& renderer, const AffineTransform& toWorld);
+
+  RefPtr<Node> stencil_;
+  float alphaThreshold_ = 1;
+  bool inverted_ = false;
+};
+
+}  // namespace engine

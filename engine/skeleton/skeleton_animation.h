@@ -1,0 +1,72 @@
+// SkeletonAnimation: a node that poses and draws a skeleton and plays its animations.
+//
+// Made from shared SkeletonData. Animations play on tracks (0, 1, ...): a track plays one
+// animation, once or looping; a higher track is applied over a lower one. A looping animation
+// "completes" at the end of every loop. Events named in the data fire when play passes them.
+//
+//   auto* anim = SkeletonAnimation::createWithData(data);
+//   anim->setSkin("shark");
+//   anim->setAnimation(0, "run", true);
+//   anim->setCompleteListener([](int track, const std::string& name) { ... });
+//   anim->setEventListener([](int track, const std::string& event) { ... });
+//
+// The node advances itself every frame while running. Its origin is the skeleton's root.
+// An unknown animation or skin is logged once (Msg::SkeletonUnknown) and ignored.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/node.h"
+
+namespace engine {
+
+class SkeletonData;
+
+class SkeletonAnimation : public Node {
+ public:
+  static SkeletonAnimation* createWithData(SkeletonData* data);
+  bool init(SkeletonData* data);
+
+  // Replaces what the track plays; returns false for an unknown name (nothing changes).
+  bool setAnimation(int track, const std::string& name, bool loop);
+  // Plays `name` after what the track plays now ends (after `delay` seconds more).
+  bool addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+  void clearTrack(int track);
+  void clearTracks();
+  // The animation a track plays, or "".
+  std::string getCurrentAnimationName(int track = 0) const;
+  bool setSkin(const std::string& skinName);
+  const std::string& getSkin() const;
+  void setToSetupPose();
+  // Mirrors the drawing (not the node's transform).
+  void setFlippedX(bool flipped);
+  void setFlippedY(bool flipped);
+  bool isFlippedX() const;
+  bool isFlippedY() const;
+  // Speed factor of time (1 = as authored).
+  void setTimeScale(float scale);
+
+  using CompleteListener = std::function<void(int track, const std::string& animationName)>;
+  using EventListener = std::function<void(int track, const std::string& eventName)>;
+  void setCompleteListener(CompleteListener listener);
+  void setEventListener(EventListener listener);
+
+  SkeletonData* getSkeletonData() const;
+  // Advances time by dt seconds (called every frame while running; tests may call it).
+  void advance(float dt);
+
+  void onEnter() override;
+  void update(float dt) override;
+  void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+  SkeletonAnimation();
+  ~SkeletonAnimation() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+// The settings store: booleans and 32-bit integers by string key, kept across runs.
+//
+// One SQLite file, "profile.db", in the per-user data folder (or a folder the host names). Every
+// set is written through as its own durable transaction: when it returns, the value survives a
+// crash of the process. Every get of a key never written yields the caller's default. Values are
+// read from the file once and then served from memory.
+//
+//   SettingsStore& store = SettingsStore::getInstance();
+//   store.open(options.profileDir);                  // or nothing: the first get/set opens
+//                                                    // defaultFolder()
+//   int coins = store.getIntegerForKey("coinNum", 0);
+//   store.setIntegerForKey("coinNum", coins + 50);   // durable on return
+//   if (!store.isPersistent()) showNotSavedHint();
+//
+// Faults never stop the game. A file that is not a database, is damaged or cannot be opened is
+// renamed aside ("profile.db.broken-YYYYMMDD-HHMMSS", with its -wal and -shm files; never deleted)
+// and the store starts empty (Msg::StoreMovedAside). A folder that cannot be created or written
+// leaves the store in memory for the run (Msg::StoreOpen, naming the folder). A write that fails
+// later (disk full, file locked by another process) is logged once per kind of failure
+// (Msg::StoreWrite); the value is still served from memory and is written again with the next
+// write that succeeds.
+//
+// Not a general database: no strings, floats or blobs, no listing or removal of keys, no explicit
+// flush, no change notifications. Game thread only: there are no locks. A process that forks must
+// close() the store first; a child opens its own.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SettingsStore {
+ public:
+  static SettingsStore& getInstance();
+
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // --- Opening and closing ---
+
+  // Opens (creating as needed) `folder` and its "profile.db", closing whatever was open before.
+  // True when the store is backed by the file; false when it fell back to memory (logged).
+  bool open(const std::string& folder);
+  // A store that forgets everything at close() or exit. isPersistent() is false.
+  void openInMemory();
+  // Finishes the connection (the file stays complete) and forgets the cached values. The next
+  // get or set opens defaultFolder() again.
+  void close();
+
+  // $XDG_DATA_HOME/stormcircuit when XDG_DATA_HOME is an absolute path, else
+  // $HOME/.local/share/stormcircuit.
+  static std::string defaultFolder();
+
+  // True when values reach a file; false while closed, in memory, or after a failed open.
+  bool isPersistent() const { return db_ != nullptr; }
+  // The folder given to the last open() and the file in it; empty for an in-memory store.
+  const std::string& folder() const { return folder_; }
+  const std::string& filePath() const { return path_; }
+
+  // --- Values ---
+  // Keys are any byte strings (spaces, slashes, quotes, UTF-8, an empty key). Reading a value
+  // written with the other type converts it: a bool read of an integer is value != 0, an integer
+  // read of a bool is 0 or 1.
+
+  bool getBoolForKey(const std::string& key, bool defaultValue);
+  void setBoolForKey(const std::string& key, bool value);
+  int32_t getIntegerForKey(const std::string& key, int32_t defaultValue);
+  void setIntegerForKey(const std::string& key, int32_t value);
+
+ private:
+  enum class State { Closed, Persistent, Memory };
+  enum class Connect { Ok, Broken, Unavailable };
+  enum class Type : int { Bool = 0, Integer = 1 };  // the `type` column of the table
+
+  struct Entry {
+    bool present = false;  // false: never written, the caller's default applies
+    Type type = Type::Integer;
+    int32_t value = 0;
+    bool pending = false;  // changed in memory, not yet in the file (a write failed)
+  };
+
+  SettingsStore() = default;
+
+  void ensureOpen();
+  Connect connect(std::string& reason);
+  void disconnect();
+  bool moveAside(std::string& asidePath, std::string& error);
+  void fallBackToMemory();
+
+  const Entry& lookup(const std::string& key);
+  void set(const std::string& key, Type type, int32_t value);
+  bool writeThrough(const std::string& key);
+  bool upsert(const std::string& key, const Entry& entry, int& rc);
+
+  State state_ = State::Closed;
+  std::string folder_;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  // Prepared once per connection.
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+
+  std::unordered_map<std::string, Entry> cache_;  // every key read or written since open
+  std::set<std::string> pending_;                 // keys whose last write failed
+  std::set<int> reportedWriteFailures_;           // primary SQLite result codes already logged
+};
+
+}  // namespace engine
