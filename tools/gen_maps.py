@@ -36,7 +36,7 @@ import palette as P  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "res", "map")
 T = MT.T
-LANE = 160  # minimum distance between two obstacle rectangles (110 once both are grown by 25)
+LANE = 150  # minimum distance between two obstacle rectangles (100 once both are grown by 25)
 SEALED = 50  # members of one group closer than this touch once grown: no slot between them
 
 
@@ -222,16 +222,13 @@ class Placer:
                     return False
         return True
 
-    def scatter_groups(self, rnd, make, count, cx, cy, radius, tries=60, **kw):
-        """make(rnd) -> parts; places count groups in the disc."""
+    def scatter_groups(self, rnd, make, count, cx, cy, radius, tries=None, **kw):
+        """make(rnd) -> parts; places up to count groups in the disc."""
         done = 0
-        for _ in range(count * tries):
+        for (x, y) in self.candidates(rnd, cx, cy, radius):
             if done >= count:
                 break
-            parts = make(rnd)
-            a = rnd.uniform(0, math.tau)
-            d = radius * math.sqrt(rnd.random())
-            if self.place_group(parts, cx + math.cos(a) * d - 100, cy + math.sin(a) * d - 80, **kw):
+            if self.place_group(make(rnd), x - 60, y - 60, **kw):
                 done += 1
         return done
 
@@ -242,16 +239,23 @@ class Placer:
         del m.grass[saved[2]:]
         del m.vis[saved[3]:]
 
-    def scatter(self, rnd, frame, count, cx, cy, radius, tries=60, **kw):
+    @staticmethod
+    def candidates(rnd, cx, cy, radius):
+        """Every grid point in the disc, in a random order."""
+        pts = []
+        for gx in range(int((cx - radius) // T), int((cx + radius) // T) + 1):
+            for gy in range(int((cy - radius) // T), int((cy + radius) // T) + 1):
+                if math.hypot(gx * T - cx, gy * T - cy) <= radius:
+                    pts.append((gx * T, gy * T))
+        rnd.shuffle(pts)
+        return pts
+
+    def scatter(self, rnd, frame, count, cx, cy, radius, tries=None, **kw):
         done = 0
-        for _ in range(count * tries):
+        for (x, y) in self.candidates(rnd, cx, cy, radius):
             if done >= count:
                 break
-            a = rnd.uniform(0, math.tau)
-            d = radius * math.sqrt(rnd.random())
-            x = cx + math.cos(a) * d - frame.w / 2
-            y = cy + math.sin(a) * d - frame.h / 2
-            if self.place(frame, x, y, **kw):
+            if self.place(frame, x - frame.w // 2, y - frame.h // 3, **kw):
                 done += 1
         return done
 
@@ -333,22 +337,19 @@ def build_fight(frames):
 
     def grove(r):
         names = ["map_tree_1.png", "map_tree_2.png", "map_tree_3.png"]
-        shapes = [[(0, 0), (60, 60)], [(0, 60), (60, 0)], [(0, 0), (60, 0), (60, 60)], [(0, 0)],
-                  [(0, 60), (60, 60), (0, 0), (60, 0)], [(0, 60), (60, 0), (120, 60)][:2],
-                  [(60, 60), (0, 0), (60, 0)]]
+        shapes = [[(0, 60), (60, 0)], [(0, 0), (60, 0), (60, 60)], [(0, 60), (60, 60), (0, 0), (60, 0)],
+                  [(60, 60), (0, 0), (60, 0)], [(0, 60), (60, 60), (60, 0)], [(0, 60), (60, 60), (0, 0), (60, 0)]]
         return [(F[r.choice(names)], dx, dy) for dx, dy in r.choice(shapes)]
 
     def rocks(r):
-        return r.choice([[(F["map_rock_1.png"], 0, 0), (F["map_rock_2.png"], 120, 0)],
-                         [(F["map_rock_2.png"], 0, 60), (F["map_rock_1.png"], 60, 0)],
-                         [(F["map_rock_1.png"], 0, 0)], [(F["map_rock_2.png"], 0, 0)],
-                         [(F["map_rock_2.png"], 0, 0), (F["map_rock_2.png"], 60, 60)]])
+        r1, r2 = F["map_rock_1.png"], F["map_rock_2.png"]
+        return r.choice([[(r1, 0, 0), (r2, 120, 0)], [(r2, 0, 60), (r1, 60, 0)], [(r1, 0, 0), (r2, 120, 0), (r2, 60, 60)],
+                         [(r1, 0, 0)], [(r2, 0, 0), (r2, 60, 60)], [(r2, 0, 0), (r1, 60, 60), (r2, 180, 0)]])
 
     def cargo(r):
-        return r.choice([[(F["map_crate_2.png"], 0, 0), (F["map_crate_1.png"], 180, 0)],
-                         [(F["map_crate_1.png"], 0, 0), (F["map_barrel.png"], 60, 60)],
-                         [(F["map_crate_2.png"], 0, 0)], [(F["map_barrel.png"], 0, 0), (F["map_barrel.png"], 60, 0)],
-                         [(F["map_crate_1.png"], 0, 0)], [(F["map_barrel.png"], 0, 0)]])
+        c1, c2, b = F["map_crate_1.png"], F["map_crate_2.png"], F["map_barrel.png"]
+        return r.choice([[(c2, 0, 0), (c1, 180, 0)], [(c1, 0, 0), (b, 60, 60)], [(c2, 0, 0), (b, 180, 0), (b, 180, 60)],
+                         [(b, 0, 0), (b, 60, 0), (c1, 0, 60)], [(c1, 0, 0), (c1, 60, 60)], [(c2, 0, 0)]])
 
     def walls(r):
         wh, wv = F["map_wall_h.png"], F["map_wall_v.png"]
@@ -375,14 +376,14 @@ def build_fight(frames):
                 parts.append((F["map_barrel.png"], -60, 0))
             if pl.place_group(parts, x, y, levels=land) or pl.place(hf, x, y, levels=land):
                 got += 1
-        pl.scatter_groups(rnd, cargo, 3, tx, ty, 650, levels=land)
-        pl.scatter_groups(rnd, walls, 2, tx, ty, 850, levels=land)
+        pl.scatter_groups(rnd, cargo, 4, tx, ty, 560, levels=land)
+        pl.scatter_groups(rnd, walls, 2, tx, ty, 650, levels=land)
 
     # woods, rocky ground, bush fields
     woods = [(1950, 3000, 480), (4050, 3000, 480), (2550, 4450, 260), (3450, 4450, 260), (1750, 4450, 200),
              (4300, 1650, 220)]
     for (cx, cy, r) in woods:
-        pl.scatter_groups(rnd, grove, 14, cx, cy, r, tries=120)
+        pl.scatter_groups(rnd, grove, 20, cx, cy, r)
         pl.scatter(rnd, F["map_stump.png"], 2, cx, cy, r)
         pl.scatter(rnd, F["map_bush_1.png"], 3, cx, cy, r + 80)
     rocky = [(3000, 2380, 330), (3000, 3640, 250), (2550, 1600, 250), (3450, 1600, 250), (1700, 1650, 200),
@@ -405,8 +406,8 @@ def build_fight(frames):
                     break
 
     # a light scatter everywhere else so no part of the island is empty
-    for make, cnt in ((grove, 40), (rocks, 14), (cargo, 10), (walls, 6)):
-        pl.scatter_groups(rnd, make, cnt, S / 2, S / 2, 1700 * 1.4, tries=80, levels=land)
+    for make, cnt in ((grove, 40), (rocks, 16), (cargo, 12), (walls, 6)):
+        pl.scatter_groups(rnd, make, cnt, S / 2, S / 2, 1700 * 1.4, levels=land)
     for fname, cnt in (("map_bush_1.png", 24), ("map_bush_2.png", 10), ("map_stump.png", 8)):
         pl.scatter(rnd, F[fname], cnt, S / 2, S / 2, 1700 * 1.4, tries=40, levels=land)
 

@@ -11,7 +11,16 @@
 //   audio.setEffectsVolume(0.5f);
 //
 // File names go through FileUtils. Volumes, gain and pitch are factors (1 = as recorded), pan
-// runs from -1 (left) to 1 (right). Game thread only.
+// runs from -1 (left) to 1 (right); volumes, gain and pan are clamped to their ranges. A file that
+// is missing or cannot be decoded is logged once (Msg::AudioLoad) and plays as -1. Ids start at 1
+// and are never reused in a process; an id whose effect has ended is ignored by the calls that
+// take one. Game thread only.
+//
+// Backend choice, made when the instance is created: the silent backend when useSilentBackend()
+// was called, else SDL audio (SDL_AUDIODRIVER is honoured, "dummy" included), else silent.
+//
+// What it does not do: 3D positions, streamed effects, several music channels, pitch on the
+// SDL2_mixer backend (a pitch other than 1 plays unpitched, logged once as Msg::BackendFeature).
 #pragma once
 
 #include <memory>
@@ -28,14 +37,19 @@ struct AudioCall {
   int id = -1;       // effect id where one applies
   bool loop = false;
   float value = 0;   // volume for the volume calls, gain for play
+  float pitch = 1;   // for play
+  float pan = 0;     // for play
+  bool release = false;  // for bgStop: the loaded music was freed too
 };
 
 class AudioEngine {
  public:
   static AudioEngine& getInstance();
-  // Drops the backend (and its loaded sounds); the next call picks a backend again.
+  // Drops the backend (and its loaded sounds); the next call picks a backend again. Also undoes
+  // useSilentBackend().
   static void destroyInstance();
-  // Forces the silent backend (headless runs, tests).
+  // Forces the silent backend (headless runs, tests) until destroyInstance(). A running real
+  // backend is replaced at once (its effects stop; the volumes are kept).
   static void useSilentBackend();
 
   void preloadEffect(const std::string& file);
@@ -45,6 +59,9 @@ class AudioEngine {
   void pauseEffect(int id);
   void resumeEffect(int id);
   void stopAllEffects();
+  // True while the effect plays or is paused; a non-looping effect on the silent backend ends at
+  // once.
+  bool isEffectPlaying(int id) const;
 
   void playBackgroundMusic(const std::string& file, bool loop);
   void pauseBackgroundMusic();
@@ -52,6 +69,7 @@ class AudioEngine {
   // Stops the channel; with releaseData the loaded music is freed too.
   void stopBackgroundMusic(bool releaseData = false);
 
+  // Effects volume scales every effect's gain, playing ones included. Both volumes start at 1.
   void setEffectsVolume(float volume);
   float getEffectsVolume() const;
   void setBackgroundMusicVolume(float volume);

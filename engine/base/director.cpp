@@ -93,6 +93,7 @@ void Director::setNextScene() {
     old->release();
   }
   runningScene_->onEnter();
+  if (sceneListener_) sceneListener_(runningScene_);
 }
 
 void Director::mainLoop() {

@@ -15,6 +15,7 @@
 // It does not own the window's event loop or pacing: the host does.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/math/geometry.h"
@@ -52,6 +53,8 @@ class Director {
   // The new scene takes over at the start of the next frame; the old one exits and is released.
   void replaceScene(Scene* scene);
   Scene* getRunningScene() const { return runningScene_; }
+  // Told each time a scene becomes the running one (after the old one left).
+  void setSceneListener(std::function<void(Scene*)> listener) { sceneListener_ = std::move(listener); }
 
   // ---- Frame loop ---------------------------------------------------------------------------
   // One frame with the view's frame time (fixed 1/60 s headless). Does nothing while stopped.
@@ -111,6 +114,7 @@ class Director {
   std::unique_ptr<EventDispatcher> eventDispatcher_;
   Scene* runningScene_ = nullptr;  // retained
   Scene* nextScene_ = nullptr;     // retained
+  std::function<void(Scene*)> sceneListener_;
   View* view_ = nullptr;
   Size designSize_{1136, 640};
   ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;

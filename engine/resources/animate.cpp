@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Animate* Animate::create(Animation* animation) { return engine::create<Animate>(animation); }
+Animate* Animate::create(Animation* animation) {
+  return engine::create<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation) {
   if (!animation) return false;
@@ -61,7 +63,9 @@ int Animate::getCurrentFrameIndex() const {
   return int(shown_ % frames_);
 }
 
-Animate* Animate::clone() const { return create(animation_.get()); }
+Animate* Animate::clone() const {
+  return create(animation_.get());
+}
 
 Animate* Animate::reverse() const {
   const auto& frames = animation_->getFrames();

@@ -9,8 +9,7 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
   return engine::create<Animation>(frames, delayPerFrame, loops);
 }
 
-bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerFrame,
-                     unsigned loops) {
+bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerFrame, unsigned loops) {
   for (SpriteFrame* f : frames) addSpriteFrame(f);
   setDelayPerUnit(delayPerFrame);
   setLoops(loops);
@@ -21,8 +20,8 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
   if (frame) frames_.pushBack(frame);
 }
 
-Animation* createAnimationWithFrameNames(const std::vector<std::string>& names,
-                                         float delayPerFrame, unsigned loops) {
+Animation* createAnimationWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
+                                         unsigned loops) {
   SpriteFrameCache& cache = SpriteFrameCache::getInstance();
   std::vector<SpriteFrame*> frames;
   frames.reserve(names.size());

@@ -52,8 +52,8 @@ class Animation : public Ref {
 
 // An animation (autoreleased) of the named frames of the sprite-frame cache, in order; a missing
 // name is logged (Msg::FrameMissing) and shows the placeholder frame. Never null.
-Animation* createAnimationWithFrameNames(const std::vector<std::string>& names,
-                                         float delayPerFrame, unsigned loops = 1);
+Animation* createAnimationWithFrameNames(const std::vector<std::string>& names, float delayPerFrame,
+                                         unsigned loops = 1);
 
 class AnimationCache {
  public:

@@ -30,7 +30,7 @@ int jsonInt(const rapidjson::Value& object, const char* key, int fallback,
             bool* wrongType = nullptr);
 bool jsonBool(const rapidjson::Value& object, const char* key, bool fallback,
               bool* wrongType = nullptr);
-std::string jsonString(const rapidjson::Value& object, const char* key,
-                       const std::string& fallback, bool* wrongType = nullptr);
+std::string jsonString(const rapidjson::Value& object, const char* key, const std::string& fallback,
+                       bool* wrongType = nullptr);
 
 }  // namespace engine

@@ -123,7 +123,9 @@ const char* stringOf(const XMLElement* value) {
   return text ? text : "";
 }
 
-std::string kindOf(const XMLElement* value) { return std::string("<") + value->Name() + ">"; }
+std::string kindOf(const XMLElement* value) {
+  return std::string("<") + value->Name() + ">";
+}
 
 // A frame entry read from a sheet.
 struct FrameEntry {
@@ -133,7 +135,9 @@ struct FrameEntry {
   Size originalSize;
 };
 
-bool inRange(double v) { return std::fabs(v) <= kMaxPixels; }
+bool inRange(double v) {
+  return std::fabs(v) <= kMaxPixels;
+}
 
 // Reads one frame dictionary; on failure `why` says what is wrong.
 bool readFrame(const XMLElement* value, FrameEntry& out, std::string& why) {
@@ -281,8 +285,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
   XMLDocument doc;
   if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-    logMessage(Msg::ParseError, "'%s': not well-formed XML (line %d: %s)", file,
-               doc.ErrorLineNum(), XMLDocument::ErrorIDToName(doc.ErrorID()));
+    logMessage(Msg::ParseError, "'%s': not well-formed XML (line %d: %s)", file, doc.ErrorLineNum(),
+               XMLDocument::ErrorIDToName(doc.ErrorID()));
     return finish(false);
   }
   const XMLElement* root = doc.RootElement();
@@ -300,7 +304,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
   int problems = 0;
   auto report = [&](const std::string& what) {
-    if (++problems <= kMaxFrameReports) logMessage(Msg::FormatError, "'%s': %s", file, what.c_str());
+    if (++problems <= kMaxFrameReports)
+      logMessage(Msg::FormatError, "'%s': %s", file, what.c_str());
   };
   std::vector<Entry> sections = dictEntries(top, report);
   const XMLElement* framesDict = findValue(sections, "frames");
@@ -366,8 +371,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         f.rect.getMaxY() > pageH) {
       char buffer[160];
       std::snprintf(buffer, sizeof buffer, "covers %g,%g..%g,%g, outside the %gx%g page",
-                    f.rect.getMinX(), f.rect.getMinY(), f.rect.getMaxX(), f.rect.getMaxY(),
-                    pageW, pageH);
+                    f.rect.getMinX(), f.rect.getMinY(), f.rect.getMaxX(), f.rect.getMaxY(), pageW,
+                    pageH);
       report("frame '" + e.key + "' " + buffer);
       continue;
     }

@@ -48,7 +48,8 @@ Texture* TextureCache::addImage(const std::string& name) {
   auto hit = textures_.find(name);
   if (hit != textures_.end()) return hit->second.get();
   if (failed_.count(name)) return nullptr;
-  std::string path = FileUtils::getInstance().fullPathForFilename(name);
+  if (name.empty()) logMessage(Msg::FileNotFound, "an image with an empty file name");
+  std::string path = FileUtils::getInstance().fullPathForFilename(name);  // logs a miss
   Texture* texture = path.empty() ? nullptr : loadTextureFromFile(path);
   if (!texture) {
     failed_.insert(name);

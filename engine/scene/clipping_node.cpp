@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -104,18 +105,21 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
   renderer.beginLayer();
   stencil->visit(renderer, toWorld);
   const std::vector<uint8_t> mask = renderer.readLayer();
+  { std::size_t i=(std::size_t(th/2)*tw+50)*4; fprintf(stderr,"box %d %d %d %d mask %d %d %d %d\n",bx0,by0,bx1,by1,mask[i],mask[i+1],mask[i+2],mask[i+3]); }
   const Color4B clear{0, 0, 0, 0};
   const Vertex wipe[4] = {{box.origin, {0, 0}, clear},
                           {{box.getMaxX(), box.getMinY()}, {0, 0}, clear},
                           {{box.getMinX(), box.getMaxY()}, {0, 0}, clear},
                           {{box.getMaxX(), box.getMaxY()}, {0, 0}, clear}};
   renderer.drawQuad(nullptr, wipe, BlendMode::Opaque);
+  { auto m2 = renderer.readLayer(); std::size_t i=(std::size_t(th/2)*tw+50)*4; fprintf(stderr,"wiped %d %d %d %d box %f %f %f %f\n",m2[i],m2[i+1],m2[i+2],m2[i+3], box.origin.x, box.origin.y, box.size.width, box.size.height); }
   // Inverted, the children show everywhere outside the box too.
   if (inverted_) renderer.popClipRect();
 
   // 2. The children into the same layer, masked inside the box.
   visitChildren(renderer, toWorld);
   std::vector<uint8_t> content = renderer.readLayer();
+  { std::size_t i=(std::size_t(th/2)*tw+50)*4; fprintf(stderr,"content %d %d %d %d\n",content[i],content[i+1],content[i+2],content[i+3]); }
   if (content.size() == mask.size() && content.size() == std::size_t(tw) * th * 4) {
     const float threshold = alphaThreshold_ >= 1 ? 0 : std::max(alphaThreshold_, 0.0f) * 255;
     for (int y = by0; y < by1; ++y) {

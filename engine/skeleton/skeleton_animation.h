@@ -54,6 +54,13 @@ class SkeletonAnimation : public Node {
   void setEventListener(EventListener listener);
 
   SkeletonData* getSkeletonData() const;
+  // Seconds into the animation a track shows now (within the current loop), or 0.
+  float getTrackTime(int track = 0) const;
+  // Where a bone's origin is in this node's space in the current pose (mirroring included);
+  // (0, 0) for an unknown bone.
+  Vec2 getBonePosition(const std::string& boneName) const;
+  // The atlas region a slot draws in the current pose and skin, or "" (empty, unknown slot).
+  std::string getSlotRegion(const std::string& slotName) const;
   // Advances time by dt seconds (called every frame while running; tests may call it).
   void advance(float dt);
 

@@ -74,7 +74,9 @@ SettingsStore& SettingsStore::getInstance() {
   return instance;
 }
 
-SettingsStore::~SettingsStore() { close(); }
+SettingsStore::~SettingsStore() {
+  close();
+}
 
 std::string SettingsStore::defaultFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -96,7 +98,8 @@ bool SettingsStore::open(const std::string& folder) {
     return false;
   }
   fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder)) {
+  std::error_code statError;
+  if (!fs::is_directory(folder, statError)) {
     logMessage(Msg::StoreOpen, "settings folder '%s' cannot be created (%s); %s", folder.c_str(),
                ec ? ec.message().c_str() : "not a folder", kInMemoryNote);
     fallBackToMemory();
@@ -162,8 +165,8 @@ void SettingsStore::ensureOpen() {
 SettingsStore::Connect SettingsStore::connect(std::string& reason) {
   assert(!db_);
   const bool existed = pathExists(path_);
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, const std::string& what) {
     reason = what;
     disconnect();
@@ -220,10 +223,10 @@ SettingsStore::Connect SettingsStore::connect(std::string& reason) {
                path_.c_str(), mode.c_str());
   rc = run("PRAGMA synchronous=FULL", nullptr);
   if (rc == SQLITE_OK)
-    rc = run(
-        "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
-        "value INTEGER NOT NULL)",
-        nullptr);
+    rc =
+        run("CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
+            "value INTEGER NOT NULL)",
+            nullptr);
   if (rc != SQLITE_OK) return fail(rc, describe(rc));
 
   struct {
@@ -284,7 +287,7 @@ bool SettingsStore::moveAside(std::string& asidePath, std::string& error) {
   return true;
 }
 
-const SettingsStore::Entry& SettingsStore::lookup(const std::string& key) {
+SettingsStore::Entry& SettingsStore::lookup(const std::string& key) {
   ensureOpen();
   auto it = cache_.find(key);
   if (it != cache_.end()) return it->second;
@@ -300,7 +303,8 @@ const SettingsStore::Entry& SettingsStore::lookup(const std::string& key) {
         sqlite3_int64 v = sqlite3_column_int64(select_, 1);
         entry.value = entry.type == Type::Bool ? (v != 0) : clampToInt32(v);
       } else {
-        logMessage(Msg::FormatError, "'%s': key '%s' holds no integer; using the default",
+        logMessage(Msg::FormatError,
+                   "'%s': key '%s' holds a value that is not an integer; using the default",
                    path_.c_str(), key.c_str());
       }
     } else if (rc != SQLITE_DONE) {
@@ -332,7 +336,7 @@ void SettingsStore::setIntegerForKey(const std::string& key, int32_t value) {
 }
 
 void SettingsStore::set(const std::string& key, Type type, int32_t value) {
-  Entry& e = const_cast<Entry&>(lookup(key));
+  Entry& e = lookup(key);
   // Writing what the file already holds changes nothing.
   if (e.present && e.type == type && e.value == value && !e.pending) return;
   e.present = true;

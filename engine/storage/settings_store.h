@@ -60,7 +60,8 @@ class SettingsStore {
 
   // True when values reach a file; false while closed, in memory, or after a failed open.
   bool isPersistent() const { return db_ != nullptr; }
-  // The folder given to the last open() and the file in it; empty for an in-memory store.
+  // The folder given to the last open() (even one that failed) and the file in it; empty after
+  // openInMemory() or close().
   const std::string& folder() const { return folder_; }
   const std::string& filePath() const { return path_; }
 
@@ -94,7 +95,7 @@ class SettingsStore {
   bool moveAside(std::string& asidePath, std::string& error);
   void fallBackToMemory();
 
-  const Entry& lookup(const std::string& key);
+  Entry& lookup(const std::string& key);
   void set(const std::string& key, Type type, int32_t value);
   bool writeThrough(const std::string& key);
   bool upsert(const std::string& key, const Entry& entry, int& rc);

@@ -12,6 +12,23 @@
 //   b->addTouchEventListener([](engine::Ref* sender, TouchEventType t) { ... });
 //
 // Widgets are plain nodes otherwise: position, anchor (0.5, 0.5), content size, children.
+//
+// Details:
+// - The listener is attached (scene-graph priority) while the widget is touch enabled and in the
+//   running scene; it is removed when either stops.
+// - A touch is claimed when it begins inside the content rectangle (edges included, any
+//   transform), inside every clipping ancestor (a ScrollView, a clipping Layout), and the widget
+//   and its widget ancestors are enabled. Invisible widgets get no touches (the dispatcher skips
+//   them).
+// - Phases reach the touch listener as Began, Moved..., then exactly one of Ended (released
+//   inside: the click listener runs right after) or Canceled (released outside, cancelled by the
+//   system, or taken over by a scrolling ancestor: see cancelPress()).
+// - Touch phases are also offered to the nearest widget ancestor (interceptTouchEvent), which is
+//   how a ScrollView turns a press on one of its items into a drag.
+// - Kinds draw their own parts (images, text) in draw(), under the children with z >= 0; those
+//   parts are not children, so getChildren() holds only what the user (or a layout) added.
+//
+// Not here: focus navigation, keyboard input, layout managers (linear / relative), nine-slicing.
 #pragma once
 
 #include <functional>
@@ -21,6 +38,7 @@
 
 namespace engine {
 class EventListenerTouchOneByOne;
+class SpriteFrame;
 class Touch;
 class Event;
 }  // namespace engine
@@ -33,6 +51,12 @@ enum class TextureResType { Local = 0 /* an image file */, Plist = 1 /* a sprite
 
 using ClickCallback = std::function<void(Ref* sender)>;
 using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+
+// The frame for an image named by a widget: a frame of the sprite-frame cache (Plist) or a whole
+// image file through the texture cache (Local). Never null: a missing image gives the frame
+// cache's placeholder, reported once per name (Msg::FrameMissing, Msg::FileNotFound or
+// Msg::TextureLoad). An empty name gives null (no image).
+SpriteFrame* loadWidgetFrame(const std::string& name, TextureResType type);
 
 class Widget : public Node {
  public:
@@ -55,9 +79,20 @@ class Widget : public Node {
   // Whether a world point lies in the widget's content rectangle (edges included) and inside
   // every clipping ancestor.
   virtual bool hitTest(Vec2 worldPoint) const;
+  // Whether this widget cuts its children to its content rectangle (drawing and hit tests).
+  virtual bool isClippingChildren() const { return false; }
 
   void addClickEventListener(ClickCallback callback) { click_ = std::move(callback); }
   void addTouchEventListener(TouchCallback callback) { touch_ = std::move(callback); }
+
+  // Ends the press in progress without a click: the touch listener hears Canceled now and nothing
+  // more of this touch. Used by scrolling ancestors when a press turns into a drag. No effect
+  // when no press is in progress.
+  void cancelPress();
+  // World positions (design units) of the current or last claimed touch.
+  Vec2 getTouchBeganPosition() const { return touchBegan_; }
+  Vec2 getTouchMovePosition() const { return touchMoved_; }
+  Vec2 getTouchEndPosition() const { return touchEnded_; }
 
   void onEnter() override;
   void onExit() override;
@@ -72,11 +107,25 @@ class Widget : public Node {
   virtual void onTouchEnded(Touch* touch, Event* event);
   virtual void onTouchCancelled(Touch* touch, Event* event);
 
+  // A touch phase of `sender` (this widget or a descendant). The base hands it on to the nearest
+  // widget ancestor; scrolling kinds override it.
+  virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
+  // The nearest ancestor that is a widget, or null.
+  Widget* getWidgetParent() const;
+  // Whether every widget ancestor is enabled.
+  bool areAncestorsEnabled() const;
+  // Sends a phase to the touch listener (and, for Ended, the click listener).
+  void emitTouchEvent(TouchEventType type);
+
  private:
   void updateListener();
+  void removeListener();
 
   bool enabled_ = true, bright_ = true, touchEnabled_ = false, swallow_ = true;
   bool highlighted_ = false;
+  bool pressing_ = false;  // a claimed touch is in progress and not cancelled
+  int pressId_ = -1;       // id of that touch
+  Vec2 touchBegan_, touchMoved_, touchEnded_;
   EventListenerTouchOneByOne* listener_ = nullptr;  // retained while registered
   ClickCallback click_;
   TouchCallback touch_;

@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -125,9 +125,9 @@ TEST_F(SettingsStoreTest, ReadingAValueAsTheOtherType) {
     bool asBool;
     int32_t asInt;
   } cases[] = {
-      {"int zero", false, 0, false, 0},   {"int one", false, 1, true, 1},
-      {"int two", false, 2, true, 2},     {"int negative", false, -5, true, -5},
-      {"bool true", true, 1, true, 1},    {"bool false", true, 0, false, 0},
+      {"int zero", false, 0, false, 0}, {"int one", false, 1, true, 1},
+      {"int two", false, 2, true, 2},   {"int negative", false, -5, true, -5},
+      {"bool true", true, 1, true, 1},  {"bool false", true, 0, false, 0},
   };
   ASSERT_TRUE(store().open(dir_.path()));
   for (const Case& c : cases) {
@@ -175,6 +175,34 @@ TEST_F(SettingsStoreTest, OddKeysWorkLikeAnyOther) {
   }
   EXPECT_EQ(store().getIntegerForKey("settings", -1), -1);
   EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, RowsEditedByHandAreReadSafely) {
+  ASSERT_TRUE(store().open(dir_.path()));
+  store().close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(dir_.file("profile.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO settings VALUES ('huge', 1, 99999999999), "
+                         "('tiny', 1, -99999999999), ('bool five', 0, 5), ('text', 1, 'many'), "
+                         "('real', 1, 2.5), ('odd type', 7, 12)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  CapturedLog log;
+  ASSERT_TRUE(store().open(dir_.path()));
+  EXPECT_EQ(store().getIntegerForKey("huge", 0), INT32_MAX);
+  EXPECT_EQ(store().getIntegerForKey("tiny", 0), INT32_MIN);
+  EXPECT_EQ(store().getIntegerForKey("bool five", 0), 1);
+  EXPECT_EQ(store().getIntegerForKey("odd type", 0), 12);
+  EXPECT_EQ(store().getIntegerForKey("text", -1), -1);
+  EXPECT_EQ(store().getIntegerForKey("real", -1), -1);
+  EXPECT_EQ(log.count(Msg::FormatError), 2);
+  EXPECT_TRUE(log.contains("'text'"));
+  store().setIntegerForKey("text", 3);  // a good write replaces the bad row
+  ASSERT_TRUE(reopen());
+  EXPECT_EQ(store().getIntegerForKey("text", -1), 3);
 }
 
 // --- A writer killed at a random moment ---
@@ -252,7 +280,7 @@ TEST_F(SettingsStoreTest, AKilledWriterLeavesEveryKeyAtItsLastCommittedValue) {
   std::uniform_int_distribution<int> reports(1, 400), pauseUs(0, 3000);
 
   int64_t last = -1;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // The write after the last report may or may not have committed; the next round does it
     // again, so all rounds together are one sequence of writes.
@@ -271,7 +299,8 @@ TEST_F(SettingsStoreTest, AKilledWriterLeavesEveryKeyAtItsLastCommittedValue) {
     EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
     for (const auto& [key, w] : committed) {
       SCOPED_TRACE(key + " after write " + std::to_string(last));
-      int32_t got = w.isBool ? store().getBoolForKey(key, false) : store().getIntegerForKey(key, -1);
+      int32_t got =
+          w.isBool ? store().getBoolForKey(key, false) : store().getIntegerForKey(key, -1);
       if (key == inFlight.key && got == inFlight.value) continue;  // committed, not yet reported
       EXPECT_EQ(got, w.value);
     }
@@ -290,7 +319,7 @@ TEST_F(SettingsStoreTest, ABrokenFileIsKeptAsideAndDefaultsAreServed) {
     for (int i = 0; i < 300; ++i) store().setIntegerForKey("key_" + std::to_string(i), i);
     store().close();
     real = readFile(source.file("profile.db"));
-    ASSERT_GT(real.size(), 8192u);
+    ASSERT_GE(real.size(), 5 * 4096u);  // the damaged case below writes into page 4
   }
   std::string garbage;
   for (int i = 0; i < 200; ++i) garbage += "not a database, line " + std::to_string(i) + "\n";
@@ -321,7 +350,6 @@ TEST_F(SettingsStoreTest, ABrokenFileIsKeptAsideAndDefaultsAreServed) {
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains(dir.file("profile.db")));
     EXPECT_EQ(store().getIntegerForKey("key_7", -1), -1);
-    std::cerr << log.lines().front().text << "\n";
 
     // The file and its companions move under one new name (with the -wal and -shm files the
     // check itself may have made).

@@ -1,0 +1,45 @@
+// TextAtlas: a widget showing text from an image of equal glyph cells (digit atlases).
+//
+//   auto* coins = engine::create<engine::ui::TextAtlas>();
+//   coins->setProperty("0", "img/num_white.png", 26, 36, "0");   // cells 26x36 from '0'
+//   coins->setString("1250");
+//
+// It wraps an engine::LabelAtlas (engine/scene/label.h) drawn with its lower-left corner at the
+// widget's; the content size is the label's (characters x cell width by cell height). A missing
+// atlas image or a cell size that is not positive is reported by the label, which then shows
+// nothing. Characters outside the atlas leave their cell empty.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/widget.h"
+
+namespace engine {
+class LabelAtlas;
+}
+
+namespace engine::ui {
+
+class TextAtlas : public Widget {
+ public:
+  TextAtlas();
+  ~TextAtlas() override;
+  bool init() { return true; }
+
+  // The atlas image (a file through FileUtils), its cell size in pixels and the character of the
+  // first cell (the first byte of startChar; "" means '0').
+  void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
+                   int itemHeight, const std::string& startChar);
+  void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
+                   int itemHeight, char startChar);
+  void setString(const std::string& text);
+  const std::string& getString() const { return text_; }
+
+  void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+ private:
+  RefPtr<LabelAtlas> label_;
+  std::string text_;
+};
+
+}  // namespace engine::ui
