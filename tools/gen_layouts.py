@@ -15,10 +15,10 @@ FONT = "fonts/word.ttf"
 TEXTS = {
     "en": {"start": "START", "team": "TEAM", "tasks": "Tasks", "rate": "Rate us",
            "skins": "Skins", "weapons": "Weapons", "chests": "Chests", "record": "Record",
-           "shop": "Shop", "more": "More games", "loading": "Loading"},
+           "shop": "Shop", "more": "More games", "loading": "Loading", "take": "Take"},
     "zh": {"start": "开始游戏", "team": "组队", "tasks": "任务", "rate": "好评",
            "skins": "皮肤", "weapons": "武器", "chests": "宝箱", "record": "战绩",
-           "shop": "商店", "more": "更多游戏", "loading": "加载中"},
+           "shop": "商店", "more": "更多游戏", "loading": "加载中", "take": "领取"},
 }
 
 
@@ -145,7 +145,24 @@ def tips_node(t):
     return layout(node("Node", "root", children=[kill, content]))
 
 
+def open_box_layer(t):
+    """The chest-opening dialog; the chest animation itself is added by the code at (568, 220)."""
+    panel = node("Panel", "panel_openbox", 0, 0, anchorX=0, anchorY=0, width=W, height=H,
+                 bgColor="#0A0C18", bgOpacity=200, touchEnabled=True, swallow=True, children=[
+                     node("ImageView", "img_rays", W / 2, 250, image=frame("light_rays.png"),
+                          ignoreContentAdapt=True, scaleX=2.4, scaleY=2.4),
+                     node("ImageView", "img_icon", W / 2, 430, image=frame("gold_1.png"),
+                          ignoreContentAdapt=True),
+                     text("text_award", W / 2, 350, "", size=30, outline=3),
+                     node("Button", "btn_get", W / 2, 90, normal=frame("btn_green_m.png"),
+                          pressed=frame("btn_green_m_p.png"), touchEnabled=True,
+                          children=[text("text_get", 90, 34, t["take"], size=28, outline=2)]),
+                 ])
+    return layout(node("Node", "root", children=[panel]))
+
+
 LAYOUTS = {
+    "OpenBoxLayer.csb": open_box_layer,
     "LoadLayer.csb": load_layer,
     "MainLayer.csb": main_layer,
     "TopNode.csb": top_node,

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <SDL.h>
+#include "engine/render/texture.h"
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -111,7 +113,7 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
                           {{box.getMaxX(), box.getMinY()}, {0, 0}, clear},
                           {{box.getMinX(), box.getMaxY()}, {0, 0}, clear},
                           {{box.getMaxX(), box.getMaxY()}, {0, 0}, clear}};
-  renderer.drawQuad(nullptr, wipe, BlendMode::Opaque);
+  SDL_ClearError(); renderer.drawQuad(nullptr, wipe, BlendMode::Opaque); renderer.flush(); fprintf(stderr, "err: %s white handle %p owner %p sdl %p\n", SDL_GetError(), whiteTexture()->backendHandle, whiteTexture()->backendOwner, (void*)renderer.sdl());
   { auto m2 = renderer.readLayer(); std::size_t i=(std::size_t(th/2)*tw+50)*4; fprintf(stderr,"wiped %d %d %d %d box %f %f %f %f\n",m2[i],m2[i+1],m2[i+2],m2[i+3], box.origin.x, box.origin.y, box.size.width, box.size.height); }
   // Inverted, the children show everywhere outside the box too.
   if (inverted_) renderer.popClipRect();

@@ -1,0 +1,457 @@
+#include "engine/skeleton/skeleton_animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/render/renderer.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/skeleton/skeleton_data_impl.h"
+
+namespace engine {
+
+namespace {
+
+// Tracks a node may use (0 .. kMaxTracks - 1).
+constexpr int kMaxTracks = 16;
+// Slack when frame times add up to a loop's end (0.1 s summed from floats lands a hair short).
+constexpr double kTimeSlack = 1e-5;
+// Most loop ends, events and queued starts one advance() works through (a huge dt on a tiny
+// loop would otherwise spin).
+constexpr int kMaxStepsPerAdvance = 256;
+
+struct BonePose {
+  float x, y, rotation, scaleX, scaleY;
+};
+
+struct Entry {
+  int animation = -1;
+  bool loop = false;
+  double loopStart = 0;      // track clock at the start of the current loop
+  bool startPending = true;  // events at the loop's start time not fired yet
+  bool done = false;         // a once-only animation reached its end (and holds its last pose)
+};
+
+struct Queued {
+  int animation;
+  bool loop;
+  float delay;
+};
+
+struct Track {
+  bool active = false;  // plays `entry`
+  Entry entry;
+  double clock = 0;  // seconds since the entry started (or, when idle, since queueing began)
+  std::vector<Queued> queue;
+  double nextAt = 0;  // clock time at which queue.front() takes over
+  unsigned serial = 0;  // changes whenever the entry is replaced or cleared
+};
+
+}  // namespace
+
+struct SkeletonAnimation::State {
+  RefPtr<SkeletonData> data;
+  const SkeletonData::Impl* d = nullptr;
+  int skin = -1;
+  std::string skinName;
+  bool flipX = false, flipY = false;
+  float timeScale = 1;
+  std::vector<Track> tracks;
+  std::shared_ptr<const CompleteListener> onComplete;
+  std::shared_ptr<const EventListener> onEvent;
+
+  // The pose, reused frame after frame.
+  std::vector<BonePose> bones;
+  std::vector<AffineTransform> world;  // bone -> skeleton space
+  std::vector<int> attachment;         // per slot: attachment name index, -1 none
+  std::vector<float> color;            // per slot: r, g, b, a (0..255)
+  std::vector<int> drawOrder;
+  bool poseDirty = true;
+
+  const skel::Animation& animation(int i) const { return d->animations[std::size_t(i)]; }
+
+  void resetPose() {
+    for (std::size_t i = 0; i < d->bones.size(); ++i) {
+      const skel::BoneData& b = d->bones[i];
+      bones[i] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY};
+    }
+    for (std::size_t i = 0; i < d->slots.size(); ++i) {
+      attachment[i] = d->slots[i].attachment;
+      std::copy(d->slots[i].color, d->slots[i].color + 4, &color[i * 4]);
+      drawOrder[i] = int(i);
+    }
+    poseDirty = true;
+  }
+
+  // Seconds into its animation the track shows.
+  float localTime(const Track& t) const {
+    if (!t.active) return 0;
+    const float duration = animation(t.entry.animation).duration;
+    if (t.entry.loop) return float(std::max(0.0, t.clock - t.entry.loopStart));
+    return float(std::min(t.clock, double(duration)));
+  }
+
+  // Clock time at which the entry next ends (end of the current loop, or of a once-only play).
+  double entryEnd(const Track& t) const {
+    const double duration = animation(t.entry.animation).duration;
+    if (t.entry.loop) return duration > 0 ? t.entry.loopStart + duration : t.clock;
+    return t.entry.done ? t.clock : std::max(t.clock, duration);
+  }
+
+  void start(int track, int anim, bool loop) {
+    Track& t = tracks[std::size_t(track)];
+    // A new animation on the base track starts from the setup pose, so keys it lacks do not
+    // keep the previous animation's values.
+    if (track == 0) resetPose();
+    t.active = true;
+    t.entry = Entry{anim, loop, 0, true, false};
+    t.clock = 0;
+    ++t.serial;
+    if (!t.queue.empty()) t.nextAt = entryEnd(t) + t.queue.front().delay;
+    poseDirty = true;
+  }
+
+  void startQueued(int track) {
+    Track& t = tracks[std::size_t(track)];
+    const Queued q = t.queue.front();
+    t.queue.erase(t.queue.begin());
+    start(track, q.animation, q.loop);
+  }
+
+  void apply(const skel::Animation& a, float time) {
+    float v[4];
+    for (const skel::BoneTimeline& tl : a.bones) {
+      tl.keys.evaluate(time, v);
+      const skel::BoneData& setup = d->bones[std::size_t(tl.bone)];
+      BonePose& p = bones[std::size_t(tl.bone)];
+      switch (tl.property) {
+        case skel::BoneProperty::Rotate:
+          p.rotation = setup.rotation + v[0];
+          break;
+        case skel::BoneProperty::Translate:
+          p.x = setup.x + v[0];
+          p.y = setup.y + v[1];
+          break;
+        case skel::BoneProperty::Scale:
+          p.scaleX = setup.scaleX * v[0];
+          p.scaleY = setup.scaleY * v[1];
+          break;
+      }
+    }
+    for (const skel::ColorTimeline& tl : a.colors) tl.keys.evaluate(time, &color[std::size_t(tl.slot) * 4]);
+    for (const skel::AttachmentTimeline& tl : a.attachments) {
+      const int k = tl.keyAt(time);
+      if (k >= 0) attachment[std::size_t(tl.slot)] = tl.names[std::size_t(k)];
+    }
+    const int k = a.drawOrder.keyAt(time);
+    if (k >= 0) {
+      const std::vector<int>& order = a.drawOrder.orders[std::size_t(k)];
+      std::copy(order.begin(), order.end(), drawOrder.begin());
+    }
+  }
+
+  void ensurePose() {
+    if (!poseDirty) return;
+    for (const Track& t : tracks)
+      if (t.active) apply(animation(t.entry.animation), localTime(t));
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+      const BonePose& p = bones[i];
+      const float r = p.rotation * float(M_PI / 180.0);
+      const float c = std::cos(r), s = std::sin(r);
+      const AffineTransform local{c * p.scaleX, s * p.scaleX, -s * p.scaleY, c * p.scaleY, p.x, p.y};
+      const int parent = d->bones[i].parent;
+      world[i] = parent < 0 ? local : world[std::size_t(parent)] * local;
+    }
+    poseDirty = false;
+  }
+
+  AffineTransform flipTransform() const {
+    return AffineTransform::scaling(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f);
+  }
+
+  bool reportUnknown(const char* kind, const std::string& name) const {
+    if (d->reportedUnknown.insert(std::string(kind) + ":" + name).second)
+      logMessage(Msg::SkeletonUnknown, "skeleton '%s' has no %s '%s'", d->name.c_str(), kind,
+                 name.c_str());
+    return false;
+  }
+};
+
+SkeletonAnimation::SkeletonAnimation() = default;
+SkeletonAnimation::~SkeletonAnimation() = default;
+
+SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data) {
+  return create<SkeletonAnimation>(data);
+}
+
+bool SkeletonAnimation::init(SkeletonData* data) {
+  if (!data) return false;
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  s.data = data;
+  s.d = &data->impl();
+  s.bones.resize(s.d->bones.size());
+  s.world.resize(s.d->bones.size());
+  s.attachment.resize(s.d->slots.size());
+  s.color.resize(s.d->slots.size() * 4);
+  s.drawOrder.resize(s.d->slots.size());
+  s.tracks.reserve(2);
+  s.resetPose();
+  return true;
+}
+
+bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+  if (!state_ || track < 0 || track >= kMaxTracks) return false;
+  State& s = *state_;
+  const int anim = s.d->findAnimation(name);
+  if (anim < 0) return s.reportUnknown("animation", name);
+  if (s.tracks.size() <= std::size_t(track)) s.tracks.resize(std::size_t(track) + 1);
+  s.tracks[std::size_t(track)].queue.clear();
+  s.start(track, anim, loop);
+  return true;
+}
+
+bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+  if (!state_ || track < 0 || track >= kMaxTracks) return false;
+  State& s = *state_;
+  const int anim = s.d->findAnimation(name);
+  if (anim < 0) return s.reportUnknown("animation", name);
+  if (s.tracks.size() <= std::size_t(track)) s.tracks.resize(std::size_t(track) + 1);
+  Track& t = s.tracks[std::size_t(track)];
+  if (!std::isfinite(delay) || delay < 0) delay = 0;
+  t.queue.push_back({anim, loop, delay});
+  if (t.queue.size() == 1) {
+    if (t.active) {
+      t.nextAt = s.entryEnd(t) + delay;
+    } else {
+      t.clock = 0;
+      t.nextAt = delay;
+    }
+  }
+  return true;
+}
+
+void SkeletonAnimation::clearTrack(int track) {
+  if (!state_ || track < 0 || std::size_t(track) >= state_->tracks.size()) return;
+  Track& t = state_->tracks[std::size_t(track)];
+  t.active = false;
+  t.queue.clear();
+  t.clock = 0;
+  ++t.serial;
+}
+
+void SkeletonAnimation::clearTracks() {
+  if (!state_) return;
+  for (std::size_t i = 0; i < state_->tracks.size(); ++i) clearTrack(int(i));
+}
+
+std::string SkeletonAnimation::getCurrentAnimationName(int track) const {
+  if (!state_ || track < 0 || std::size_t(track) >= state_->tracks.size()) return "";
+  const Track& t = state_->tracks[std::size_t(track)];
+  return t.active ? state_->animation(t.entry.animation).name : std::string();
+}
+
+float SkeletonAnimation::getTrackTime(int track) const {
+  if (!state_ || track < 0 || std::size_t(track) >= state_->tracks.size()) return 0;
+  return state_->localTime(state_->tracks[std::size_t(track)]);
+}
+
+bool SkeletonAnimation::setSkin(const std::string& skinName) {
+  if (!state_) return false;
+  State& s = *state_;
+  const int skin = s.d->findSkin(skinName);
+  if (skin < 0) return s.reportUnknown("skin", skinName);
+  s.skin = skin;
+  s.skinName = skinName;
+  return true;
+}
+
+const std::string& SkeletonAnimation::getSkin() const {
+  static const std::string kNone;
+  return state_ ? state_->skinName : kNone;
+}
+
+void SkeletonAnimation::setToSetupPose() {
+  if (state_) state_->resetPose();
+}
+
+void SkeletonAnimation::setFlippedX(bool flipped) {
+  if (state_) state_->flipX = flipped;
+}
+void SkeletonAnimation::setFlippedY(bool flipped) {
+  if (state_) state_->flipY = flipped;
+}
+bool SkeletonAnimation::isFlippedX() const { return state_ && state_->flipX; }
+bool SkeletonAnimation::isFlippedY() const { return state_ && state_->flipY; }
+
+void SkeletonAnimation::setTimeScale(float scale) {
+  if (state_) state_->timeScale = std::isfinite(scale) && scale > 0 ? scale : 0;
+}
+
+void SkeletonAnimation::setCompleteListener(CompleteListener listener) {
+  if (!state_) return;
+  state_->onComplete =
+      listener ? std::make_shared<const CompleteListener>(std::move(listener)) : nullptr;
+}
+
+void SkeletonAnimation::setEventListener(EventListener listener) {
+  if (!state_) return;
+  state_->onEvent = listener ? std::make_shared<const EventListener>(std::move(listener)) : nullptr;
+}
+
+SkeletonData* SkeletonAnimation::getSkeletonData() const {
+  return state_ ? state_->data.get() : nullptr;
+}
+
+Vec2 SkeletonAnimation::getBonePosition(const std::string& boneName) const {
+  if (!state_) return Vec2();
+  State& s = *state_;
+  const int bone = s.d->findBone(boneName);
+  if (bone < 0) return Vec2();
+  s.ensurePose();
+  const AffineTransform& w = s.world[std::size_t(bone)];
+  return s.flipTransform().apply(Vec2(w.tx, w.ty));
+}
+
+std::string SkeletonAnimation::getSlotRegion(const std::string& slotName) const {
+  if (!state_) return "";
+  State& s = *state_;
+  const int slot = s.d->findSlot(slotName);
+  if (slot < 0) return "";
+  s.ensurePose();
+  const int att = s.d->lookupAttachment(s.skin, slot, s.attachment[std::size_t(slot)]);
+  return att < 0 ? std::string() : s.d->attachments[std::size_t(att)].region;
+}
+
+void SkeletonAnimation::advance(float dt) {
+  if (!state_ || !std::isfinite(dt) || dt < 0) return;
+  // A listener may remove this node from its parent (its last owner): stay alive until done.
+  RefPtr<SkeletonAnimation> keepAlive(this);
+  State& s = *state_;
+  s.poseDirty = true;
+  const double step = double(dt) * s.timeScale;
+
+  // Index loops throughout: a listener may add tracks, replace entries or clear the queue.
+  for (std::size_t i = 0; i < s.tracks.size(); ++i) {
+    double remaining = step;
+    for (int guard = 0; guard < kMaxStepsPerAdvance; ++guard) {
+      if (i >= s.tracks.size()) break;
+      Track& t = s.tracks[i];
+      const unsigned serial = t.serial;
+      if (!t.active) {
+        if (t.queue.empty()) break;
+        const double end = t.clock + remaining;
+        if (end < t.nextAt - kTimeSlack) {
+          t.clock = end;
+          break;
+        }
+        remaining = std::max(0.0, end - t.nextAt);
+        s.startQueued(int(i));
+        continue;
+      }
+
+      const skel::Animation& anim = s.animation(t.entry.animation);
+      const double duration = anim.duration;
+      const double end = t.clock + remaining;
+      // The next moment something happens: the end of this loop (or play), or the queued start.
+      double boundary = std::numeric_limits<double>::infinity();
+      if (t.entry.loop)
+        boundary = t.entry.loopStart + std::max(0.0, duration);
+      else if (!t.entry.done)
+        boundary = duration;
+      const bool queued = !t.queue.empty();
+      double stop = std::min(end, boundary);
+      if (queued) stop = std::min(stop, t.nextAt);
+      if (end >= stop - kTimeSlack && stop < end + kTimeSlack) stop = std::max(stop, t.clock);
+      const bool reachesBoundary = boundary <= end + kTimeSlack && stop >= boundary - kTimeSlack;
+      const bool reachesQueued = queued && t.nextAt <= end + kTimeSlack && stop >= t.nextAt - kTimeSlack;
+
+      // Events in (from, to] of the animation's own time; [from, to] at the start of a loop.
+      const double base = t.entry.loop ? t.entry.loopStart : 0.0;
+      const double from = t.clock - base;
+      const double to = (reachesBoundary ? duration : stop - base);
+      const bool includeFrom = t.entry.startPending;
+      if (!t.entry.done) {
+        t.entry.startPending = false;
+        for (const skel::EventKey& e : anim.events) {
+          if (e.time > to + kTimeSlack) break;
+          if (!(e.time > from + kTimeSlack || (includeFrom && e.time >= from - kTimeSlack))) continue;
+          t.clock = std::max(t.clock, base + e.time);
+          if (s.onEvent) {
+            auto listener = s.onEvent;
+            (*listener)(int(i), s.d->events[std::size_t(e.event)]);
+            if (i >= s.tracks.size() || s.tracks[i].serial != serial) break;
+          }
+        }
+        if (i >= s.tracks.size() || s.tracks[i].serial != serial) break;
+      }
+
+      Track& u = s.tracks[i];
+      u.clock = std::max(u.clock, stop);
+      remaining = std::max(0.0, end - stop);
+      if (reachesBoundary) {
+        if (u.entry.loop) {
+          u.entry.loopStart = boundary;
+          u.entry.startPending = true;
+        } else {
+          u.entry.done = true;
+        }
+        u.clock = std::max(u.clock, boundary);
+        if (s.onComplete) {
+          auto listener = s.onComplete;
+          (*listener)(int(i), anim.name);
+          if (i >= s.tracks.size() || s.tracks[i].serial != serial) break;
+        }
+        // A zero-length loop completes once per advance.
+        if (u.entry.loop && duration <= 0 && !reachesQueued) break;
+      }
+      Track& w = s.tracks[i];
+      if (reachesQueued && !w.queue.empty() && w.clock >= w.nextAt - kTimeSlack) {
+        s.startQueued(int(i));
+        continue;
+      }
+      if (remaining <= kTimeSlack && !reachesBoundary) break;
+      if (remaining <= 0 && w.entry.done) break;
+    }
+  }
+}
+
+void SkeletonAnimation::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();
+}
+
+void SkeletonAnimation::update(float dt) { advance(dt); }
+
+void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+  if (!state_) return;
+  State& s = *state_;
+  Texture* page = s.d->page.get();
+  if (!page) return;
+  s.ensurePose();
+  const AffineTransform root = nodeToWorld * s.flipTransform();
+  const Color3B tint = getDisplayedColor();
+  const float opacity = getDisplayedOpacity();
+  constexpr float k = 1.0f / 255;
+  for (int slot : s.drawOrder) {
+    const int att = s.d->lookupAttachment(s.skin, slot, s.attachment[std::size_t(slot)]);
+    if (att < 0) continue;
+    const float* c = &s.color[std::size_t(slot) * 4];
+    const float alpha = std::clamp(c[3] * opacity * k, 0.0f, 255.0f);
+    if (alpha < 0.5f) continue;
+    const Color4B color{uint8_t(std::clamp(c[0] * tint.r * k, 0.0f, 255.0f) + 0.5f),
+                        uint8_t(std::clamp(c[1] * tint.g * k, 0.0f, 255.0f) + 0.5f),
+                        uint8_t(std::clamp(c[2] * tint.b * k, 0.0f, 255.0f) + 0.5f),
+                        uint8_t(alpha + 0.5f)};
+    const skel::SlotData& data = s.d->slots[std::size_t(slot)];
+    const skel::RegionAttachment& region = s.d->attachments[std::size_t(att)];
+    const AffineTransform m = root * s.world[std::size_t(data.bone)];
+    Vertex quad[4];
+    for (int v = 0; v < 4; ++v) quad[v] = {m.apply(region.corners[v]), region.uv[v], color};
+    renderer.drawQuad(page, quad, data.blend);
+  }
+}
+
+}  // namespace engine
