@@ -148,7 +148,7 @@ class Placer:
         self.visual_box = visual_box  # every sprite stays inside
         self.levels = levels  # terrain levels scenery may stand on
 
-    def fits(self, frame, x, y, levels=None, road_pad=50, since=None):
+    def fits(self, frame, x, y, levels=None, road_pad=20, since=None):
         """since: (obstacle count, sprite count) before the current group; its members may touch."""
         m = self.m
         obst = m.obst if since is None else m.obst[:since[0]]
@@ -406,9 +406,9 @@ def build_fight(frames):
                     break
 
     # a light scatter everywhere else so no part of the island is empty
-    for make, cnt in ((grove, 40), (rocks, 16), (cargo, 12), (walls, 6)):
+    for make, cnt in ((grove, 70), (rocks, 24), (cargo, 16), (walls, 8)):
         pl.scatter_groups(rnd, make, cnt, S / 2, S / 2, 1700 * 1.4, levels=land)
-    for fname, cnt in (("map_bush_1.png", 24), ("map_bush_2.png", 10), ("map_stump.png", 8)):
+    for fname, cnt in (("map_stump.png", 10), ("map_bush_1.png", 16), ("map_bush_2.png", 6)):
         pl.scatter(rnd, F[fname], cnt, S / 2, S / 2, 1700 * 1.4, tries=40, levels=land)
 
     # decoration tiles: flowers and tufts on grass, shells and pebbles on sand; props at sea

@@ -66,7 +66,9 @@ AudioEngine::AudioEngine() : backend_(pickBackend()) {}
 
 AudioEngine::~AudioEngine() = default;
 
-void AudioEngine::preloadEffect(const std::string& file) { backend_->preload(file); }
+void AudioEngine::preloadEffect(const std::string& file) {
+  backend_->preload(file);
+}
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
                             float gain) {
@@ -77,33 +79,59 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
   return gNextId++;
 }
 
-void AudioEngine::stopEffect(int id) { backend_->stop(id); }
-void AudioEngine::pauseEffect(int id) { backend_->pause(id); }
-void AudioEngine::resumeEffect(int id) { backend_->resume(id); }
-void AudioEngine::stopAllEffects() { backend_->stopAll(); }
-bool AudioEngine::isEffectPlaying(int id) const { return id > 0 && backend_->isPlaying(id); }
+void AudioEngine::stopEffect(int id) {
+  backend_->stop(id);
+}
+void AudioEngine::pauseEffect(int id) {
+  backend_->pause(id);
+}
+void AudioEngine::resumeEffect(int id) {
+  backend_->resume(id);
+}
+void AudioEngine::stopAllEffects() {
+  backend_->stopAll();
+}
+bool AudioEngine::isEffectPlaying(int id) const {
+  return id > 0 && backend_->isPlaying(id);
+}
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
   backend_->playMusic(file, loop);
 }
-void AudioEngine::pauseBackgroundMusic() { backend_->pauseMusic(); }
-void AudioEngine::resumeBackgroundMusic() { backend_->resumeMusic(); }
-void AudioEngine::stopBackgroundMusic(bool releaseData) { backend_->stopMusic(releaseData); }
+void AudioEngine::pauseBackgroundMusic() {
+  backend_->pauseMusic();
+}
+void AudioEngine::resumeBackgroundMusic() {
+  backend_->resumeMusic();
+}
+void AudioEngine::stopBackgroundMusic(bool releaseData) {
+  backend_->stopMusic(releaseData);
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
   backend_->effectsVolume = clampTo(volume, 0, 1, backend_->effectsVolume);
   backend_->effectsVolumeChanged();
 }
-float AudioEngine::getEffectsVolume() const { return backend_->effectsVolume; }
+float AudioEngine::getEffectsVolume() const {
+  return backend_->effectsVolume;
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
   backend_->musicVolume = clampTo(volume, 0, 1, backend_->musicVolume);
   backend_->musicVolumeChanged();
 }
-float AudioEngine::getBackgroundMusicVolume() const { return backend_->musicVolume; }
+float AudioEngine::getBackgroundMusicVolume() const {
+  return backend_->musicVolume;
+}
 
-bool AudioEngine::isSilent() const { return backend_->isSilent(); }
-const std::vector<AudioCall>& AudioEngine::recordedCalls() const { return backend_->calls; }
-void AudioEngine::clearRecordedCalls() { backend_->calls.clear(); }
+bool AudioEngine::isSilent() const {
+  return backend_->isSilent();
+}
+const std::vector<AudioCall>& AudioEngine::recordedCalls() const {
+  return backend_->calls;
+}
+void AudioEngine::clearRecordedCalls() {
+  backend_->calls.clear();
+}
 
 }  // namespace engine

@@ -34,7 +34,9 @@ void onChannelFinished(int channel) {
   gFinished.push_back(channel);
 }
 
-int mixVolume(float factor) { return static_cast<int>(std::lround(factor * MIX_MAX_VOLUME)); }
+int mixVolume(float factor) {
+  return static_cast<int>(std::lround(factor * MIX_MAX_VOLUME));
+}
 
 class MixerBackend : public AudioEngine::Backend {
  public:
@@ -71,9 +73,10 @@ class MixerBackend : public AudioEngine::Backend {
     if (c < 0) return false;
     if (pitch != 1.0f && !pitchReported_) {
       pitchReported_ = true;
-      logMessage(Msg::BackendFeature,
-                 "SDL2_mixer cannot change pitch: '%s' (pitch %g) and later effects play at pitch 1",
-                 file.c_str(), pitch);
+      logMessage(
+          Msg::BackendFeature,
+          "SDL2_mixer cannot change pitch: '%s' (pitch %g) and later effects play at pitch 1",
+          file.c_str(), pitch);
     }
     Mix_Volume(c, mixVolume(gain * effectsVolume));
     // 255/255 also removes the panning a former effect left on this channel.
@@ -133,7 +136,8 @@ class MixerBackend : public AudioEngine::Backend {
   void effectsVolumeChanged() override {
     collectFinished();
     for (std::size_t c = 0; c < channels_.size(); ++c)
-      if (channels_[c].id) Mix_Volume(static_cast<int>(c), mixVolume(channels_[c].gain * effectsVolume));
+      if (channels_[c].id)
+        Mix_Volume(static_cast<int>(c), mixVolume(channels_[c].gain * effectsVolume));
   }
 
   void musicVolumeChanged() override { Mix_VolumeMusic(mixVolume(musicVolume)); }
@@ -204,7 +208,8 @@ class MixerBackend : public AudioEngine::Backend {
     std::string data;
     if (!readSound(file, data)) return false;
     musicData_ = std::move(data);  // Mix_Music streams from it until freed
-    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicData_.data(), static_cast<int>(musicData_.size())), 1);
+    music_ = Mix_LoadMUS_RW(
+        SDL_RWFromConstMem(musicData_.data(), static_cast<int>(musicData_.size())), 1);
     if (!music_) {
       reportDecodeFailure(file);
       musicData_.clear();

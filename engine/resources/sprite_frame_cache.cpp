@@ -142,7 +142,7 @@ bool inRange(double v) {
 // Reads one frame dictionary; on failure `why` says what is wrong.
 bool readFrame(const XMLElement* value, FrameEntry& out, std::string& why) {
   if (!isNamed(value, "dict")) {
-    why = "is a " + kindOf(value) + ", not a <dict>";
+    why = "a " + kindOf(value) + " where a <dict> should be";
     return false;
   }
   std::vector<std::string> inner;
@@ -161,7 +161,7 @@ bool readFrame(const XMLElement* value, FrameEntry& out, std::string& why) {
 
   const XMLElement* frame = pick("frame", "textureRect", key);
   if (!frame) {
-    why = "has no 'frame' rectangle";
+    why = "no 'frame' rectangle";
     return false;
   }
   const char* text = stringOf(frame);
@@ -227,14 +227,12 @@ bool readFrame(const XMLElement* value, FrameEntry& out, std::string& why) {
   return true;
 }
 
-// "a/b/sheet.plist" -> "a/b/sheet.png": the page name used when the metadata names none.
+// "a/b/sheet.plist" -> "sheet.png": the page name used when the metadata names none.
 std::string defaultPageName(const std::string& sheet) {
   std::size_t slash = sheet.find_last_of('/');
-  std::size_t dot = sheet.find_last_of('.');
-  std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                         ? sheet.substr(0, dot)
-                         : sheet;
-  return stem + ".png";
+  std::string base = slash == std::string::npos ? sheet : sheet.substr(slash + 1);
+  std::size_t dot = base.find_last_of('.');
+  return (dot == std::string::npos ? base : base.substr(0, dot)) + ".png";
 }
 
 Texture* makePlaceholderTexture() {
@@ -317,7 +315,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   }
 
   // The page image: metadata's textureFileName, else the sheet's own name with ".png".
-  std::string pageName = defaultPageName(plist);
+  std::string pageName = defaultPageName(path);
   if (const XMLElement* meta = findValue(sections, "metadata")) {
     if (!isNamed(meta, "dict")) {
       logMessage(Msg::FormatError, "'%s': 'metadata' is a %s, not a <dict>", file,
@@ -364,7 +362,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FrameEntry f;
     std::string why;
     if (!readFrame(e.value, f, why)) {
-      report("frame '" + e.key + "' " + why);
+      report("frame '" + e.key + "': " + why);
       continue;
     }
     if (f.rect.getMinX() < 0 || f.rect.getMinY() < 0 || f.rect.getMaxX() > pageW ||
@@ -373,7 +371,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
       std::snprintf(buffer, sizeof buffer, "covers %g,%g..%g,%g, outside the %gx%g page",
                     f.rect.getMinX(), f.rect.getMinY(), f.rect.getMaxX(), f.rect.getMaxY(), pageW,
                     pageH);
-      report("frame '" + e.key + "' " + buffer);
+      report("frame '" + e.key + "': " + buffer);
       continue;
     }
     auto* frame = create<SpriteFrame>(page, f.rect, f.rotated, f.offset, f.originalSize);

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <SDL.h>
-#include "engine/render/texture.h"
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -102,39 +99,53 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
   const Rect box = renderer.getProjection().inverse().apply(
       Rect(float(bx0), float(by0), float(bx1 - bx0), float(by1 - by0)));
 
-  // 1. The stencil alone, inside its box, read back as the mask; then its pixels are wiped.
-  renderer.pushClipRect(box);
+  // The software backend clips exactly, which keeps all the drawing inside the box. SDL
+  // renderers are not asked to: SDL's own software renderer drops clipped quads of tiny textures
+  // (colour layers), so there the mask alone does the cutting.
+  const bool clipped = renderer.isSoftware();
+
+  // 1. The stencil alone, read back as the mask; then its pixels are wiped.
+  if (clipped) renderer.pushClipRect(box);
   renderer.beginLayer();
   stencil->visit(renderer, toWorld);
   const std::vector<uint8_t> mask = renderer.readLayer();
-  { std::size_t i=(std::size_t(th/2)*tw+50)*4; fprintf(stderr,"box %d %d %d %d mask %d %d %d %d\n",bx0,by0,bx1,by1,mask[i],mask[i+1],mask[i+2],mask[i+3]); }
+  // (Texture coordinates spanning the texture: SDL's software renderer skips a quad whose
+  // texture area is empty.)
   const Color4B clear{0, 0, 0, 0};
-  const Vertex wipe[4] = {{box.origin, {0, 0}, clear},
-                          {{box.getMaxX(), box.getMinY()}, {0, 0}, clear},
+  const Vertex wipe[4] = {{box.origin, {0, 1}, clear},
+                          {{box.getMaxX(), box.getMinY()}, {1, 1}, clear},
                           {{box.getMinX(), box.getMaxY()}, {0, 0}, clear},
-                          {{box.getMaxX(), box.getMaxY()}, {0, 0}, clear}};
-  SDL_ClearError(); renderer.drawQuad(nullptr, wipe, BlendMode::Opaque); renderer.flush(); fprintf(stderr, "err: %s white handle %p owner %p sdl %p\n", SDL_GetError(), whiteTexture()->backendHandle, whiteTexture()->backendOwner, (void*)renderer.sdl());
-  { auto m2 = renderer.readLayer(); std::size_t i=(std::size_t(th/2)*tw+50)*4; fprintf(stderr,"wiped %d %d %d %d box %f %f %f %f\n",m2[i],m2[i+1],m2[i+2],m2[i+3], box.origin.x, box.origin.y, box.size.width, box.size.height); }
+                          {{box.getMaxX(), box.getMaxY()}, {1, 0}, clear}};
+  renderer.drawQuad(nullptr, wipe, BlendMode::Opaque);
   // Inverted, the children show everywhere outside the box too.
-  if (inverted_) renderer.popClipRect();
+  if (clipped && inverted_) renderer.popClipRect();
 
-  // 2. The children into the same layer, masked inside the box.
+  // 2. The children into the same layer, masked inside the box (and, normal and unclipped,
+  // cleared outside it).
   visitChildren(renderer, toWorld);
   std::vector<uint8_t> content = renderer.readLayer();
-  { std::size_t i=(std::size_t(th/2)*tw+50)*4; fprintf(stderr,"content %d %d %d %d\n",content[i],content[i+1],content[i+2],content[i+3]); }
   if (content.size() == mask.size() && content.size() == std::size_t(tw) * th * 4) {
+    const std::size_t rowBytes = std::size_t(tw) * 4;
+    if (!clipped && !inverted_) {
+      std::memset(content.data(), 0, std::size_t(by0) * rowBytes);
+      std::memset(content.data() + std::size_t(by1) * rowBytes, 0, std::size_t(th - by1) * rowBytes);
+    }
     const float threshold = alphaThreshold_ >= 1 ? 0 : std::max(alphaThreshold_, 0.0f) * 255;
     for (int y = by0; y < by1; ++y) {
-      const std::size_t row = std::size_t(y) * tw * 4;
+      uint8_t* row = content.data() + std::size_t(y) * rowBytes;
+      const uint8_t* maskRow = mask.data() + std::size_t(y) * rowBytes;
+      if (!clipped && !inverted_) {
+        std::memset(row, 0, std::size_t(bx0) * 4);
+        std::memset(row + std::size_t(bx1) * 4, 0, std::size_t(tw - bx1) * 4);
+      }
       for (int x = bx0; x < bx1; ++x) {
-        const std::size_t i = row + std::size_t(x) * 4;
-        const bool inside = float(mask[i + 3]) > threshold;
-        if (inside == inverted_) std::memset(&content[i], 0, 4);
+        const bool inside = float(maskRow[x * 4 + 3]) > threshold;
+        if (inside == inverted_) std::memset(row + x * 4, 0, 4);
       }
     }
   }
   renderer.endLayer(&content);
-  if (!inverted_) renderer.popClipRect();
+  if (clipped && !inverted_) renderer.popClipRect();
 }
 
 }  // namespace engine

@@ -382,6 +382,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& t) {
 
 LabelAtlas::LabelAtlas() { setAnchorPoint({0.5f, 0.5f}); }
 
+LabelAtlas::~LabelAtlas() = default;
+
 bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, int itemWidth,
                       int itemHeight, int startChar) {
   itemWidth_ = itemWidth;
@@ -609,6 +611,8 @@ std::shared_ptr<const LabelBMFont::Font> loadFnt(const std::string& name) {
 }  // namespace
 
 LabelBMFont::LabelBMFont() { setAnchorPoint({0.5f, 0.5f}); }
+
+LabelBMFont::~LabelBMFont() = default;
 
 bool LabelBMFont::init(const std::string& text, const std::string& fntFile) {
   font_ = loadFnt(fntFile);

@@ -108,6 +108,7 @@ class Label : public Node {
 class LabelAtlas : public Node {
  public:
   LabelAtlas();
+  ~LabelAtlas() override;
   bool init() { return true; }
   // A missing image or a cell size that is not positive is reported (naming the file); the label
   // then draws nothing.
@@ -135,6 +136,7 @@ class LabelBMFont : public Node {
   struct Font;
 
   LabelBMFont();
+  ~LabelBMFont() override;
   bool init() { return true; }
   // A missing or malformed .fnt, or a missing page image, is reported once (naming the file and
   // the fault); the label then draws nothing.

@@ -171,6 +171,107 @@ struct SkeletonAnimation::State {
     return AffineTransform::scaling(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f);
   }
 
+  bool changed(int track, unsigned serial) const {
+    return std::size_t(track) >= tracks.size() || tracks[std::size_t(track)].serial != serial;
+  }
+
+  // Fires the animation's events with times in (from, to], or [from, to] when `includeFrom`.
+  // False when a listener replaced or cleared the track.
+  bool fireEvents(int track, unsigned serial, const skel::Animation& a, double from, double to,
+                  bool includeFrom) {
+    for (const skel::EventKey& e : a.events) {
+      if (e.time > to + kTimeSlack) break;
+      if (e.time < from - kTimeSlack || (!includeFrom && e.time <= from + kTimeSlack)) continue;
+      if (!onEvent) continue;
+      auto listener = onEvent;  // the listener may replace itself
+      (*listener)(track, d->events[std::size_t(e.event)]);
+      if (changed(track, serial)) return false;
+    }
+    return true;
+  }
+
+  // Tells the listener the track's animation reached its end; false when it replaced the entry.
+  bool fireComplete(int track, unsigned serial, const skel::Animation& a) {
+    if (!onComplete) return true;
+    auto listener = onComplete;
+    (*listener)(track, a.name);
+    return !changed(track, serial);
+  }
+
+  // Moves one track `dt` seconds on: events, loop ends and completions, queued entries.
+  void advanceTrack(int track, double dt) {
+    for (int guard = 0; guard < kMaxStepsPerAdvance; ++guard) {
+      if (std::size_t(track) >= tracks.size()) return;
+      Track& t = tracks[std::size_t(track)];
+      const unsigned serial = t.serial;
+      const double end = t.clock + dt;
+      const double queuedAt =
+          t.queue.empty() ? std::numeric_limits<double>::infinity() : t.nextAt;
+      if (!t.active) {
+        if (end < queuedAt - kTimeSlack) {
+          if (!t.queue.empty()) t.clock = end;
+          return;
+        }
+        dt = std::max(0.0, end - queuedAt);
+        startQueued(track);
+        continue;
+      }
+      const skel::Animation& a = animation(t.entry.animation);
+      const double duration = a.duration;
+
+      if (t.entry.loop && duration <= 0) {
+        // A zero-length loop: its events and one completion per advance.
+        if (!fireEvents(track, serial, a, 0, 0, true) || !fireComplete(track, serial, a)) return;
+        Track& u = tracks[std::size_t(track)];
+        u.clock = u.entry.loopStart = end;
+        if (!u.queue.empty() && u.clock >= u.nextAt - kTimeSlack) {
+          dt = std::max(0.0, u.clock - u.nextAt);
+          startQueued(track);
+          continue;
+        }
+        return;
+      }
+
+      // What comes first: the end of this loop (or play), the queued entry's start, or `end`.
+      const double boundary = t.entry.loop   ? t.entry.loopStart + duration
+                              : t.entry.done ? std::numeric_limits<double>::infinity()
+                                             : duration;
+      const bool reachesBoundary =
+          boundary <= end + kTimeSlack && boundary <= queuedAt + kTimeSlack;
+      const bool reachesQueued =
+          queuedAt <= end + kTimeSlack && queuedAt <= boundary + kTimeSlack;
+      double stop = reachesBoundary ? boundary : reachesQueued ? queuedAt : end;
+      stop = std::max(stop, t.clock);
+
+      if (!t.entry.done) {
+        const double base = t.entry.loop ? t.entry.loopStart : 0.0;
+        const bool includeFrom = t.entry.startPending;
+        t.entry.startPending = false;
+        if (!fireEvents(track, serial, a, t.clock - base, stop - base, includeFrom)) return;
+      }
+      Track& u = tracks[std::size_t(track)];
+      u.clock = stop;
+      dt = std::max(0.0, end - stop);
+      if (reachesBoundary) {
+        if (u.entry.loop) {
+          u.entry.loopStart = boundary;
+          u.entry.startPending = true;
+        } else {
+          u.entry.done = true;
+        }
+        if (!fireComplete(track, serial, a)) return;
+      }
+      Track& w = tracks[std::size_t(track)];
+      if (!w.queue.empty() && w.clock >= w.nextAt - kTimeSlack) {
+        dt = std::max(0.0, end - std::max(w.clock, w.nextAt));
+        startQueued(track);
+        continue;
+      }
+      // Past a loop's end with no time left, one more pass fires the next loop's start events.
+      if (dt <= kTimeSlack && !(reachesBoundary && w.entry.loop)) return;
+    }
+  }
+
   bool reportUnknown(const char* kind, const std::string& name) const {
     if (d->reportedUnknown.insert(std::string(kind) + ":" + name).second)
       logMessage(Msg::SkeletonUnknown, "skeleton '%s' has no %s '%s'", d->name.c_str(), kind,
@@ -332,90 +433,9 @@ void SkeletonAnimation::advance(float dt) {
   State& s = *state_;
   s.poseDirty = true;
   const double step = double(dt) * s.timeScale;
-
-  // Index loops throughout: a listener may add tracks, replace entries or clear the queue.
-  for (std::size_t i = 0; i < s.tracks.size(); ++i) {
-    double remaining = step;
-    for (int guard = 0; guard < kMaxStepsPerAdvance; ++guard) {
-      if (i >= s.tracks.size()) break;
-      Track& t = s.tracks[i];
-      const unsigned serial = t.serial;
-      if (!t.active) {
-        if (t.queue.empty()) break;
-        const double end = t.clock + remaining;
-        if (end < t.nextAt - kTimeSlack) {
-          t.clock = end;
-          break;
-        }
-        remaining = std::max(0.0, end - t.nextAt);
-        s.startQueued(int(i));
-        continue;
-      }
-
-      const skel::Animation& anim = s.animation(t.entry.animation);
-      const double duration = anim.duration;
-      const double end = t.clock + remaining;
-      // The next moment something happens: the end of this loop (or play), or the queued start.
-      double boundary = std::numeric_limits<double>::infinity();
-      if (t.entry.loop)
-        boundary = t.entry.loopStart + std::max(0.0, duration);
-      else if (!t.entry.done)
-        boundary = duration;
-      const bool queued = !t.queue.empty();
-      double stop = std::min(end, boundary);
-      if (queued) stop = std::min(stop, t.nextAt);
-      if (end >= stop - kTimeSlack && stop < end + kTimeSlack) stop = std::max(stop, t.clock);
-      const bool reachesBoundary = boundary <= end + kTimeSlack && stop >= boundary - kTimeSlack;
-      const bool reachesQueued = queued && t.nextAt <= end + kTimeSlack && stop >= t.nextAt - kTimeSlack;
-
-      // Events in (from, to] of the animation's own time; [from, to] at the start of a loop.
-      const double base = t.entry.loop ? t.entry.loopStart : 0.0;
-      const double from = t.clock - base;
-      const double to = (reachesBoundary ? duration : stop - base);
-      const bool includeFrom = t.entry.startPending;
-      if (!t.entry.done) {
-        t.entry.startPending = false;
-        for (const skel::EventKey& e : anim.events) {
-          if (e.time > to + kTimeSlack) break;
-          if (!(e.time > from + kTimeSlack || (includeFrom && e.time >= from - kTimeSlack))) continue;
-          t.clock = std::max(t.clock, base + e.time);
-          if (s.onEvent) {
-            auto listener = s.onEvent;
-            (*listener)(int(i), s.d->events[std::size_t(e.event)]);
-            if (i >= s.tracks.size() || s.tracks[i].serial != serial) break;
-          }
-        }
-        if (i >= s.tracks.size() || s.tracks[i].serial != serial) break;
-      }
-
-      Track& u = s.tracks[i];
-      u.clock = std::max(u.clock, stop);
-      remaining = std::max(0.0, end - stop);
-      if (reachesBoundary) {
-        if (u.entry.loop) {
-          u.entry.loopStart = boundary;
-          u.entry.startPending = true;
-        } else {
-          u.entry.done = true;
-        }
-        u.clock = std::max(u.clock, boundary);
-        if (s.onComplete) {
-          auto listener = s.onComplete;
-          (*listener)(int(i), anim.name);
-          if (i >= s.tracks.size() || s.tracks[i].serial != serial) break;
-        }
-        // A zero-length loop completes once per advance.
-        if (u.entry.loop && duration <= 0 && !reachesQueued) break;
-      }
-      Track& w = s.tracks[i];
-      if (reachesQueued && !w.queue.empty() && w.clock >= w.nextAt - kTimeSlack) {
-        s.startQueued(int(i));
-        continue;
-      }
-      if (remaining <= kTimeSlack && !reachesBoundary) break;
-      if (remaining <= 0 && w.entry.done) break;
-    }
-  }
+  // Index loops and fresh look-ups after every callback: a listener may add tracks, replace or
+  // clear entries, or queue more.
+  for (std::size_t i = 0; i < s.tracks.size(); ++i) s.advanceTrack(int(i), step);
 }
 
 void SkeletonAnimation::onEnter() {

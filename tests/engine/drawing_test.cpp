@@ -114,6 +114,8 @@ class DrawingTest : public ::testing::Test {
   }
   // The pixel whose square spans world (x, y) .. (x + 1, y + 1).
   Color4B at(int x, int y) const {
+    EXPECT_TRUE(x >= 0 && x < w_ && y >= 0 && y < h_) << x << "," << y << " is off the frame";
+    if (x < 0 || x >= w_ || y < 0 || y >= h_) return {};
     const std::size_t i = (std::size_t(h_ - 1 - y) * w_ + x) * 4;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
   }
@@ -469,10 +471,10 @@ TEST_F(DrawingTest, ProgressBarFillsFromItsMidpointAlongItsRate) {
 }
 
 TEST_F(DrawingTest, RadialTimerSweepsClockwiseFromTwelve) {
-  ProgressTimer* timer = addTimer(scene, 100, 100);
+  ProgressTimer* timer = addTimer(scene, 80, 80);
   EXPECT_EQ(timer->getType(), ProgressType::Radial);
   // Quadrants: top-right, bottom-right, bottom-left, top-left.
-  const int qx[4] = {75, 75, 25, 25}, qy[4] = {75, 25, 25, 75};
+  const int qx[4] = {60, 60, 20, 20}, qy[4] = {60, 20, 20, 60};
   struct Case {
     float percent;
     bool reverse;
@@ -490,7 +492,7 @@ TEST_F(DrawingTest, RadialTimerSweepsClockwiseFromTwelve) {
     for (int q = 0; q < 4; ++q) {
       SCOPED_TRACE("quadrant " + std::to_string(q));
       // Sample well inside the quadrant (away from the sweep's edges).
-      for (int d : {-15, 0, 15}) {
+      for (int d : {-10, 0, 10}) {
         EXPECT_EQ(at(10 + qx[q] + d, 10 + qy[q]), c.shown[q] ? kWhite : kBlack);
         EXPECT_EQ(at(10 + qx[q], 10 + qy[q] + d), c.shown[q] ? kWhite : kBlack);
       }
@@ -500,8 +502,8 @@ TEST_F(DrawingTest, RadialTimerSweepsClockwiseFromTwelve) {
   timer->setReverseDirection(false);
   timer->setPercentage(12.5f);
   paint();
-  EXPECT_EQ(at(10 + 60, 10 + 90), kWhite);
-  EXPECT_EQ(at(10 + 90, 10 + 60), kBlack);
+  EXPECT_EQ(at(10 + 48, 10 + 72), kWhite);
+  EXPECT_EQ(at(10 + 72, 10 + 48), kBlack);
 }
 
 TEST_F(DrawingTest, ProgressToDrivesTheTimer) {

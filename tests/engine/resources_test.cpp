@@ -368,11 +368,13 @@ TEST_F(ResourcesTest, RotatedAndTrimmedFramesDrawUpright) {
     const char* frame;
     bool flipX;
     Rows expected;
+    bool flipY = false;
   };
   const Case cases[] = {
       {"upright.png", false, upright},
       {"rotated.png", false, upright},
       {"rotated.png", true, mirrored},
+      {"rotated.png", false, {"CM", "BY", "RG"}, true},
       {"trimmed.png", false, trimmed},
       {"trimmed_rotated.png", false, trimmed},
       {"trimmed_rotated.png", true, trimmedMirrored},
@@ -380,9 +382,11 @@ TEST_F(ResourcesTest, RotatedAndTrimmedFramesDrawUpright) {
   };
   SpritePixels pixels;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.frame) + (c.flipX ? " flipped" : ""));
+    SCOPED_TRACE(std::string(c.frame) + (c.flipX ? " flipped x" : "") +
+                 (c.flipY ? " flipped y" : ""));
     Sprite* s = createSpriteWithFrameName(c.frame);
     s->setFlippedX(c.flipX);
+    s->setFlippedY(c.flipY);
     EXPECT_EQ(pixels.draw(s), c.expected);
   }
 }
@@ -578,15 +582,15 @@ TEST_F(ResourcesTest, BrokenSheetsAreReportedWithTheFileAndNeverCrash) {
        "<key>textureFileName</key><string>not_an_image.png</string></dict></dict></plist>",
        Msg::TextureLoad, "not_an_image.png", 0},
       {"frame not a dict", sheetWith("<key>a.png</key><string>x</string>"), Msg::FormatError,
-       "frame 'a.png' is a <string>", 0},
+       "frame 'a.png': a <string> where a <dict>", 0},
       {"frame without a value", sheetWith("<key>a.png</key>"), Msg::FormatError,
        "'a.png' has no value", 0},
       {"stray element", sheetWith("<string>x</string>" + rectEntry("a.png", "{{0,0},{1,1}}")),
        Msg::FormatError, "a <string> where a <key> should be", 1},
       {"empty frame name", sheetWith(rectEntry("", "{{0,0},{1,1}}")), Msg::FormatError,
        "empty name", 0},
-      {"no rectangle", sheetWith(frameEntry("a.png", "")), Msg::FormatError,
-       "'a.png' has no 'frame'", 0},
+      {"no rectangle", sheetWith(frameEntry("a.png", "")), Msg::FormatError, "'a.png': no 'frame'",
+       0},
       {"rectangle not a string",
        sheetWith(frameEntry("a.png", "<key>frame</key><integer>5</integer>")), Msg::FormatError,
        "'frame' is a <integer>", 0},
