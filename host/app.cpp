@@ -55,7 +55,7 @@ void explainHeadless(const std::string& why) {
 
 }  // namespace
 
-int runHost(const HostOptions& o, const StartFunction& start) {
+int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction& shouldQuit) {
   applyEnvironmentOptions(o);
   if (!std::filesystem::is_directory(engine::getResourceRoot()))
     std::fprintf(stderr, "stormcircuit: resource folder '%s' does not exist\n",
@@ -107,6 +107,7 @@ int runHost(const HostOptions& o, const StartFunction& start) {
     const double seconds = director->getTotalTime() - firstTime;
     if (o.frames > 0 && frames >= static_cast<unsigned long>(o.frames)) break;
     if (o.seconds > 0 && seconds >= o.seconds - 1e-6) break;
+    if (shouldQuit && shouldQuit()) break;
   }
 
   int status = 0;

@@ -18,8 +18,11 @@ namespace host {
 
 // What starts the game once the view and the director are set up (runs the first scene).
 using StartFunction = std::function<void()>;
+// Asked after every frame; true ends the run (e.g. the player confirmed quitting).
+using QuitFunction = std::function<bool()>;
 
-int runHost(const HostOptions& options, const StartFunction& start);
+int runHost(const HostOptions& options, const StartFunction& start,
+            const QuitFunction& shouldQuit = nullptr);
 
 // Sets the device language, the resource root and the clock from the options (no view needed).
 void applyEnvironmentOptions(const HostOptions& options);

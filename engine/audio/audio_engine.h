@@ -31,11 +31,11 @@ namespace engine {
 
 // One call as the silent backend recorded it.
 struct AudioCall {
-  std::string op{};    // "preload", "play", "stop", "pause", "resume", "stopAll", "bgPlay",
-                       // "bgPause", "bgResume", "bgStop", "effectsVolume", "bgVolume"
-  std::string file{};  // for preload, play and bgPlay
-  int id = -1;         // effect id where one applies
-  bool loop = false;
+  std::string op{};      // "preload", "play", "stop", "pause", "resume", "stopAll", "bgPlay",
+                         // "bgPause", "bgResume", "bgStop", "effectsVolume", "bgVolume"
+  std::string file{};    // for preload, play and bgPlay
+  int id = -1;           // effect id where one applies
+  bool loop = false;     // for play and bgPlay
   float value = 0;       // volume for the volume calls, gain for play
   float pitch = 1;       // for play
   float pan = 0;         // for play

@@ -25,6 +25,7 @@ class Renderer;
 
 // Keyboard keys the host cares about, by SDL key name ("Escape", "W", "Space", ...).
 using KeyHandler = std::function<void(const std::string& key, bool down)>;
+using LifeHandler = std::function<void(bool foreground)>;
 
 class View {
  public:
@@ -44,9 +45,13 @@ class View {
   // Paints the running scene now and writes it as a PNG; false (and a log line) on failure.
   virtual bool saveScreenshot(const std::string& path) = 0;
   void setKeyHandler(KeyHandler handler) { keyHandler_ = std::move(handler); }
+  // Told false when the window is minimised (the app goes to the background), true when it is
+  // restored.
+  void setLifeHandler(LifeHandler handler) { lifeHandler_ = std::move(handler); }
 
  protected:
   KeyHandler keyHandler_;
+  LifeHandler lifeHandler_;
 };
 
 }  // namespace engine

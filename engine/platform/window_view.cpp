@@ -143,6 +143,8 @@ void WindowView::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && lifeHandler_) lifeHandler_(false);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED && lifeHandler_) lifeHandler_(true);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !sdlRenderer_) makeSoftwareSurface();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
         mouseDown_ = false;
