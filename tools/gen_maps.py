@@ -408,7 +408,9 @@ def build_fight(frames):
     # a light scatter everywhere else so no part of the island is empty
     for make, cnt in ((grove, 70), (rocks, 24), (cargo, 16), (walls, 8)):
         pl.scatter_groups(rnd, make, cnt, S / 2, S / 2, 1700 * 1.4, levels=land)
-    for fname, cnt in (("map_stump.png", 10), ("map_bush_1.png", 16), ("map_bush_2.png", 6)):
+    for fname, cnt in (("map_tree_1.png", 30), ("map_tree_3.png", 30), ("map_tree_2.png", 30), ("map_rock_2.png", 20),
+                       ("map_crate_1.png", 12), ("map_barrel.png", 12), ("map_stump.png", 16), ("map_bush_1.png", 16),
+                       ("map_bush_2.png", 6)):
         pl.scatter(rnd, F[fname], cnt, S / 2, S / 2, 1700 * 1.4, tries=40, levels=land)
 
     # decoration tiles: flowers and tufts on grass, shells and pebbles on sand; props at sea
@@ -489,14 +491,14 @@ def build_prepare(frames):
     # inside the yard: a few things to hide behind, the rest left open for thirty roles
     inner = Placer(m, (YARD0 + 60, YARD0 + 60, YARD1 - 60, YARD1 - 60), (YARD0, YARD0, YARD1, YARD1),
                    (MT.COURT,))
-    for fname, x, y in (("map_crate_2.png", 960, 1620), ("map_crate_2.png", 1560, 960),
-                        ("map_barrel.png", 1680, 1680), ("map_barrel.png", 960, 960)):
-        inner.place(F[fname], x, y, road_pad=None)
+    for fname, x, y in (("map_crate_2.png", 1080, 1560), ("map_crate_2.png", 1500, 1080),
+                        ("map_barrel.png", 1560, 1560), ("map_barrel.png", 1080, 1080)):
+        assert inner.place(F[fname], x, y, road_pad=None), fname
     for fname, x, y in (("map_bush_1.png", 1500, 1620), ("map_bush_1.png", 1080, 1020)):
         inner.place(F[fname], x, y, road_pad=None)
     # weapons on the floor around the middle (the player starts at the centre, 1350, 1350)
-    m.guns = [(1140, 1140), (1380, 1080), (1560, 1200), (1080, 1380), (1620, 1440), (1200, 1560),
-              (1440, 1620), (1260, 1260), (1500, 1500)]
+    m.guns = [(1200, 1200), (1380, 1080), (1560, 1200), (1080, 1380), (1620, 1440), (1320, 1560),
+              (1440, 1680), (1260, 1320), (1500, 1440)]
 
     # outside the fence: a garden of trees, bushes, a couple of houses and a pond
     m.reserved.append((f0 - 60, f0 - 60, span + 120, span + 120))
@@ -771,6 +773,10 @@ def check(m, margin):
                 assert g < SEALED or g >= LANE, (a["frame"].name, a["fp"], b["frame"].name, b["fp"])
             else:
                 assert g >= LANE, (a["frame"].name, a["fp"], b["frame"].name, b["fp"])
+    for (x, y) in m.guns:
+        assert x % T == 0 and y % T == 0
+        for r in m.collision_rects() + m.grass_rects():
+            assert not (r[0] - 25 <= x <= r[0] + r[2] + 25 and r[1] - 25 <= y <= r[1] + r[3] + 25), (x, y, r)
     # the spawn area keeps plenty of room
     rnd = random.Random(1)
     free = 0

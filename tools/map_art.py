@@ -157,8 +157,8 @@ def bush(w=150, h=100, seed=3):
     d = ImageDraw.Draw(m)
     n = max(3, w // 45)
     for i in range(n):
-        cx = w * (0.18 + 0.64 * i / (n - 1))
-        r = h * rnd.uniform(0.30, 0.38)
+        cx = w * (0.25 + 0.5 * i / (n - 1))
+        r = h * rnd.uniform(0.28, 0.34)
         cy = h - 10 - r * 0.9 - rnd.uniform(0, 10)
         d.ellipse([(cx - r) * SS, (cy - r) * SS, (cx + r) * SS, (cy + r) * SS], fill=255)
     d.rounded_rectangle([w * 0.1 * SS, h * 0.45 * SS, w * 0.9 * SS, (h - 8) * SS], radius=14 * SS, fill=255)
