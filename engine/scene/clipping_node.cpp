@@ -5,7 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include <SDL.h>
+
+#include "engine/base/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/draw_node.h"
 
 namespace engine {
@@ -25,19 +29,37 @@ struct Bounds {
   }
 };
 
-// World-space box around what a stencil subtree can draw: its visible nodes' content rectangles
+// World-space box around what a subtree can draw: its visible nodes' content rectangles
 // and draw nodes' shapes.
-void addStencilBounds(const Node* node, const AffineTransform& parentToWorld, Bounds& out) {
+void addDrawnBounds(const Node* node, const AffineTransform& parentToWorld, Bounds& out) {
   if (!node->isVisible()) return;
   const AffineTransform toWorld = parentToWorld * node->getNodeToParentTransform();
   if (const auto* shapes = dynamic_cast<const DrawNode*>(node); shapes && !shapes->isEmpty())
     out.add(toWorld.apply(shapes->getDrawBounds()));
   const Size s = node->getContentSize();
   if (s.width > 0 && s.height > 0) out.add(toWorld.apply(Rect(Vec2(), s)));
-  for (const Node* child : node->getChildren()) addStencilBounds(child, toWorld, out);
+  for (const Node* child : node->getChildren()) addDrawnBounds(child, toWorld, out);
 }
 
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+  bool intersects(const PixelBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+};
+
 }  // namespace
+
+ClippingNode::ClippingNode() = default;
+
+ClippingNode::~ClippingNode() {
+  painter_.reset();
+  result_ = nullptr;
+  if (surface_) SDL_FreeSurface(surface_);
+}
 
 bool ClippingNode::init(Node* stencil) {
   setStencil(stencil);
@@ -75,77 +97,100 @@ void ClippingNode::visitChildren(Renderer& renderer, const AffineTransform& toWo
   for (; i < n; ++i) children[i]->visit(renderer, toWorld);
 }
 
+bool ClippingNode::reserveOffscreen(int w, int h) {
+  if (surface_ && surface_->w >= w && surface_->h >= h &&
+      double(surface_->w) * surface_->h <= 4.0 * std::max(w * h, 64 * 64))
+    return true;
+  // Rounded up so that a box that changes size a little does not re-allocate every frame.
+  const int sw = (w + 63) / 64 * 64, sh = (h + 63) / 64 * 64;
+  painter_.reset();
+  result_ = nullptr;
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) {
+    logMessage(Msg::BackendFeature, "clipping: no %dx%d offscreen surface: %s", sw, sh,
+               SDL_GetError());
+    return false;
+  }
+  painter_ = std::make_unique<Renderer>(surface_);
+  result_ = create<Texture>(sw, sh);
+  return true;
+}
+
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
   if (!isVisible() || getChildrenCount() == 0) return;
   const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
-  Node* stencil = stencil_.get();
-
-  // The stencil's box in whole target pixels.
-  Bounds world;
-  if (stencil) addStencilBounds(stencil, toWorld, world);
+  const AffineTransform& projection = renderer.getProjection();
   const int tw = renderer.targetWidth(), th = renderer.targetHeight();
-  int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
-  if (world.any) {
-    const Rect px =
-        renderer.getProjection().apply(Rect(world.x0, world.y0, world.x1 - world.x0, world.y1 - world.y0));
-    bx0 = std::max(0, int(std::floor(px.getMinX()))), by0 = std::max(0, int(std::floor(px.getMinY())));
-    bx1 = std::min(tw, int(std::ceil(px.getMaxX()))), by1 = std::min(th, int(std::ceil(px.getMaxY())));
-  }
-  if (bx0 >= bx1 || by0 >= by1) {
-    // Nothing of the stencil is on the target: the mask is empty.
-    if (inverted_) visitChildren(renderer, toWorld);
-    return;
-  }
-  const Rect box = renderer.getProjection().inverse().apply(
-      Rect(float(bx0), float(by0), float(bx1 - bx0), float(by1 - by0)));
+  // A world box in whole target pixels, cut to the target.
+  auto pixelBox = [&](const Bounds& b) {
+    PixelBox p;
+    if (!b.any) return p;
+    const Rect px = projection.apply(Rect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0));
+    p.x0 = std::max(0, int(std::floor(px.getMinX()))),
+    p.y0 = std::max(0, int(std::floor(px.getMinY())));
+    p.x1 = std::min(tw, int(std::ceil(px.getMaxX()))),
+    p.y1 = std::min(th, int(std::ceil(px.getMaxY())));
+    return p;
+  };
 
-  // The software backend clips exactly, which keeps all the drawing inside the box. SDL
-  // renderers are not asked to: SDL's own software renderer drops clipped quads of tiny textures
-  // (colour layers), so there the mask alone does the cutting.
-  const bool clipped = renderer.isSoftware();
+  Bounds stencilWorld;
+  if (stencil_) addDrawnBounds(stencil_.get(), toWorld, stencilWorld);
+  const PixelBox stencilBox = pixelBox(stencilWorld);
+  PixelBox region = stencilBox;
+  if (inverted_) {
+    // Only where the children draw can anything change; nothing to cut: draw them as they are.
+    Bounds childrenWorld;
+    for (const Node* child : getChildren()) addDrawnBounds(child, toWorld, childrenWorld);
+    region = pixelBox(childrenWorld);
+    if (stencilBox.empty() || region.empty() || !region.intersects(stencilBox)) {
+      visitChildren(renderer, toWorld);
+      return;
+    }
+  }
+  if (region.empty() || !reserveOffscreen(region.width(), region.height())) return;
 
-  // 1. The stencil alone, read back as the mask; then its pixels are wiped.
-  if (clipped) renderer.pushClipRect(box);
-  renderer.beginLayer();
-  stencil->visit(renderer, toWorld);
-  const std::vector<uint8_t> mask = renderer.readLayer();
-  // (Texture coordinates spanning the texture: SDL's software renderer skips a quad whose
-  // texture area is empty.)
+  // Paint the stencil, then the children, into the region's pixels.
+  painter_->setProjection(AffineTransform::translation(-float(region.x0), -float(region.y0)) *
+                          projection);
   const Color4B clear{0, 0, 0, 0};
-  const Vertex wipe[4] = {{box.origin, {0, 1}, clear},
-                          {{box.getMaxX(), box.getMinY()}, {1, 1}, clear},
-                          {{box.getMinX(), box.getMaxY()}, {0, 0}, clear},
-                          {{box.getMaxX(), box.getMaxY()}, {1, 0}, clear}};
-  renderer.drawQuad(nullptr, wipe, BlendMode::Opaque);
-  // Inverted, the children show everywhere outside the box too.
-  if (clipped && inverted_) renderer.popClipRect();
+  painter_->beginFrame(clear);
+  stencil_->visit(*painter_, toWorld);
+  painter_->endFrame();
+  const std::vector<uint8_t> mask = painter_->readPixels();
+  painter_->beginFrame(clear);
+  visitChildren(*painter_, toWorld);
+  painter_->endFrame();
+  std::vector<uint8_t> pixels = painter_->readPixels();
 
-  // 2. The children into the same layer, masked inside the box (and, normal and unclipped,
-  // cleared outside it).
-  visitChildren(renderer, toWorld);
-  std::vector<uint8_t> content = renderer.readLayer();
-  if (content.size() == mask.size() && content.size() == std::size_t(tw) * th * 4) {
-    const std::size_t rowBytes = std::size_t(tw) * 4;
-    if (!clipped && !inverted_) {
-      std::memset(content.data(), 0, std::size_t(by0) * rowBytes);
-      std::memset(content.data() + std::size_t(by1) * rowBytes, 0, std::size_t(th - by1) * rowBytes);
-    }
-    const float threshold = alphaThreshold_ >= 1 ? 0 : std::max(alphaThreshold_, 0.0f) * 255;
-    for (int y = by0; y < by1; ++y) {
-      uint8_t* row = content.data() + std::size_t(y) * rowBytes;
-      const uint8_t* maskRow = mask.data() + std::size_t(y) * rowBytes;
-      if (!clipped && !inverted_) {
-        std::memset(row, 0, std::size_t(bx0) * 4);
-        std::memset(row + std::size_t(bx1) * 4, 0, std::size_t(tw - bx1) * 4);
-      }
-      for (int x = bx0; x < bx1; ++x) {
-        const bool inside = float(maskRow[x * 4 + 3]) > threshold;
-        if (inside == inverted_) std::memset(row + x * 4, 0, 4);
+  // Mask, and undo the premultiplication that painting onto transparency leaves.
+  const int sw = surface_->w, sh = surface_->h;
+  const float threshold = alphaThreshold_ >= 1 ? 0 : std::max(alphaThreshold_, 0.0f) * 255;
+  for (int y = 0; y < region.height(); ++y) {
+    uint8_t* p = pixels.data() + std::size_t(y) * sw * 4;
+    const uint8_t* m = mask.data() + std::size_t(y) * sw * 4;
+    for (int x = 0; x < region.width(); ++x, p += 4, m += 4) {
+      const bool inside = float(m[3]) > threshold;
+      const uint8_t a = p[3];
+      if (inside == inverted_ || a == 0) {
+        std::memset(p, 0, 4);
+      } else if (a < 255) {
+        for (int c = 0; c < 3; ++c) p[c] = uint8_t(std::min(255, (p[c] * 255 + a / 2) / a));
       }
     }
   }
-  renderer.endLayer(&content);
-  if (clipped && !inverted_) renderer.popClipRect();
+  result_->updatePixels(pixels.data());
+
+  // Back onto the target as one quad covering the region, texel for pixel.
+  const AffineTransform toWorldFromPixels = projection.inverse();
+  const float u1 = float(region.width()) / float(sw), v1 = float(region.height()) / float(sh);
+  const Color4B white{255, 255, 255, 255};
+  auto corner = [&](int x, int y, float u, float v) {
+    return Vertex{toWorldFromPixels.apply(Vec2(float(x), float(y))), {u, v}, white};
+  };
+  const Vertex quad[4] = {corner(region.x0, region.y1, 0, v1), corner(region.x1, region.y1, u1, v1),
+                          corner(region.x0, region.y0, 0, 0), corner(region.x1, region.y0, u1, 0)};
+  renderer.drawQuad(result_.get(), quad, BlendMode::Normal);
 }
 
 }  // namespace engine

@@ -12,20 +12,31 @@
 //   clip->addChild(mapImage);          // cut to the stencil's shape
 //   gas->setInverted(true);            // a tint everywhere except inside a disc stencil
 //
-// How: the stencil and then the children are drawn into one offscreen layer of the renderer; the
-// children's pixels are masked on the CPU by the stencil's alpha and composited back. The work is
-// limited to the stencil's bounding box in pixels (the union of its nodes' content rectangles, and
-// of the shapes of draw nodes): a stencil that draws outside its nodes' content is cut there.
-// Without a stencil, or with an invisible one, a normal clipping node shows nothing and an inverted
-// one shows all its children. The mask is hard-edged (no partial coverage).
+// How: the region that can change (the stencil's box, or for an inverted node the children's
+// box) is painted offscreen by the built-in software rasteriser, once with the stencil and once
+// with the children; the children's pixels are masked on the CPU and drawn back as one textured
+// quad through the renderer, so the work is proportional to that box, not to the frame, and the
+// result is the same on every backend. Boxes are the union of the visible nodes' content
+// rectangles (and of draw nodes' shapes): a node that draws outside its content rectangle is cut
+// there. Without a stencil, or with an invisible one, a normal clipping node shows nothing and an
+// inverted one shows all its children. The mask is hard-edged (no partial coverage); children
+// are composited onto transparency first, as in any offscreen layer.
 #pragma once
+
+#include <memory>
 
 #include "engine/scene/node.h"
 
+struct SDL_Surface;
+
 namespace engine {
+
+class Texture;
 
 class ClippingNode : public Node {
  public:
+  ClippingNode();
+  ~ClippingNode() override;
   bool init() { return true; }
   bool init(Node* stencil);
 
@@ -47,10 +58,15 @@ class ClippingNode : public Node {
  private:
   // Draws the children (and this node) as Node::visit would, without the visibility check.
   void visitChildren(Renderer& renderer, const AffineTransform& toWorld);
+  // Makes the offscreen surface at least w x h pixels (and not far larger).
+  bool reserveOffscreen(int w, int h);
 
   RefPtr<Node> stencil_;
   float alphaThreshold_ = 1;
   bool inverted_ = false;
+  SDL_Surface* surface_ = nullptr;     // offscreen pixels, owned
+  std::unique_ptr<Renderer> painter_;  // paints into surface_
+  RefPtr<Texture> result_;             // the masked children, surface-sized
 };
 
 }  // namespace engine

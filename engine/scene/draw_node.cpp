@@ -52,7 +52,8 @@ void DrawNode::stroke(const Vec2* points, int count, bool closed, Color4B color,
   for (int i = 0; i < n; ++i) {
     const bool hasPrev = closed || i > 0;
     const bool hasNext = closed || i < n - 1;
-    const Vec2 before = hasPrev ? normalOf(p[std::size_t((i + n - 1) % n)], p[std::size_t(i)]) : Vec2();
+    const Vec2 before =
+        hasPrev ? normalOf(p[std::size_t((i + n - 1) % n)], p[std::size_t(i)]) : Vec2();
     const Vec2 after = hasNext ? normalOf(p[std::size_t(i)], p[std::size_t((i + 1) % n)]) : Vec2();
     Vec2 offset;
     if (!hasPrev) {
@@ -93,7 +94,8 @@ void DrawNode::drawPoly(const Vec2* points, int count, bool closed, Color4B colo
 }
 
 void DrawNode::drawRect(Vec2 origin, Vec2 destination, Color4B color, float width) {
-  const Vec2 points[4] = {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
+  const Vec2 points[4] = {
+      origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
   stroke(points, 4, true, color, width);
 }
 
@@ -104,7 +106,8 @@ void DrawNode::drawCircle(Vec2 center, float radius, Color4B color, int segments
 }
 
 void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4B color) {
-  const Vec2 points[4] = {origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
+  const Vec2 points[4] = {
+      origin, {destination.x, origin.y}, destination, {origin.x, destination.y}};
   drawPolygon(points, 4, color);
 }
 

@@ -60,9 +60,27 @@ bool isCjk(uint32_t c) {
 // Punctuation that must not start a line.
 bool isClosing(uint32_t c) {
   switch (c) {
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1A:
-    case 0xFF1B: case 0xFF09: case 0x300D: case 0x300F: case 0x300B: case 0x3009: case 0x3011:
-    case ',': case '.': case '!': case '?': case ':': case ';': case ')':
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF01:
+    case 0xFF1F:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0xFF09:
+    case 0x300D:
+    case 0x300F:
+    case 0x300B:
+    case 0x3009:
+    case 0x3011:
+    case ',':
+    case '.':
+    case '!':
+    case '?':
+    case ':':
+    case ';':
+    case ')':
       return true;
     default:
       return false;
@@ -81,18 +99,21 @@ class FontCache {
 
   // The font for a file name at a pixel size, or null (reported once per name).
   TTF_Font* get(const std::string& name, int size) {
+    if (auto hit = byName_.find({name, size}); hit != byName_.end()) return hit->second;
     if (failed_.count(name)) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) return fail(name, "the TrueType library did not start");
     FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(name)) {
       failed_.insert(name);
-      logMessage(Msg::FontLoad, "'%s': font file not found (resource root '%s' and its search paths)",
+      logMessage(Msg::FontLoad,
+                 "'%s': font file not found (resource root '%s' and its search paths)",
                  name.c_str(), files.getResourceRoot().c_str());
       return nullptr;
     }
     const std::string path = files.fullPathForFilename(name);
     auto key = std::make_pair(path, size);
-    if (auto hit = fonts_.find(key); hit != fonts_.end()) return hit->second;
+    if (auto hit = fonts_.find(key); hit != fonts_.end())
+      return byName_[{name, size}] = hit->second;
     std::shared_ptr<std::string>& bytes = data_[path];
     if (!bytes) {
       auto loaded = std::make_shared<std::string>();
@@ -106,6 +127,7 @@ class FontCache {
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!font) return fail(name, "not a usable TrueType font");
     fonts_[key] = font;
+    byName_[{name, size}] = font;
     return font;
   }
 
@@ -113,6 +135,7 @@ class FontCache {
     if (TTF_WasInit())
       for (auto& entry : fonts_) TTF_CloseFont(entry.second);
     fonts_.clear();
+    byName_.clear();
     data_.clear();
     failed_.clear();
   }
@@ -124,9 +147,10 @@ class FontCache {
     return nullptr;
   }
 
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;        // (full path, size)
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;              // (full path, size)
+  std::map<std::pair<std::string, int>, TTF_Font*> byName_;             // (name, size), same fonts
   std::unordered_map<std::string, std::shared_ptr<std::string>> data_;  // full path -> bytes
-  std::unordered_set<std::string> failed_;                         // names reported
+  std::unordered_set<std::string> failed_;                              // names reported
 };
 
 int textWidth(TTF_Font* font, const std::string& text) {
@@ -212,7 +236,9 @@ void blendText(SDL_Surface* text, std::vector<uint8_t>& dst, int dw, int dh, int
 }
 
 // The pixel of a straight colour times a tint.
-Color4B tinted(Color3B tint, uint8_t opacity) { return {tint.r, tint.g, tint.b, opacity}; }
+Color4B tinted(Color3B tint, uint8_t opacity) {
+  return {tint.r, tint.g, tint.b, opacity};
+}
 
 void pushQuadIndices(std::vector<int>& indices, int base) {
   for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
@@ -222,9 +248,13 @@ void pushQuadIndices(std::vector<int>& indices, int base) {
 
 // ---- Label ----------------------------------------------------------------------------------
 
-Label* Label::create(const LabelDesc& desc) { return engine::create<Label>(desc); }
+Label* Label::create(const LabelDesc& desc) {
+  return engine::create<Label>(desc);
+}
 
-Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
 Label::~Label() = default;
 
@@ -284,9 +314,13 @@ void Label::setDesc(const LabelDesc& desc) {
   render();
 }
 
-Texture* Label::getTexture() const { return texture_.get(); }
+Texture* Label::getTexture() const {
+  return texture_.get();
+}
 
-void Label::clearFontCache() { FontCache::instance().clear(); }
+void Label::clearFontCache() {
+  FontCache::instance().clear();
+}
 
 void Label::render() {
   lineCount_ = 0;
@@ -358,8 +392,8 @@ void Label::render() {
                 desc_.outlineColor);
       TTF_SetFontOutline(font, 0);
     }
-    blendText(TTF_RenderUTF8_Blended(font, line.c_str(), white), pixels, boxW, boxH,
-              x + outline, y + outline, desc_.color);
+    blendText(TTF_RenderUTF8_Blended(font, line.c_str(), white), pixels, boxW, boxH, x + outline,
+              y + outline, desc_.color);
   }
   if (texture_ && texture_->getPixelsWide() == boxW && texture_->getPixelsHigh() == boxH)
     texture_->updatePixels(pixels.data());
@@ -380,7 +414,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& t) {
 
 // ---- LabelAtlas -----------------------------------------------------------------------------
 
-LabelAtlas::LabelAtlas() { setAnchorPoint({0.5f, 0.5f}); }
+LabelAtlas::LabelAtlas() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
 LabelAtlas::~LabelAtlas() = default;
 
@@ -428,8 +464,10 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& t) {
     const long index = long(codes_[i]) - startChar_;
     if (index < 0 || index >= cells) continue;
     const int col = int(index % columns), row = int(index / columns);
-    const float u0 = float(col * itemWidth_) / float(tw), u1 = float((col + 1) * itemWidth_) / float(tw);
-    const float v0 = float(row * itemHeight_) / float(th), v1 = float((row + 1) * itemHeight_) / float(th);
+    const float u0 = float(col * itemWidth_) / float(tw),
+                u1 = float((col + 1) * itemWidth_) / float(tw);
+    const float v0 = float(row * itemHeight_) / float(th),
+                v1 = float((row + 1) * itemHeight_) / float(th);
     const float x0 = w * float(i), x1 = x0 + w;
     pushQuadIndices(indices, int(vertices.size()));
     vertices.push_back({t.apply(Vec2(x0, 0)), {u0, v1}, color});
@@ -560,7 +598,8 @@ std::shared_ptr<const LabelBMFont::Font> loadFnt(const std::string& name) {
     if (tag == "common") {
       if (!number("lineHeight", font->lineHeight, true) || !number("base", font->base, false))
         return fail(Msg::ParseError, lineNo, error);
-      if (font->lineHeight <= 0) return fail(Msg::FormatError, lineNo, "lineHeight must be positive");
+      if (font->lineHeight <= 0)
+        return fail(Msg::FormatError, lineNo, "lineHeight must be positive");
       haveCommon = true;
     } else if (tag == "page") {
       int id = 0;
@@ -595,13 +634,15 @@ std::shared_ptr<const LabelBMFont::Font> loadFnt(const std::string& name) {
   if (pageFile.empty()) return fail(Msg::FormatError, 0, "no 'page id=0 file=...' line");
   const std::string fullPath = files.fullPathForFilename(name);
   font->page = TextureCache::getInstance().addImage(FileUtils::directoryOf(fullPath) + pageFile);
-  if (!font->page) return fail(Msg::FormatError, 0, "page image '" + pageFile + "' cannot be loaded");
+  if (!font->page)
+    return fail(Msg::FormatError, 0, "page image '" + pageFile + "' cannot be loaded");
   const int pw = font->page->getPixelsWide(), ph = font->page->getPixelsHigh();
   for (std::size_t i = 0; i < glyphLines.size(); ++i) {
     const auto& [at, g] = glyphLines[i];
     if (g.x + g.width > pw || g.y + g.height > ph)
-      return fail(Msg::FormatError, at, "glyph lies outside the " + std::to_string(pw) + "x" +
-                                            std::to_string(ph) + " page image");
+      return fail(Msg::FormatError, at,
+                  "glyph lies outside the " + std::to_string(pw) + "x" + std::to_string(ph) +
+                      " page image");
     font->glyphs[glyphCodes[i]] = g;
   }
   cache.fonts[name] = font;
@@ -610,7 +651,9 @@ std::shared_ptr<const LabelBMFont::Font> loadFnt(const std::string& name) {
 
 }  // namespace
 
-LabelBMFont::LabelBMFont() { setAnchorPoint({0.5f, 0.5f}); }
+LabelBMFont::LabelBMFont() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
 LabelBMFont::~LabelBMFont() = default;
 

@@ -44,11 +44,11 @@ struct LabelDesc {
   std::string text;                   // UTF-8
   Color4B color{255, 255, 255, 255};  // text colour
   Color4B outlineColor{0, 0, 0, 255};
-  float outlineWidth = 0;             // pixels around each glyph; 0 = no outline
+  float outlineWidth = 0;  // pixels around each glyph; 0 = no outline
   TextHAlign hAlign = TextHAlign::Left;
   TextVAlign vAlign = TextVAlign::Top;
-  float maxLineWidth = 0;             // wrap lines longer than this (outline included); 0 = never
-  Size dimensions;                    // a fixed box for the text; 0 on an axis = fit the text
+  float maxLineWidth = 0;  // wrap lines longer than this (outline included); 0 = never
+  Size dimensions;         // a fixed box for the text; 0 on an axis = fit the text
 };
 
 class Label : public Node {
@@ -112,8 +112,8 @@ class LabelAtlas : public Node {
   bool init() { return true; }
   // A missing image or a cell size that is not positive is reported (naming the file); the label
   // then draws nothing.
-  bool init(const std::string& text, const std::string& charMapFile, int itemWidth,
-            int itemHeight, int startChar);
+  bool init(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+            int startChar);
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }
 

@@ -11,11 +11,17 @@
 namespace engine {
 namespace {
 
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+  return a + (b - a) * t;
+}
 
-Vec2 clamp01(Vec2 v) { return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)}; }
+Vec2 clamp01(Vec2 v) {
+  return {std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f)};
+}
 
-uint8_t mul(uint8_t a, uint8_t b) { return uint8_t((a * b + 127) / 255); }
+uint8_t mul(uint8_t a, uint8_t b) {
+  return uint8_t((a * b + 127) / 255);
+}
 
 // The polygon (a fan from its first point) of the unit square swept clockwise from 12 o'clock
 // around m by `turns` (0..1) of a full turn.
@@ -52,7 +58,9 @@ std::vector<Vec2> radialFan(Vec2 m, float turns) {
 
 }  // namespace
 
-ProgressTimer::ProgressTimer() { setAnchorPoint({0.5f, 0.5f}); }
+ProgressTimer::ProgressTimer() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
 bool ProgressTimer::init(Sprite* sprite) {
   setSprite(sprite);
@@ -68,9 +76,13 @@ void ProgressTimer::setPercentage(float percent) {
   percentage_ = std::isnan(percent) ? 0 : std::clamp(percent, 0.0f, 100.0f);
 }
 
-void ProgressTimer::setMidpoint(Vec2 midpoint) { midpoint_ = clamp01(midpoint); }
+void ProgressTimer::setMidpoint(Vec2 midpoint) {
+  midpoint_ = clamp01(midpoint);
+}
 
-void ProgressTimer::setBarChangeRate(Vec2 rate) { barChangeRate_ = clamp01(rate); }
+void ProgressTimer::setBarChangeRate(Vec2 rate) {
+  barChangeRate_ = clamp01(rate);
+}
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& t) {
   if (!sprite_ || percentage_ <= 0) return;

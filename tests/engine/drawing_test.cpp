@@ -137,7 +137,8 @@ class DrawingTest : public ::testing::Test {
 
 Texture* solidTexture(int w, int h, Color4B c) {
   std::vector<uint8_t> px(std::size_t(w) * h * 4);
-  for (std::size_t i = 0; i < px.size(); i += 4) px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = c.a;
+  for (std::size_t i = 0; i < px.size(); i += 4)
+    px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = c.a;
   return create<Texture>(w, h, px.data());
 }
 
@@ -280,7 +281,9 @@ TEST_F(DrawingTest, BadFontIsReportedOnceAndDrawsNothing) {
 // ---- LabelAtlas and LabelBMFont -------------------------------------------------------------
 
 // A one-row atlas of ten 4 x 6 cells, cell i filled with atlasColor(i).
-Color4B atlasColor(int i) { return {uint8_t(25 * i + 10), uint8_t(240 - 20 * i), 128, 255}; }
+Color4B atlasColor(int i) {
+  return {uint8_t(25 * i + 10), uint8_t(240 - 20 * i), 128, 255};
+}
 
 std::string writeAtlas(const TempDir& dir) {
   const int w = 40, h = 6;
@@ -395,7 +398,8 @@ TEST_F(DrawingTest, BrokenBitmapFontsAreReportedOnceByFileAndFault) {
     std::string fnt;
     Msg reported;
   } cases[] = {
-      {"no common line", "page id=0 file=\"page.png\"\nchar id=65 x=0 y=0 width=4 height=8 xadvance=5\n",
+      {"no common line",
+       "page id=0 file=\"page.png\"\nchar id=65 x=0 y=0 width=4 height=8 xadvance=5\n",
        Msg::FormatError},
       {"bad number", std::string(kGoodFnt) + "char id=67 x=zero y=0 width=1 height=1 xadvance=1\n",
        Msg::ParseError},
@@ -428,7 +432,8 @@ TEST_F(DrawingTest, BrokenBitmapFontsAreReportedOnceByFileAndFault) {
 
 // ---- ProgressTimer --------------------------------------------------------------------------
 
-// A white 100 x 20 (bar) or 100 x 100 (radial) sprite behind a timer with its lower-left at (10, 10).
+// A white 100 x 20 (bar) or 100 x 100 (radial) sprite behind a timer with its lower-left at (10,
+// 10).
 ProgressTimer* addTimer(Scene* scene, int w, int h) {
   auto* timer = create<ProgressTimer>(create<Sprite>(solidTexture(w, h, kWhite)));
   timer->setAnchorPoint({0, 0});
@@ -445,10 +450,10 @@ TEST_F(DrawingTest, ProgressBarFillsFromItsMidpointAlongItsRate) {
     float percent;
     Rect filled;  // normalised
   } cases[] = {
-      {{0, 0.5f}, {1, 0}, 0, {0, 0, 0, 0}},       {{0, 0.5f}, {1, 0}, 50, {0, 0, 0.5f, 1}},
-      {{0, 0.5f}, {1, 0}, 100, {0, 0, 1, 1}},     {{1, 0}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},
+      {{0, 0.5f}, {1, 0}, 0, {0, 0, 0, 0}},         {{0, 0.5f}, {1, 0}, 50, {0, 0, 0.5f, 1}},
+      {{0, 0.5f}, {1, 0}, 100, {0, 0, 1, 1}},       {{1, 0}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},
       {{0.5f, 0}, {1, 0}, 50, {0.25f, 0, 0.5f, 1}}, {{0, 0}, {0, 1}, 50, {0, 0, 1, 0.5f}},
-      {{0, 1}, {1, 0}, 150, {0, 0, 1, 1}},        {{0, 1}, {1, 0}, -5, {0, 0, 0, 0}},
+      {{0, 1}, {1, 0}, 150, {0, 0, 1, 1}},          {{0, 1}, {1, 0}, -5, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.midpoint.x) + "," + std::to_string(c.midpoint.y) + " rate " +
@@ -518,10 +523,14 @@ TEST_F(DrawingTest, ProgressToDrivesTheTimer) {
 
 // ---- ClippingNode ---------------------------------------------------------------------------
 
-class ClippingTest : public DrawingTest, public ::testing::WithParamInterface<Backend> {
+// The same checks on both backends.
+class BackendTest : public DrawingTest, public ::testing::WithParamInterface<Backend> {
  protected:
   void SetUp() override { start(GetParam()); }
+};
 
+class ClippingTest : public BackendTest {
+ protected:
   // A clipping node over the scene with a red 100 x 100 child and the disc stencil at (50, 50).
   ClippingNode* addClip(Node* parent) {
     auto* stencil = create<Sprite>(discTexture());
@@ -569,6 +578,29 @@ TEST_P(ClippingTest, ShowsChildrenOnlyInsideOrOnlyOutsideTheStencil) {
   EXPECT_EQ(at(50, 50), kBlue);
 }
 
+TEST_P(ClippingTest, FollowsTheNodeTransformAndTheFrameScale) {
+  // Frame pixels twice the design size; the clipping node under a parent at half scale.
+  start(GetParam(), 2 * kW, 2 * kH);
+  Director::getInstance()->setDesignResolutionSize(float(kW), float(kH),
+                                                   ResolutionPolicy::FixedHeight);
+  scene->addChild(create<LayerColor>(kBlue, float(kW), float(kH)));
+  auto* parent = create<Node>();
+  parent->setPosition(60, 50);
+  parent->setScale(0.5f);
+  scene->addChild(parent);
+  ClippingNode* clip = addClip(parent);
+  clip->setAlphaThreshold(0.05f);
+  paint();
+  // The opaque disc: radius 10 at (50, 50) locally = radius 5 at (85, 75) in the world, 10 pixels
+  // at (170, 150) in the frame.
+  EXPECT_EQ(at(170, 150), kRed);
+  EXPECT_EQ(at(177, 150), kRed);
+  EXPECT_EQ(at(170, 142), kRed);
+  EXPECT_EQ(at(183, 150), kBlue);
+  EXPECT_EQ(at(170, 162), kBlue);
+  EXPECT_EQ(at(100, 100), kBlue);
+}
+
 TEST_P(ClippingTest, WithoutAStencilNormalShowsNothingAndInvertedEverything) {
   ClippingNode* clip = addClip(scene);
   clip->setStencil(nullptr);
@@ -600,45 +632,77 @@ TEST_P(ClippingTest, NestedInvertedClipInsideANormalOne) {
   EXPECT_EQ(at(50, 50), kBlue);   // the hole
   EXPECT_EQ(at(65, 50), kGreen);  // inside the square, outside the hole
   EXPECT_EQ(at(25, 75), kGreen);
-  EXPECT_EQ(at(85, 50), kBlue);   // outside the square
+  EXPECT_EQ(at(85, 50), kBlue);  // outside the square
   EXPECT_EQ(at(5, 5), kBlue);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ClippingTest, ::testing::Values(Backend::Software, Backend::Sdl),
-                         [](const auto& info) {
-                           return info.param == Backend::Software ? "Software" : "Sdl";
-                         });
-
 // ---- DrawNode -------------------------------------------------------------------------------
 
-TEST_F(DrawingTest, DrawNodePrimitivesLandOnTheirPixels) {
+using DrawNodeTest = BackendTest;
+
+TEST_P(DrawNodeTest, PrimitivesLandOnTheirPixels) {
   struct Case {
     const char* name;
     std::function<void(DrawNode*)> draw;
     std::vector<std::pair<int, int>> in, out;  // world pixel squares
     Color4B color;
   } cases[] = {
-      {"solid rect", [](DrawNode* d) { d->drawSolidRect({10, 10}, {30, 20}, kRed); },
-       {{10, 10}, {29, 19}, {20, 15}}, {{9, 15}, {30, 15}, {20, 20}, {20, 9}}, kRed},
-      {"line of width 4", [](DrawNode* d) { d->drawLine({10, 50}, {90, 50}, kGreen, 4); },
-       {{10, 48}, {50, 51}, {89, 50}}, {{50, 52}, {50, 47}, {9, 50}, {90, 50}}, kGreen},
-      {"solid circle", [](DrawNode* d) { d->drawSolidCircle({50, 50}, 20, kBlue, 64); },
-       {{50, 50}, {67, 50}, {50, 31}, {62, 62}}, {{71, 50}, {50, 28}, {65, 65}}, kBlue},
-      {"circle outline", [](DrawNode* d) { d->drawCircle({50, 50}, 20, kWhite, 64, 2); },
-       {{69, 50}, {50, 30}, {30, 50}}, {{50, 50}, {66, 50}, {72, 50}}, kWhite},
-      {"rect outline", [](DrawNode* d) { d->drawRect({10, 10}, {40, 30}, kRed, 2); },
-       {{10, 20}, {25, 29}, {39, 15}, {9, 9}, {40, 30}}, {{25, 20}, {12, 20}, {25, 27}, {7, 7}},
+      {"solid rect",
+       [](DrawNode* d) {
+         d->drawSolidRect({10, 10}, {30, 20}, kRed);
+       },
+       {{10, 10}, {29, 19}, {20, 15}},
+       {{9, 15}, {30, 15}, {20, 20}, {20, 9}},
        kRed},
-      {"triangle", [](DrawNode* d) { d->drawTriangle({10, 10}, {50, 10}, {30, 40}, kGreen); },
-       {{30, 20}, {12, 11}, {30, 38}}, {{12, 30}, {48, 30}, {30, 42}}, kGreen},
+      {"line of width 4",
+       [](DrawNode* d) {
+         d->drawLine({10, 50}, {90, 50}, kGreen, 4);
+       },
+       {{10, 48}, {50, 51}, {89, 50}},
+       {{50, 52}, {50, 47}, {9, 50}, {90, 50}},
+       kGreen},
+      {"solid circle",
+       [](DrawNode* d) {
+         d->drawSolidCircle({50, 50}, 20, kBlue, 64);
+       },
+       {{50, 50}, {67, 50}, {50, 31}, {62, 62}},
+       {{71, 50}, {50, 28}, {65, 65}},
+       kBlue},
+      {"circle outline",
+       [](DrawNode* d) {
+         d->drawCircle({50, 50}, 20, kWhite, 64, 2);
+       },
+       {{69, 50}, {50, 30}, {30, 50}},
+       {{50, 50}, {66, 50}, {72, 50}},
+       kWhite},
+      {"rect outline",
+       [](DrawNode* d) {
+         d->drawRect({10, 10}, {40, 30}, kRed, 2);
+       },
+       {{10, 20}, {25, 29}, {39, 15}, {9, 9}, {40, 30}},
+       {{25, 20}, {12, 20}, {25, 27}, {7, 7}},
+       kRed},
+      {"triangle",
+       [](DrawNode* d) {
+         d->drawTriangle({10, 10}, {50, 10}, {30, 40}, kGreen);
+       },
+       {{30, 20}, {12, 11}, {30, 38}},
+       {{12, 30}, {48, 30}, {30, 42}},
+       kGreen},
       {"polygon with border",
        [](DrawNode* d) {
          d->drawPolygon({{10, 10}, {50, 10}, {50, 40}, {10, 40}}, kRed, 2, kBlue);
        },
-       {{30, 25}}, {{5, 25}, {55, 25}}, kRed},
+       {{30, 25}},
+       {{5, 25}, {55, 25}},
+       kRed},
       {"open polyline",
-       [](DrawNode* d) { d->drawPoly({{10, 10}, {60, 10}, {60, 60}}, false, kWhite, 2); },
-       {{30, 10}, {60, 30}, {60, 10}}, {{30, 30}, {30, 59}}, kWhite},
+       [](DrawNode* d) {
+         d->drawPoly({{10, 10}, {60, 10}, {60, 60}}, false, kWhite, 2);
+       },
+       {{30, 10}, {60, 30}, {60, 10}},
+       {{30, 30}, {30, 59}},
+       kWhite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -677,6 +741,14 @@ TEST_F(DrawingTest, DrawNodeBorderTintAndClear) {
   paint();
   EXPECT_EQ(litPixels(), 0);
 }
+
+auto backendName = [](const ::testing::TestParamInfo<Backend>& info) {
+  return std::string(info.param == Backend::Software ? "Software" : "Sdl");
+};
+INSTANTIATE_TEST_SUITE_P(Backends, ClippingTest, ::testing::Values(Backend::Software, Backend::Sdl),
+                         backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DrawNodeTest, ::testing::Values(Backend::Software, Backend::Sdl),
+                         backendName);
 
 // ---- All kinds together -----------------------------------------------------------------------
 
@@ -763,8 +835,8 @@ TEST_F(DrawingTest, EveryKindInOneFrame) {
   shapes->drawSolidCircle({310, 40}, 20, {60, 120, 220, 255}, 48);
   shapes->drawCircle({310, 40}, 24, {255, 255, 255, 255}, 48, 2);
   shapes->drawLine({190, 80}, {330, 110}, {255, 200, 0, 255}, 3);
-  shapes->drawPolygon({{350, 20}, {400, 20}, {420, 50}, {375, 70}, {340, 50}},
-                      {120, 60, 200, 255}, 2, {255, 255, 255, 255});
+  shapes->drawPolygon({{350, 20}, {400, 20}, {420, 50}, {375, 70}, {340, 50}}, {120, 60, 200, 255},
+                      2, {255, 255, 255, 255});
   scene->addChild(shapes);
 
   const char* preview = std::getenv("DRAWING_PREVIEW");
