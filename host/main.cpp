@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/base/director.h"
+#include "engine/platform/view.h"
+#include "game/app/GameApplication.h"
 #include "host/app.h"
-#include "host/demo_scene.h"
+#include "host/game_start.h"
 #include "host/options.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,15 @@ int main(int argc, char** argv) {
     std::fputs(host::hostUsage().c_str(), stdout);
     return 0;
   }
+  host::GameStart game(options);
   return host::runHost(
-      options, [] { engine::Director::getInstance()->runWithScene(host::createDemoScene()); });
+      options,
+      [&game] {
+        game.start();
+        engine::View* view = engine::Director::getInstance()->getView();
+        view->setKeyHandler(
+            [&game](const std::string& key, bool down) { game.services().onKey(key, down); });
+        view->setLifeHandler([&game](bool foreground) { game.onLifeEvent(foreground); });
+      },
+      [&game] { return game.services().quitRequested(); });
 }

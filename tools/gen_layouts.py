@@ -22,6 +22,16 @@ TEXTS = {
 }
 
 
+def known_frames():
+    """Frame names the art generator made (its list of what it wrote)."""
+    listing = os.path.join(ROOT, "..", "tests", "data", "expected", "art.txt")
+    with open(listing, encoding="utf-8") as f:
+        return {line.split()[1] for line in f if line.startswith("frame ")}
+
+
+FRAMES = known_frames()
+
+
 def node(kind, name="", x=0, y=0, **props):
     n = {"type": kind, "name": name, "x": x, "y": y}
     n.update(props)
@@ -47,7 +57,7 @@ def text(name, x, y, string, size=24, color="#FFFFFF", outline=0, **props):
 def button(name, x, y, image, title="", title_size=30, **props):
     b = node("Button", name, x, y, normal=frame(image), touchEnabled=True, **props)
     base, ext = os.path.splitext(image)
-    if base.startswith("btn_") and not base.endswith("_p"):
+    if base + "_p" + ext in FRAMES:
         b["pressed"] = frame(base + "_p" + ext)
     if title:
         b.update(title=title, titleFont=FONT, titleSize=title_size, titleColor="#FFFFFF")

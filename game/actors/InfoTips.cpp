@@ -1,0 +1,128 @@
+#include "game/actors/InfoTips.h"
+
+#include "engine/actions/composite.h"
+#include "engine/actions/instant.h"
+#include "engine/actions/interval.h"
+#include "engine/base/director.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_bmfont.h"
+#include "game/app/SoundManager.h"
+#include "game/app/TextFormat.h"
+#include "game/app/Trace.h"
+#include "game/app/UIUtils.h"
+#include "game/data/DataManager.h"
+
+namespace game {
+namespace {
+
+const char* soundOfType(int type) {
+  switch (type) {
+    case 2: return "noticeFindGun.mp3";
+    case 3: return "noticeExpShow.mp3";
+    case 4: return "noticeGasComing.mp3";
+    case 5: return "noticeGasDiffusion.mp3";
+    case 6: return "noticeBoomComing.mp3";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+InfoTips* InfoTips::createInfoTips() {
+  auto* tips = new (std::nothrow) InfoTips();
+  if (tips && tips->init() && tips->initInfoTips()) {
+    tips->autorelease();
+    return tips;
+  }
+  delete tips;
+  return nullptr;
+}
+
+InfoTips* InfoTips::createInfoTips(int type, const std::string& a, const std::string& b, int n) {
+  auto* tips = new (std::nothrow) InfoTips();
+  if (tips && tips->init() && tips->initInfoTips(type, a, b, n)) {
+    tips->autorelease();
+    return tips;
+  }
+  delete tips;
+  return nullptr;
+}
+
+bool InfoTips::loadLayout() {
+  engine::Node* root = UIUtils::loadLayout("TipsNode.csb");
+  if (!root) return true;  // a missing layout leaves an empty node, not a failure
+  addChild(root);
+  killPanel_ = UIUtils::seekNodeByName(root, "panel_killtips");
+  killNameText_ = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_name"));
+  killNumText_ = dynamic_cast<engine::ui::TextBMFont*>(UIUtils::seekNodeByName(root, "bfl_killnum"));
+  contentText_ = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_content"));
+  return true;
+}
+
+bool InfoTips::initInfoTips() {
+  loadLayout();
+  if (killPanel_) killPanel_->setVisible(false);
+  if (contentText_) contentText_->setVisible(true);
+  scheduleUpdate();
+  return true;
+}
+
+bool InfoTips::initInfoTips(int type, const std::string& a, const std::string& b, int n) {
+  loadLayout();
+  showInfo(type, a, b, n);
+  if (auto* kill = dynamic_cast<engine::ui::ImageView*>(
+          UIUtils::seekNodeByName(this, "img_kill")))
+    kill->loadTexture("combo_10.png", engine::ui::TextureResType::Local);
+  scheduleUpdate();
+  return true;
+}
+
+void InfoTips::update(float) {}
+
+void InfoTips::showInfo(int type, const std::string& a, const std::string& b, int n) {
+  stopAllActions();
+  tipsType_ = type;
+  DataManager* dm = DataManager::getInstance();
+  if (type == 10) {
+    if (contentText_) contentText_->setVisible(false);
+    if (killPanel_) killPanel_->setVisible(true);
+    if (killNameText_) killNameText_->setString(a);
+    if (killNumText_) killNumText_->setString(std::to_string(n));
+  } else {
+    if (killPanel_) killPanel_->setVisible(false);
+    if (contentText_) {
+      contentText_->setVisible(true);
+      const std::string key = "tips_" + std::to_string(type);
+      std::string text = dm->getTipsStringByName(key.c_str());
+      if (type == 7 || type == 8 || type == 9) text = formatText(text, {a, b});
+      contentText_->setString(text);
+      trace::emit("notice", {trace::number("type", type), {"text", text}});
+    }
+  }
+  setScale(2);
+  setOpacity(0);
+  setVisible(true);
+  runAction(engine::Sequence::create(
+      {engine::Spawn::create({engine::ScaleTo::create(0.1f, 1), engine::FadeIn::create(0.1f)}),
+       engine::DelayTime::create(2),
+       engine::Spawn::create({engine::ScaleTo::create(0.1f, 2), engine::FadeOut::create(0.08f)}),
+       engine::Hide::create()}));
+  if (const char* sound = soundOfType(type)) SoundManager::getInstance()->playEffectMusic(sound, false);
+}
+
+void InfoTips::showInfo(const std::string& text, bool isKey) {
+  stopAllActions();
+  const std::string shown = isKey ? DataManager::getInstance()->getStringByName(text.c_str()) : text;
+  if (contentText_) contentText_->setString(shown);
+  trace::emit("notice", {{"text", shown}});
+  setOpacity(0);
+  setPositionY(engine::Director::getInstance()->getVisibleSize().height / 2 + 30);
+  setVisible(true);
+  runAction(engine::Sequence::create(
+      {engine::FadeIn::create(0.2f),
+       engine::Spawn::create({engine::MoveBy::create(0.8f, {0, 80}), engine::FadeOut::create(1.2f)}),
+       engine::Hide::create()}));
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+// InfoTips: the banner in the middle of the screen.
+//
+// Two instances exist: the battle screen's own (match announcements, deaths, kills, multi-kill
+// panel) and the global message node of the navigation hub (short menu messages). Each shows one
+// banner at a time; a new one cuts the running one short.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/node.h"
+
+namespace engine::ui {
+class Text;
+class TextBMFont;
+}  // namespace engine::ui
+
+namespace game {
+
+class InfoTips : public engine::Node {
+ public:
+  // The message node.
+  static InfoTips* createInfoTips();
+  // The battle node, showing its first banner.
+  static InfoTips* createInfoTips(int type, const std::string& a, const std::string& b, int n);
+  bool initInfoTips();
+  bool initInfoTips(int type, const std::string& a, const std::string& b, int n);
+
+  // A match banner of type 1..10 (see the banner table of the battle screen).
+  void showInfo(int type, const std::string& a, const std::string& b, int n);
+  // A message; with isKey the text is a key of the general dictionary.
+  void showInfo(const std::string& text, bool isKey);
+
+  void update(float dt) override;
+  virtual int getTipsType() const { return tipsType_; }
+  virtual void setTipsType(int type) { tipsType_ = type; }
+
+ private:
+  bool loadLayout();
+
+  int tipsType_ = 0;
+  engine::Node* killPanel_ = nullptr;
+  engine::ui::TextBMFont* killNumText_ = nullptr;
+  engine::ui::Text* killNameText_ = nullptr;
+  engine::ui::Text* contentText_ = nullptr;
+};
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "game/app/GameApplication.h"
+
+#include <cstdlib>
+
+#include "engine/base/clock.h"
+#include "engine/base/director.h"
+#include "engine/platform/device.h"
+#include "engine/platform/view.h"
+#include "engine/resources/file_utils.h"
+#include "engine/resources/sprite_frame_cache.h"
+#include "game/app/LoadScene.h"
+#include "game/app/Trace.h"
+#include "game/app/UIUtils.h"
+#include "game/app/app_info.h"
+
+namespace game {
+
+engine::SurfaceAttributes GameApplication::surfaceAttributes() const {
+  return {8, 8, 8, 8, 24, 8, 0};
+}
+
+std::vector<std::string> GameApplication::searchPathsFor(const std::string& languageCode) {
+  std::vector<std::string> paths{"plist", "music", "fonts", "map", "img", "ui", "spine"};
+  if (languageCode == "zh") {
+    paths.push_back("img_zh");
+    paths.push_back("data_zh");
+  } else {
+    paths.push_back("img_en");
+    paths.push_back("data_en");
+  }
+  return paths;
+}
+
+void GameApplication::applyResolutionPolicy() {
+  engine::Director* director = engine::Director::getInstance();
+  const engine::Size frame = director->getFrameSize();
+  const float design = kDesignWidth / kDesignHeight;
+  // A frame of exactly the design aspect takes the fixed-height branch.
+  if (frame.height > 0 && frame.width / frame.height > design) {
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                      engine::ResolutionPolicy::FixedWidth);
+    UIUtils::fixedModel = 1;
+  } else {
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                      engine::ResolutionPolicy::FixedHeight);
+    UIUtils::fixedModel = 2;
+  }
+  UIUtils::designResolutionSize = {kDesignWidth, kDesignHeight};
+  UIUtils::winSize = director->getWinSize();
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+  engine::Director* director = engine::Director::getInstance();
+  if (!director->getView()) {
+    if (engine::View* view = engine::Application::createView(kAppName, surfaceAttributes()))
+      director->setView(view);
+  }
+  director->setDisplayStats(true);
+  director->setAnimationInterval(1.0f / 60);
+  applyResolutionPolicy();
+  std::srand(static_cast<unsigned>(engine::currentTimeSeconds()));
+  engine::FileUtils::getInstance().setSearchPaths(searchPathsFor(engine::getLanguageCode()));
+  auto& frames = engine::SpriteFrameCache::getInstance();
+  for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
+    frames.addSpriteFramesWithFile(sheet);
+  director->setSceneListener(
+      [](engine::Scene* scene) { trace::emit("scene", {{"scene", scene->getName()}}); });
+  director->runWithScene(LoadScene::createScene());
+  return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+  engine::Director::getInstance()->stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+  engine::Director::getInstance()->startAnimation();
+}
+
+}  // namespace game

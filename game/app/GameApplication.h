@@ -1,0 +1,27 @@
+// GameApplication: the game's entry. Start-up configures the view, the design resolution and the
+// fitting mode, the resource search paths for the device language and the shared sheets, then
+// runs the loading screen. Going to the background only stops the frame loop; coming back only
+// restarts it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/application.h"
+
+namespace game {
+
+class GameApplication : public engine::Application {
+ public:
+  engine::SurfaceAttributes surfaceAttributes() const override;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+
+  // The search paths for a device language code ("zh" exactly picks the Chinese folders).
+  static std::vector<std::string> searchPathsFor(const std::string& languageCode);
+  // Fixes the design resolution and the fitting mode for the view's frame; sets UIUtils' values.
+  static void applyResolutionPolicy();
+};
+
+}  // namespace game

@@ -1,0 +1,132 @@
+#include "game/app/SceneManager.h"
+
+#include "engine/base/director.h"
+#include "game/actors/InfoTips.h"
+#include "game/app/AdsUtils.h"
+#include "game/app/BaseLayer.h"
+#include "game/app/MainScene.h"
+#include "game/app/UIUtils.h"
+#include "game/screens/meta/MainLayer.h"
+#include "game/screens/meta/TopNode.h"
+
+namespace game {
+
+SceneManager* SceneManager::sceneManager = nullptr;
+
+SceneManager* SceneManager::getInstance() {
+  if (!sceneManager) sceneManager = new SceneManager();
+  return sceneManager;
+}
+
+void SceneManager::destroyInstance() {
+  if (sceneManager) sceneManager->release();
+  sceneManager = nullptr;
+}
+
+void SceneManager::addLayer(BaseLayer* layer) {
+  MainScene* scene = MainScene::g_mainScene;
+  if (!scene || !layer) return;
+  scene->removeAllLayer();
+  scene->addLayer(layer);
+  const std::string& name = layer->getName();
+  if (name == "MainLayer") {
+    AdsUtils::getInstance()->setIsShowExitDialog(1);
+    gameLayer_ = nullptr;
+    prepareLayer_ = nullptr;
+    if (topNode_) topNode_->removeFromParent();  // never two bars
+    topNode_ = TopNode::createTopNode();
+    if (topNode_) {
+      engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+      topNode_->setPosition(visible.width, visible.height);
+      topNode_->setLocalZOrder(5);
+      UIUtils::adjustNodeScale(topNode_);
+      scene->addChild(topNode_);
+    }
+  } else if (name == "GameLayer") {
+    gameLayer_ = layer;
+    prepareLayer_ = nullptr;
+    AdsUtils::getInstance()->setIsShowExitDialog(1);
+    if (topNode_) {
+      topNode_->removeFromParent();
+      topNode_ = nullptr;
+    }
+  } else if (name == "PrepareLayer") {
+    gameLayer_ = nullptr;
+    prepareLayer_ = layer;
+    if (topNode_) {
+      topNode_->removeFromParent();
+      topNode_ = nullptr;
+    }
+    AdsUtils::getInstance()->showIns();
+  }
+}
+
+void SceneManager::addDialog(BaseLayer* layer) {
+  MainScene* scene = MainScene::g_mainScene;
+  if (!scene || !layer) return;
+  scene->addLayer(layer);
+  if (layer->getName() == "OpenBoxLayer") layer->setLocalZOrder(6);
+}
+
+void SceneManager::removeLayer(BaseLayer* layer) {
+  if (MainScene::g_mainScene) MainScene::g_mainScene->removeLayer(layer);
+}
+
+void SceneManager::removeLayerByName(const char* name) {
+  if (MainScene::g_mainScene && name) MainScene::g_mainScene->removeLayerByName(name);
+}
+
+namespace {
+template <class T>
+T* childOfMainScene(const char* name) {
+  MainScene* scene = MainScene::g_mainScene;
+  return scene ? dynamic_cast<T*>(scene->getChildByName(name)) : nullptr;
+}
+}  // namespace
+
+void SceneManager::refushMainLayer(bool changeSkin) {
+  if (auto* main = childOfMainScene<MainLayer>("MainLayer")) main->refush(changeSkin);
+}
+
+void SceneManager::showTaskBtn(bool show) {
+  if (auto* main = childOfMainScene<MainLayer>("MainLayer")) main->showTaskBtn(show);
+}
+
+void SceneManager::refushCoinNum() {
+  if (topNode_) topNode_->updateTop();
+}
+
+void SceneManager::showTips(const std::string& text, bool isKey) {
+  MainScene* scene = MainScene::g_mainScene;
+  if (!tipsNode_ && scene) {
+    tipsNode_ = InfoTips::createInfoTips();
+    if (tipsNode_) {
+      tipsNode_->setPosition(568, 320);
+      tipsNode_->setLocalZOrder(66);
+      UIUtils::adjustNode(tipsNode_);
+      scene->addChild(tipsNode_);
+    }
+  }
+  if (tipsNode_) tipsNode_->showInfo(text, isKey);
+}
+
+// The screens below are reached through these forwarders once they exist; until then there is
+// nothing to forward to.
+void SceneManager::refushShopLayer() {}
+void SceneManager::refushShopSkinItemBySkinIndex(int) {}
+void SceneManager::changeSkinBySkinIndex(int) {}
+void SceneManager::refushChooseSkinItemBySkinIndex(int) {}
+void SceneManager::updateBoxBtn() {}
+void SceneManager::showTips(int, const std::string&, const std::string&, int) {}
+void SceneManager::updateAttPanel(int) {}
+void SceneManager::showUpgrade(const std::vector<AttData>&) {}
+void SceneManager::startGame() {}
+void SceneManager::gameOver(bool) {}
+void SceneManager::updateSurvivalNum(int) {}
+void SceneManager::updateRank() {}
+void SceneManager::refushGameLayer() {}
+void SceneManager::refushClipNum() {}
+void SceneManager::showPickupBtn(ItemSprite*) {}
+void SceneManager::hidePickupBtn() {}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+// SceneManager: the navigation hub.
+//
+// Opens full screens (addLayer: every recorded layer goes first) and dialogs (addDialog: stacked
+// on top), keeps the pointers to the running battle and prepare screens, owns the currency bar
+// and the global tips node, and forwards refresh requests from anywhere to whichever screen is
+// showing. Screens never hold pointers to each other; a forwarder whose target is absent does
+// nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+
+namespace game {
+
+class BaseLayer;
+class InfoTips;
+class ItemSprite;
+class TopNode;
+struct AttData;
+
+class SceneManager : public engine::Ref {
+ public:
+  static SceneManager* sceneManager;
+  static SceneManager* getInstance();
+  // Forgets the pointers (tests: a fresh hub over a fresh main scene).
+  static void destroyInstance();
+
+  void addLayer(BaseLayer* layer);
+  void addDialog(BaseLayer* layer);
+  void removeLayer(BaseLayer* layer);
+  void removeLayerByName(const char* name);
+  // The running battle and prepare screens (plain layers until those screens exist).
+  void setGameLayer(BaseLayer* layer) { gameLayer_ = layer; }
+  void setPrepareLayer(BaseLayer* layer) { prepareLayer_ = layer; }
+  BaseLayer* getGameLayer() const { return gameLayer_; }
+  BaseLayer* getPrepareLayer() const { return prepareLayer_; }
+  TopNode* getTopNode() const { return topNode_; }
+  InfoTips* getTipsNode() const { return tipsNode_; }
+
+  // ---- Forwarders ---------------------------------------------------------------------------
+  void refushMainLayer(bool changeSkin);
+  void refushShopLayer();
+  void refushShopSkinItemBySkinIndex(int skinId);
+  void changeSkinBySkinIndex(int skinId);
+  void refushChooseSkinItemBySkinIndex(int skinId);
+  void showTaskBtn(bool show);
+  void updateBoxBtn();
+  void refushCoinNum();
+  void showTips(const std::string& text, bool isKey);
+  void showTips(int type, const std::string& a, const std::string& b, int n);
+  void updateAttPanel(int attType);
+  void showUpgrade(const std::vector<AttData>& offers);
+  void startGame();
+  void gameOver(bool won);
+  void updateSurvivalNum(int count);
+  void updateRank();
+  void refushGameLayer();
+  void refushClipNum();
+  void showPickupBtn(ItemSprite* item);
+  void hidePickupBtn();
+
+ private:
+  BaseLayer* gameLayer_ = nullptr;
+  BaseLayer* prepareLayer_ = nullptr;
+  TopNode* topNode_ = nullptr;    // a child of the main scene while the lobby shows
+  InfoTips* tipsNode_ = nullptr;  // a child of the main scene, created on first use
+};
+
+}  // namespace game

@@ -1,0 +1,191 @@
+#include "game/app/UIUtils.h"
+
+#include <cmath>
+
+#include "engine/actions/composite.h"
+#include "engine/actions/ease.h"
+#include "engine/actions/instant.h"
+#include "engine/actions/interval.h"
+#include "engine/resources/animate.h"
+#include "engine/resources/animation_cache.h"
+#include "engine/resources/sprite_frame_cache.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout_reader.h"
+
+namespace game {
+
+using engine::Node;
+using engine::Vec2;
+
+engine::Size UIUtils::designResolutionSize{1334, 750};
+engine::Size UIUtils::winSize{1334, 750};
+int UIUtils::fixedModel = 2;
+
+// ---- Layouts, lookup and binding --------------------------------------------------------------
+
+Node* UIUtils::loadLayout(const std::string& file) { return engine::ui::LayoutReader::createNode(file); }
+
+Node* UIUtils::seekNodeByName(Node* root, const std::string& name) {
+  if (!root) return nullptr;
+  if (root->getName() == name) return root;
+  for (Node* child : root->getChildren())
+    if (Node* found = seekNodeByName(child, name)) return found;
+  return nullptr;
+}
+
+engine::ui::Button* UIUtils::initButtonClick(Node* root, const std::string& name,
+                                             engine::ui::ClickCallback callback) {
+  auto* button = dynamic_cast<engine::ui::Button*>(seekNodeByName(root, name));
+  if (button) button->addClickEventListener(std::move(callback));
+  return button;
+}
+
+engine::ui::Button* UIUtils::initButtonTouch(Node* root, const std::string& name,
+                                             engine::ui::TouchCallback callback) {
+  auto* button = dynamic_cast<engine::ui::Button*>(seekNodeByName(root, name));
+  if (button) button->addTouchEventListener(std::move(callback));
+  return button;
+}
+
+engine::Scene* UIUtils::createScene(engine::Layer* layer) {
+  auto* scene = engine::create<engine::Scene>();
+  if (scene && layer) {
+    layer->setName("MyLayer");
+    scene->addChild(layer);
+  }
+  return scene;
+}
+
+// ---- Dialog animations ------------------------------------------------------------------------
+
+void UIUtils::showDialog(Node* root, const std::string& name, float t) {
+  if (!root) return;
+  Node* child = root->getChildByName(name);
+  if (!child) return;
+  if (!child->isVisible()) child->setVisible(true);
+  const float sx = child->getScaleX(), sy = child->getScaleY();
+  child->setScale(0);
+  child->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(t, sx, sy)));
+  root->setVisible(true);
+}
+
+void UIUtils::hideDialog(Node* root, const std::string& name, float t) {
+  if (!root) return;
+  Node* child = root->getChildByName(name);
+  if (!child) return;
+  const float sx = child->getScaleX(), sy = child->getScaleY();
+  child->runAction(engine::Sequence::create(
+      {engine::EaseBackIn::create(engine::ScaleTo::create(t, 0)),
+       engine::CallFunc::create([root, child, sx, sy] {
+         root->setVisible(false);
+         child->setVisible(false);
+         child->setScale(sx, sy);
+       })}));
+}
+
+// ---- Frame animations -------------------------------------------------------------------------
+
+engine::Action* UIUtils::getEffectAction(int count, const char* name, float delay, bool forever) {
+  auto& cache = engine::AnimationCache::getInstance();
+  engine::Animation* animation = cache.getAnimation(name);
+  if (!animation) {
+    std::vector<engine::SpriteFrame*> frames;
+    auto& frameCache = engine::SpriteFrameCache::getInstance();
+    char frameName[256];
+    for (int i = 1; i <= count; ++i) {
+      std::snprintf(frameName, sizeof frameName, "%s_%d.png", name, i);
+      frames.push_back(frameCache.getSpriteFrameOrPlaceholder(frameName));
+    }
+    animation = engine::create<engine::Animation>(frames, delay, 1u);
+    cache.addAnimation(animation, name);
+  }
+  engine::FiniteTimeAction* animate = engine::Animate::create(animation);
+  if (forever) return engine::RepeatForever::create(animate);
+  return animate;
+}
+
+// ---- Screen fitting ---------------------------------------------------------------------------
+
+void UIUtils::adjustRootNode(Node* root) {
+  if (!root) return;
+  for (Node* child : root->getChildren()) adjustNode(child);
+}
+
+void UIUtils::adjustNode(Node* node) {
+  if (!node) return;
+  const float dw = designResolutionSize.width, dh = designResolutionSize.height;
+  const float ww = winSize.width, wh = winSize.height;
+  const std::string& name = node->getName();
+  if (fixedModel == 1) {
+    node->setPositionY(node->getPositionY() / dh * wh);
+    if (name == "img_bg") return;
+    if (name == "img_allBg") {
+      node->setScale(ww / dw, wh / dh);
+      return;
+    }
+    node->setScale(wh / dh);
+    return;
+  }
+  node->setPositionX(node->getPositionX() / dw * ww);
+  if (name == "img_bg") return;
+  if (name == "img_allBg") {
+    node->setScale(ww / dw, wh / dh);
+    return;
+  }
+  if (name == "img_map") {
+    node->setScale(wh / dh);
+    return;
+  }
+  node->setScale(ww / dw);
+}
+
+void UIUtils::adjustNodeScale(Node* node) {
+  if (node) node->setScale(getNodeScaleDelay());
+}
+
+float UIUtils::getNodeScaleDelay() {
+  return fixedModel == 1 ? winSize.height / designResolutionSize.height
+                         : winSize.width / designResolutionSize.width;
+}
+
+// ---- Geometry ---------------------------------------------------------------------------------
+
+float UIUtils::getVectorRadians(float x1, float y1, float x2, float y2) {
+  const float lengths = std::sqrt(x1 * x1 + y1 * y1) * std::sqrt(x2 * x2 + y2 * y2);
+  if (lengths == 0) return 0;  // no direction: avoid a NaN
+  // Rounding can push the cosine a hair past +-1, where acos is NaN.
+  const float c = std::fmax(-1.0f, std::fmin(1.0f, (x1 * x2 + y1 * y2) / lengths));
+  return std::acos(c);
+}
+
+int UIUtils::getZOrderByYAxis(int y) { return 1000 - y / 20; }
+
+float UIUtils::rotateDirection(float a, float b) {
+  constexpr float kTwoPi = 2 * engine::kPi;
+  float r = a + b;
+  if (r < 0)
+    r += kTwoPi;
+  else if (r > kTwoPi)
+    r -= kTwoPi;
+  return r;
+}
+
+Vec2 UIUtils::getRotateByPoint(Vec2 p, Vec2 c, float angle) {
+  const float cs = std::cos(angle), sn = std::sin(angle);
+  return {c.x + (p.x - c.x) * cs - (p.y - c.y) * sn, c.y + (p.x - c.x) * sn + (p.y - c.y) * cs};
+}
+
+bool isOnSeq(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 pa = a - p, pb = b - p;
+  return pa.cross(pb) == 0 && pa.dot(pb) <= 0;
+}
+
+bool UIUtils::checkTwoSeg(Vec2 a1, Vec2 a2, Vec2 b1, Vec2 b2) {
+  if (isOnSeq(a1, b1, b2) || isOnSeq(a2, b1, b2) || isOnSeq(b1, a1, a2) || isOnSeq(b2, a1, a2))
+    return true;
+  const Vec2 a = a2 - a1, b = b2 - b1;
+  return a.cross(b1 - a1) * a.cross(b2 - a1) < 0 && b.cross(a1 - b1) * b.cross(a2 - b1) < 0;
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+// The content readers of UIUtils: the data files into tables, the dictionaries, the skeletons.
+#include <cstdio>
+
+#include "engine/base/log.h"
+#include "engine/resources/file_utils.h"
+#include "engine/resources/json.h"
+#include "engine/skeleton/skeleton_data.h"
+#include "game/app/UIUtils.h"
+
+namespace game {
+namespace {
+
+// Reads and parses a data file; null (and the content error line) when missing or not JSON.
+std::unique_ptr<rapidjson::Document> readDocument(const char* fileName) {
+  std::string text;
+  auto doc = std::make_unique<rapidjson::Document>();
+  std::string error;
+  if (!engine::FileUtils::getInstance().getContents(fileName, text) ||
+      !engine::parseJson(text, *doc, error)) {
+    UIUtils::logParseError();
+    return nullptr;
+  }
+  return doc;
+}
+
+// The non-empty array under the table key, or null.
+const rapidjson::Value* tableArray(const rapidjson::Document* doc, const char* key) {
+  if (!doc || !doc->IsObject()) return nullptr;
+  auto it = doc->FindMember(key);
+  if (it == doc->MemberEnd() || !it->value.IsArray() || it->value.Empty()) return nullptr;
+  return &it->value;
+}
+
+float floatOf(const rapidjson::Value& o, const char* key) { return engine::jsonFloat(o, key, 0); }
+
+}  // namespace
+
+void UIUtils::logParseError() { engine::logLine("解析出现错误"); }
+
+int UIUtils::getJsonIntData(const rapidjson::Value& object, const char* key) {
+  return engine::jsonInt(object, key, 0);
+}
+
+std::string UIUtils::getJsonStringData(const rapidjson::Value& object, const char* key) {
+  return engine::jsonString(object, key, "");
+}
+
+std::vector<SkinInformation> UIUtils::loadSkinInformations() {
+  std::vector<SkinInformation> table;
+  auto doc = readDocument("skins.json");
+  const rapidjson::Value* array = tableArray(doc.get(), "skins");
+  if (!array) return table;
+  for (const auto& e : array->GetArray()) {
+    SkinInformation s;
+    s.skinid = getJsonIntData(e, "skinid");
+    s.skintype = getJsonIntData(e, "skintype");
+    s.name = getJsonStringData(e, "name");
+    s.skinname = getJsonStringData(e, "skinname");
+    s.des = getJsonStringData(e, "des");
+    s.needcoin = getJsonIntData(e, "needcoin");
+    s.needgem = getJsonIntData(e, "needgem");
+    s.needpiece = getJsonIntData(e, "needpiece");
+    s.att_hpmax = getJsonIntData(e, "att_hpmax");
+    s.att_recovery = getJsonIntData(e, "att_recovery");
+    s.att_damage = getJsonIntData(e, "att_damage");
+    s.att_crit = getJsonIntData(e, "att_crit");
+    s.att_speed = getJsonIntData(e, "att_speed");
+    s.att_cd = getJsonIntData(e, "att_cd");
+    s.att_defense = getJsonIntData(e, "att_defense");
+    table.push_back(s);
+  }
+  return table;
+}
+
+std::vector<WeaponInformation> UIUtils::loadWeaponInformations() {
+  std::vector<WeaponInformation> table;
+  auto doc = readDocument("weapon.json");
+  const rapidjson::Value* array = tableArray(doc.get(), "weapon");
+  if (!array) return table;
+  for (const auto& e : array->GetArray()) {
+    WeaponInformation w;
+    w.weaponid = getJsonIntData(e, "weaponid");
+    w.name = getJsonStringData(e, "name");
+    w.skinname = getJsonStringData(e, "skinname");
+    w.clipnum = getJsonIntData(e, "clipnum");
+    w.speed = floatOf(e, "speed");
+    w.range = floatOf(e, "range");
+    w.shootdelay = floatOf(e, "shootdelay");
+    w.reloaddelay = floatOf(e, "reloaddelay");
+    w.currclip = w.clipnum;
+    table.push_back(w);
+  }
+  return table;
+}
+
+std::vector<ShopItemInformation> UIUtils::loadShopItemInformations() {
+  std::vector<ShopItemInformation> table;
+  auto doc = readDocument("shopitem.json");
+  const rapidjson::Value* array = tableArray(doc.get(), "shopitem");
+  if (!array) return table;
+  for (const auto& e : array->GetArray()) {
+    ShopItemInformation s;
+    s.id = getJsonIntData(e, "id");
+    s.name = getJsonStringData(e, "name");
+    s.icon = getJsonStringData(e, "icon");
+    s.rewardtype = getJsonIntData(e, "rewardtype");
+    s.reward = getJsonIntData(e, "reward");
+    table.push_back(s);
+  }
+  return table;
+}
+
+std::vector<std::string> UIUtils::loadPlayerName() {
+  std::vector<std::string> names;
+  auto doc = readDocument("PlayerName.json");
+  const rapidjson::Value* array = tableArray(doc.get(), "names");
+  if (!array) return names;
+  for (const auto& e : array->GetArray())
+    names.push_back(e.IsString() ? std::string(e.GetString(), e.GetStringLength()) : std::string());
+  return names;
+}
+
+std::unique_ptr<rapidjson::Document> UIUtils::loadStringJson(const char* fileName) {
+  return readDocument(fileName);
+}
+
+engine::SkeletonData* UIUtils::getSkeletonDataByName(const char* name) {
+  char atlas[256], json[256];
+  std::snprintf(atlas, sizeof atlas, "%s.atlas", name);
+  std::snprintf(json, sizeof json, "%s.json", name);
+  return engine::SkeletonData::load(json, atlas, 1.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,510 @@
+#include "game/data/DataManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/storage/settings_store.h"
+#include "game/app/MainScene.h"
+#include "game/app/Random.h"
+#include "game/app/SceneManager.h"
+#include "game/app/SoundManager.h"
+#include "game/app/TextFormat.h"
+#include "game/app/UIUtils.h"
+#include "game/app/AdsUtils.h"
+#include "game/screens/meta/OpenBoxLayer.h"
+
+namespace game {
+namespace {
+
+engine::SettingsStore& store() { return engine::SettingsStore::getInstance(); }
+
+std::string key(const char* prefix, int n) { return prefix + std::to_string(n); }
+
+bool readBool(const std::string& k, bool fallback) { return store().getBoolForKey(k, fallback); }
+int readInt(const std::string& k, int fallback) { return store().getIntegerForKey(k, fallback); }
+void writeBool(const std::string& k, bool v) { store().setBoolForKey(k, v); }
+void writeInt(const std::string& k, int v) { store().setIntegerForKey(k, v); }
+
+// The currency rule: old + delta, not below 0. Saturates instead of overflowing 32 bits.
+int applyDelta(int old, int delta) {
+  long long v = static_cast<long long>(old) + delta;
+  if (v <= 0) return 0;
+  return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+// Targets by kind level 1..45: the value n occurs n times.
+int targetForLevel(int level) {
+  int n = 1, last = 1;
+  while (last < level) last += ++n;
+  return n;
+}
+
+constexpr int kBotNames = 35;
+constexpr int kNameCount = 900;
+
+}  // namespace
+
+DataManager* DataManager::dataManager = nullptr;
+
+DataManager* DataManager::getInstance() {
+  if (!dataManager) {
+    dataManager = new DataManager();
+    dataManager->readProfile();
+  }
+  return dataManager;
+}
+
+void DataManager::destroyInstance() {
+  if (dataManager) dataManager->release();
+  dataManager = nullptr;
+}
+
+DataManager::DataManager() = default;
+
+DataManager::~DataManager() {
+  for (auto& entry : skeletons_) entry.second->release();
+}
+
+void DataManager::readProfile() {
+  isMusic_ = readBool("isMusic", true);
+  isAudio_ = readBool("isAudio", true);
+  level_ = readInt("level", 1);
+  isHaveAds_ = readBool("isHaveAds", true);
+  openTimes_ = readInt("openTimes", 0);
+  loadedVideoNum_ = 1;
+  isClikNewApp_ = readBool("isClikNewApp", false);
+  keepDay_ = readInt("keepDay", 0);
+  coinNum_ = readInt("coinNum", 0);
+  gemNum_ = readInt("gemNum", 0);
+  daojuNum_[1] = readInt(key("daoju_num_", 1), 1);
+  for (int n = 0; n < 8; ++n) pieceNum_[n] = readInt(key("pieceNum_", n), 0);
+  for (int n = 0; n < 14; ++n) isHaveFreeSkin_[n] = readBool(key("isHaveFreeSkin_", n), false);
+  top5Times_ = readInt("top5Times", 0);
+  winTimes_ = readInt("winTimes", 0);
+  bestKillNum_ = readInt("bestKillNum", 0);
+  avgRankNum_ = readInt("avgRankNum", 0);
+  avgSurTimes_ = readInt("avgSurTimes", 0);
+  totalKillNum_ = readInt("totalKillNum", 0);
+  totalPlayTimes_ = readInt("totalPlayTimes", 0);
+  nowUseSkinIndex_ = readInt("nowUseSkinIndex", 4);
+  nameIndex_ = readInt("nameIndex", 1);
+  drawAINames();
+  for (int n = 1; n <= 30; ++n) skinStatus_[n - 1] = readBool(key("skin_", n), n < 6);
+  isBuying_ = false;
+  nowGiftType_ = -1;
+  nowChooseFreeSkinIndex_ = -1;
+  nowAdsFreeSkinIndex_ = -1;
+  isHaoPing_ = readBool("isHaoPing", false);
+  taskPoint_ = readInt("taskPoint", 0);
+  openBoxTimes_ = readInt("openBoxTimes", 0);
+  for (int slot = 0; slot < 3; ++slot) {
+    taskId_[slot] = readInt(key("taskid_", slot + 1), -1);
+    taskJindu_[slot] = readInt(key("taskJindu_", slot + 1), 0);
+    if (taskId_[slot] == -1) randomTask(slot);
+  }
+  for (int n = 1; n <= 4; ++n) isTaskBoxOpened_[n - 1] = readBool(key("isTaskBoxOpened_", n), false);
+  for (int n = 1; n <= 5; ++n) taskPercent_[n - 1] = readInt(key("taskPercent_", n), 1);
+}
+
+// ---- Content --------------------------------------------------------------------------------
+
+void DataManager::loadData() {
+  strings_ = UIUtils::loadStringJson("strings.json");
+  playerNames_ = UIUtils::loadPlayerName();
+  tipsStrings_ = UIUtils::loadStringJson("tipsStrings.json");
+  skinInformations_ = UIUtils::loadSkinInformations();
+  weaponInformations_ = UIUtils::loadWeaponInformations();
+  shopItems_ = UIUtils::loadShopItemInformations();
+  initSkeletonData();
+  addOpenTimes();
+}
+
+namespace {
+// Scans from the first record, keeping each, until the id matches: the first match wins and a
+// missing id yields the last record (an empty table: the all-zero record).
+template <class Record, class IdOf>
+Record lookUp(const std::vector<Record>& table, int id, IdOf idOf) {
+  Record result{};
+  for (const Record& r : table) {
+    result = r;
+    if (idOf(r) == id) break;
+  }
+  return result;
+}
+
+std::string lookUpText(const rapidjson::Document* doc, const char* key) {
+  if (!doc || !doc->IsObject()) {
+    UIUtils::logParseError();
+    return "error";
+  }
+  auto it = doc->FindMember(key);
+  if (it == doc->MemberEnd() || !it->value.IsString()) return "";
+  return std::string(it->value.GetString(), it->value.GetStringLength());
+}
+}  // namespace
+
+SkinInformation DataManager::getSkinInformationBySkinId(int skinId) const {
+  return lookUp(skinInformations_, skinId, [](const SkinInformation& s) { return s.skinid; });
+}
+
+WeaponInformation DataManager::getWeaponInformationByWeaponId(int weaponId) const {
+  return lookUp(weaponInformations_, weaponId,
+                [](const WeaponInformation& w) { return w.weaponid; });
+}
+
+ShopItemInformation DataManager::getShopItemInformationById(int id) const {
+  return lookUp(shopItems_, id, [](const ShopItemInformation& s) { return s.id; });
+}
+
+namespace {
+constexpr const char* kSkeletons[] = {
+    "player", "gun",    "skeleton", "cloud",  "boomEffect", "upgrade", "missile", "30002",
+    "30003",  "30004",  "100045",   "100041", "100052",     "100049",  "100064",  "100068",
+    "100069", "100057", "100059",   "100061", "100027",     "100065",  "100070",  "100063",
+};
+}  // namespace
+
+void DataManager::initSkeletonData() {
+  for (const char* name : kSkeletons) {
+    if (skeletons_.count(name)) continue;  // read once for the whole run
+    engine::SkeletonData* data = UIUtils::getSkeletonDataByName(name);
+    if (!data) continue;
+    data->retain();
+    skeletons_[name] = data;
+  }
+}
+
+engine::SkeletonData* DataManager::getCachedSkeletonData(const std::string& name) const {
+  std::string key = name;
+  if (name == "box_1") key = "30002";
+  else if (name == "box_2") key = "30003";
+  else if (name == "box_3") key = "30004";
+  auto it = skeletons_.find(key);
+  if (it == skeletons_.end()) it = skeletons_.find("100063");
+  return it == skeletons_.end() ? nullptr : it->second;
+}
+
+std::string DataManager::getStringByName(const char* key) const {
+  return lookUpText(strings_.get(), key);
+}
+
+std::string DataManager::getTipsStringByName(const char* key) const {
+  return lookUpText(tipsStrings_.get(), key);
+}
+
+std::string DataManager::getPlayerNameByIndex(int index) const {
+  if (index < 1 || index > static_cast<int>(playerNames_.size())) return "Young";
+  return playerNames_[index - 1];
+}
+
+// ---- Settings -------------------------------------------------------------------------------
+
+void DataManager::setIsMusic(bool on) {
+  isMusic_ = on;
+  writeBool("isMusic", on);
+  if (on)
+    SoundManager::getInstance()->resumeGameBgMusic();
+  else
+    SoundManager::getInstance()->pauseGameBgMusic();
+}
+
+void DataManager::setIsHaoPing(bool on) {
+  isHaoPing_ = on;
+  writeBool("isHaoPing", on);
+}
+
+void DataManager::setIsClikNewApp(bool on) {
+  isClikNewApp_ = on;
+  writeBool("isClikNewApp", on);
+}
+
+void DataManager::addOpenTimes() {
+  openTimes_ = applyDelta(openTimes_, 1);
+  writeInt("openTimes", openTimes_);
+}
+
+// ---- Currencies -----------------------------------------------------------------------------
+
+void DataManager::setCoinNum(int delta) {
+  coinNum_ = applyDelta(coinNum_, delta);
+  writeInt("coinNum", coinNum_);
+}
+
+void DataManager::setGemNum(int delta) {
+  gemNum_ = applyDelta(gemNum_, delta);
+  writeInt("gemNum", gemNum_);
+}
+
+// ---- Skins ----------------------------------------------------------------------------------
+
+bool DataManager::getSkinStatusByIndex(int skinId) const {
+  return skinId >= 1 && skinId <= 30 && skinStatus_[skinId - 1];
+}
+
+void DataManager::openSkinStatusByIndex(int skinId) {
+  if (skinId < 1 || skinId > 30) return;
+  skinStatus_[skinId - 1] = true;
+  writeBool(key("skin_", skinId), true);
+}
+
+int DataManager::getNowUseSkinIndex() const {
+  return nowChooseFreeSkinIndex_ != -1 ? nowChooseFreeSkinIndex_ : nowUseSkinIndex_;
+}
+
+void DataManager::setNowUseSkinIndex(int skinId) {
+  nowUseSkinIndex_ = skinId;
+  writeInt("nowUseSkinIndex", skinId);
+}
+
+int DataManager::getPieceNumBySkinId(int skinId) const {
+  return skinId >= 23 && skinId <= 30 ? pieceNum_[skinId - 23] : pieceNum_[0];
+}
+
+void DataManager::setPieceNumBySkinId(int skinId, int delta) {
+  if (skinId < 23 || skinId > 30) return;
+  pieceNum_[skinId - 23] = applyDelta(pieceNum_[skinId - 23], delta);
+  writeInt(key("pieceNum_", skinId - 23), pieceNum_[skinId - 23]);
+}
+
+bool DataManager::getFreeSkinByIndex(int skinId) const {
+  return skinId >= 21 && skinId <= 34 && isHaveFreeSkin_[skinId - 21];
+}
+
+void DataManager::setFreeSkinByIndex(int skinId, bool granted) {
+  if (skinId < 21 || skinId > 34) return;
+  isHaveFreeSkin_[skinId - 21] = granted;
+  writeBool(key("isHaveFreeSkin_", skinId - 21), granted);
+}
+
+engine::Color3B DataManager::getSkinNameColor(int skintype) {
+  switch (skintype) {
+    case 0: return {0, 191, 255};
+    case 1: return {38, 188, 213};
+    case 2: return {255, 255, 0};
+    case 3: return {0, 255, 0};
+    case 4: return {255, 0, 0};
+    case 5: return {255, 0, 255};
+    case 6:
+    case 7: return {255, 127, 0};
+    default: return {255, 255, 255};
+  }
+}
+
+// ---- Names ----------------------------------------------------------------------------------
+
+int DataManager::getRandomNameIndex() {
+  nameIndex_ = nameIndex_ > kNameCount - 1 ? 1 : nameIndex_ + 1;
+  writeInt("nameIndex", nameIndex_);
+  return nameIndex_;
+}
+
+int DataManager::getRandomAINameIndex(int n) const {
+  return n >= 1 && n <= kBotNames ? aiNameIndex_[n - 1] : aiNameIndex_[0];
+}
+
+void DataManager::clearAINameIndex() { drawAINames(); }
+
+void DataManager::drawAINames() {
+  for (int i = 0; i < kBotNames; ++i) {
+    int v;
+    do {
+      v = randomIndex(kNameCount) + 1;
+    } while (v == nameIndex_ || std::find(aiNameIndex_.begin(), aiNameIndex_.begin() + i, v) !=
+                                    aiNameIndex_.begin() + i);
+    aiNameIndex_[i] = v;
+  }
+}
+
+// ---- Battle values --------------------------------------------------------------------------
+
+int DataManager::getAttNumByAttType(int attType, int level) {
+  const int t = (level - 1) * (level - 2) / 2;
+  switch (attType) {
+    case 1: return level < 1 ? 5 : 10 * level + 5 * t;
+    case 2: return level < 1 ? 0 : 6 * level + 3 * t - 3;
+    case 3: return level < 1 ? 5 : 3 * (t + level) + 2;
+    case 4: return level < 1 ? 5 : 5 * (t + level);
+    default: return 0;
+  }
+}
+
+// ---- Tasks ----------------------------------------------------------------------------------
+
+int DataManager::getTaskIdByIndex(int slot) const {
+  return slot >= 0 && slot < 3 ? taskId_[slot] : -1;
+}
+
+int DataManager::getTaskJinduByIndex(int slot) const {
+  return slot >= 0 && slot < 3 ? taskJindu_[slot] : 0;
+}
+
+bool DataManager::getIsTaskBoxOpened(int chest) const {
+  return chest >= 0 && chest < 4 && isTaskBoxOpened_[chest];
+}
+
+int DataManager::getTaskPercent(int kind) const {
+  return kind >= 1 && kind <= 5 ? taskPercent_[kind - 1] : 1;
+}
+
+int DataManager::taskLevelOfSlot(int slot) const { return getTaskPercent(getTaskIdByIndex(slot)); }
+
+void DataManager::persistTaskSlot(int slot) {
+  writeInt(key("taskid_", slot + 1), taskId_[slot]);
+  writeInt(key("taskJindu_", slot + 1), taskJindu_[slot]);
+}
+
+void DataManager::randomTask(int slot) {
+  if (slot < 0 || slot >= 3) return;
+  taskId_[slot] = -1;
+  int k;
+  do {
+    k = int(std::floor(randomUnit() * 5 + 1));
+  } while (k < 1 || k > 5 || std::find(taskId_.begin(), taskId_.end(), k) != taskId_.end());
+  taskId_[slot] = k;
+  taskJindu_[slot] = 0;
+  persistTaskSlot(slot);
+}
+
+int DataManager::getTaskNeedNum(int slot) const { return targetForLevel(taskLevelOfSlot(slot)); }
+
+int DataManager::getTaskAwardByIndx(int slot) const { return 10 + 10 * (taskLevelOfSlot(slot) / 6); }
+
+void DataManager::completeTask(int slot) {
+  if (slot < 0 || slot >= 3 || taskId_[slot] < 1) return;
+  const int kind = taskId_[slot];
+  const int level = getTaskPercent(kind);
+  taskPoint_ = applyDelta(taskPoint_, 10);
+  writeInt("taskPoint", taskPoint_);
+  if (kind == 5) {
+    openBoxTimes_ = 0;
+    writeInt("openBoxTimes", 0);
+  }
+  const int reward = 10 + 10 * (level / 6);
+  setGemNum(reward);
+  SceneManager::getInstance()->refushCoinNum();
+  SceneManager::getInstance()->showTips(formatText(getStringByName("zuanshihuode"), reward), false);
+  int next = level + 1;
+  if (next >= 46) next = 1;
+  taskPercent_[kind - 1] = next;
+  writeInt(key("taskPercent_", kind), next);
+  randomTask(slot);
+}
+
+bool DataManager::openTaskBox(int chest) {
+  if (chest < 0 || chest >= 4) return false;
+  isTaskBoxOpened_[chest] = true;
+  writeBool(key("isTaskBoxOpened_", chest + 1), true);
+  if (std::find(isTaskBoxOpened_.begin(), isTaskBoxOpened_.end(), false) != isTaskBoxOpened_.end())
+    return false;
+  for (int n = 0; n < 4; ++n) {
+    isTaskBoxOpened_[n] = false;
+    writeBool(key("isTaskBoxOpened_", n + 1), false);
+  }
+  taskPoint_ = 0;
+  writeInt("taskPoint", 0);
+  return true;
+}
+
+void DataManager::addOpenBoxTimes() {
+  openBoxTimes_ = applyDelta(openBoxTimes_, 1);
+  writeInt("openBoxTimes", openBoxTimes_);
+  for (int slot = 0; slot < 3; ++slot) {
+    if (taskId_[slot] != 5) continue;
+    taskJindu_[slot] = applyDelta(taskJindu_[slot], 1);
+    writeInt(key("taskJindu_", slot + 1), taskJindu_[slot]);
+  }
+}
+
+// ---- Statistics -----------------------------------------------------------------------------
+
+void DataManager::gameOverData(int place, int kills, int seconds) {
+  const int n = totalPlayTimes_;
+  bool won = false;
+  if (place <= 5) {
+    top5Times_ = applyDelta(top5Times_, 1);
+    writeInt("top5Times", top5Times_);
+    if (place == 1) {
+      winTimes_ = applyDelta(winTimes_, 1);
+      writeInt("winTimes", winTimes_);
+      won = true;
+    }
+  }
+  avgSurTimes_ = int(std::floor((double(avgSurTimes_) * n + seconds) / (n + 1)));
+  totalPlayTimes_ = n + 1;
+  avgRankNum_ = int(std::ceil((double(avgRankNum_) * n + place) / (n + 1)));
+  totalKillNum_ = applyDelta(totalKillNum_, kills);
+  if (kills > bestKillNum_) {
+    bestKillNum_ = kills;
+    writeInt("bestKillNum", bestKillNum_);
+  }
+  writeInt("avgRankNum", avgRankNum_);
+  writeInt("avgSurTimes", avgSurTimes_);
+  writeInt("totalKillNum", totalKillNum_);
+  writeInt("totalPlayTimes", totalPlayTimes_);
+  for (int slot = 0; slot < 3; ++slot) {
+    int before = taskJindu_[slot];
+    switch (taskId_[slot]) {
+      case 1: taskJindu_[slot] = applyDelta(before, kills); break;
+      case 2: if (won) taskJindu_[slot] = applyDelta(before, 1); break;
+      case 3: if (place <= 5) taskJindu_[slot] = applyDelta(before, 1); break;
+      case 4: if (kills > before) taskJindu_[slot] = kills; break;
+      default: break;
+    }
+    if (taskJindu_[slot] != before) writeInt(key("taskJindu_", slot + 1), taskJindu_[slot]);
+  }
+}
+
+std::vector<int> DataManager::getGameData() const {
+  const int played = totalPlayTimes_, won = winTimes_;
+  const int winRate = played > 0 ? int(std::floor(double(won) * 100 / played)) : 0;
+  // With no lost match the divisor would be 0: count the kills per match as if one was lost.
+  const int lost = std::max(1, played - won);
+  const int killsPerLoss = played > 0 ? int(std::floor(double(totalKillNum_) * 100 / lost)) : 0;
+  return {played, won, top5Times_, winRate, killsPerLoss, avgRankNum_, bestKillNum_, avgSurTimes_};
+}
+
+// ---- Video rewards --------------------------------------------------------------------------
+
+void DataManager::dealGiftBuy(int type) {
+  if (isBuying_) return;
+  nowGiftType_ = type;
+  if (type == 0 || type == 5 || type == 10 || type == 11) AdsUtils::getInstance()->showVideoAds();
+}
+
+void DataManager::buySuccess(int type) {
+  if (type == -1) return;
+  isBuying_ = false;
+  if (type == 0) setCoinNum(500);
+  if (type == 5) setGemNum(20);
+  const int noticeKind = (type == 0 || type == 5) ? 1 : type == 10 ? 3 : type == 11 ? 4 : 0;
+  // On the root scene, so the notice outlives whatever dialog asked for the gift.
+  static int noticeCount = 0;
+  if (MainScene* scene = MainScene::g_mainScene)
+    scene->scheduleOnce([noticeKind](float) { DataManager::getInstance()->showRewardNotice(noticeKind); },
+                        0.2f, "rewardNotice" + std::to_string(++noticeCount));
+}
+
+void DataManager::showRewardNotice(int noticeKind) {
+  SceneManager* hub = SceneManager::getInstance();
+  if (noticeKind == 1) {
+    hub->showTips("huodechenggong", true);
+  } else if (noticeKind == 3) {
+    TreasureAward award = randomUnit() > 0.5 ? TreasureAward{1, 1, 500} : TreasureAward{1, 2, 20};
+    hub->addDialog(OpenBoxLayer::createLayer(award));
+  } else if (noticeKind == 4) {
+    nowChooseFreeSkinIndex_ = nowAdsFreeSkinIndex_;
+    setFreeSkinByIndex(nowAdsFreeSkinIndex_, true);
+    hub->refushChooseSkinItemBySkinIndex(nowAdsFreeSkinIndex_);
+  }
+  hub->refushCoinNum();
+}
+
+void DataManager::setLoadedVideoNum(int) {
+  // The count is never below 1, so a video always counts as available.
+  SceneManager::getInstance()->updateBoxBtn();
+}
+
+}  // namespace game

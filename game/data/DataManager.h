@@ -1,0 +1,172 @@
+// DataManager: the player's profile, the content tables and the video-reward flow.
+//
+// The one owner of everything remembered between runs. Every persisted value lives as a member
+// (read by everyone) and as one settings-store entry, written through on every change; the store
+// is read once, when the singleton is first created. The content tables, the text dictionaries
+// and the skeleton cache are filled once by loadData() on the loading screen.
+//
+//   DataManager* dm = DataManager::getInstance();
+//   dm->setCoinNum(+150);                       // floor at 0, persisted at once
+//   SkinInformation s = dm->getSkinInformationBySkinId(dm->getNowUseSkinIndex());
+//
+// Game thread only; no locks.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/math/geometry.h"
+#include "game/data/ContentRecords.h"
+
+namespace engine {
+class SkeletonData;
+}
+
+namespace game {
+
+class DataManager : public engine::Ref {
+ public:
+  static DataManager* getInstance();
+  static DataManager* dataManager;
+
+  // ---- Content (filled by loadData) ---------------------------------------------------------
+  void loadData();
+  void initSkeletonData();
+  engine::SkeletonData* getCachedSkeletonData(const std::string& name) const;
+  std::string getStringByName(const char* key) const;
+  std::string getTipsStringByName(const char* key) const;
+  std::vector<SkinInformation> getSkinInformations() const { return skinInformations_; }
+  std::vector<WeaponInformation> getWeaponInformations() const { return weaponInformations_; }
+  std::vector<ShopItemInformation> getShopItemInformations() const { return shopItems_; }
+  SkinInformation getSkinInformationBySkinId(int skinId) const;
+  WeaponInformation getWeaponInformationByWeaponId(int weaponId) const;
+  ShopItemInformation getShopItemInformationById(int id) const;
+  std::string getPlayerNameByIndex(int index) const;
+
+  // ---- Settings and counters ----------------------------------------------------------------
+  bool getIsMusic() const { return isMusic_; }
+  void setIsMusic(bool on);
+  bool getIsAudio() const { return isAudio_; }
+  bool getIsHaveAds() const { return isHaveAds_; }
+  bool getIsHaoPing() const { return isHaoPing_; }
+  void setIsHaoPing(bool on);
+  bool getIsClikNewApp() const { return isClikNewApp_; }
+  void setIsClikNewApp(bool on);
+  int getOpenTimes() const { return openTimes_; }
+  void addOpenTimes();
+  int getLevel() const { return level_; }
+
+  // ---- Currencies ---------------------------------------------------------------------------
+  int getCoinNum() const { return coinNum_; }
+  void setCoinNum(int delta);
+  int getGemNum() const { return gemNum_; }
+  void setGemNum(int delta);
+
+  // ---- Skins --------------------------------------------------------------------------------
+  bool getSkinStatusByIndex(int skinId) const;
+  void openSkinStatusByIndex(int skinId);
+  int getNowUseSkinIndex() const;
+  void setNowUseSkinIndex(int skinId);
+  int getPieceNumBySkinId(int skinId) const;
+  void setPieceNumBySkinId(int skinId, int delta);
+  bool getFreeSkinByIndex(int skinId) const;
+  void setFreeSkinByIndex(int skinId, bool granted);
+  int getNowChooseFreeSkinIndex() const { return nowChooseFreeSkinIndex_; }
+  void setNowChooseFreeSkinIndex(int skinId) { nowChooseFreeSkinIndex_ = skinId; }
+  int getNowAdsFreeSkinIndex() const { return nowAdsFreeSkinIndex_; }
+  void setNowAdsFreeSkinIndex(int skinId) { nowAdsFreeSkinIndex_ = skinId; }
+  static engine::Color3B getSkinNameColor(int skintype);
+
+  // ---- Names --------------------------------------------------------------------------------
+  int getNameIndex() const { return nameIndex_; }
+  int getRandomNameIndex();
+  // Name position of bot n = 1..35.
+  int getRandomAINameIndex(int n) const;
+  void clearAINameIndex();
+
+  // ---- Battle values ------------------------------------------------------------------------
+  static int getAttNumByAttType(int attType, int level);
+
+  // ---- Tasks and statistics (slots 0..2, chests 0..3) ---------------------------------------
+  int getTaskPoint() const { return taskPoint_; }
+  int getTaskIdByIndex(int slot) const;
+  int getTaskJinduByIndex(int slot) const;
+  bool getIsTaskBoxOpened(int chest) const;
+  void randomTask(int slot);
+  void completeTask(int slot);
+  int getTaskAwardByIndx(int slot) const;
+  int getTaskNeedNum(int slot) const;
+  // True when this opened the last closed chest and the cycle started over.
+  bool openTaskBox(int chest);
+  void addOpenBoxTimes();
+  int getOpenBoxTimes() const { return openBoxTimes_; }
+  int getTaskPercent(int kind) const;
+  void gameOverData(int place, int kills, int seconds);
+  std::vector<int> getGameData() const;
+  int getTotalPlayTimes() const { return totalPlayTimes_; }
+
+  // ---- Video rewards ------------------------------------------------------------------------
+  void dealGiftBuy(int type);
+  void buySuccess(int type);
+  virtual bool getIsBuying() const { return isBuying_; }
+  virtual void setIsBuying(bool buying) { isBuying_ = buying; }
+  virtual int getNowGiftType() const { return nowGiftType_; }
+  virtual void setNowGiftType(int type) { nowGiftType_ = type; }
+  int getLoadedVideoNum() const { return loadedVideoNum_; }
+  void setLoadedVideoNum(int n);
+  // The notice that follows a granted gift (run 0.2 s after buySuccess).
+  void showRewardNotice(int noticeKind);
+
+  // Drops the instance (tests: the next getInstance() reads the store again).
+  static void destroyInstance();
+
+ private:
+  DataManager();
+  ~DataManager() override;
+  void readProfile();
+  void drawAINames();
+  int taskLevelOfSlot(int slot) const;
+  void persistTaskSlot(int slot);
+
+  // Persisted.
+  bool isMusic_ = true, isAudio_ = true, isHaveAds_ = true, isClikNewApp_ = false;
+  bool isHaoPing_ = false;
+  int level_ = 1, openTimes_ = 0, keepDay_ = 0, coinNum_ = 0, gemNum_ = 0;
+  std::map<int, int> daojuNum_;
+  std::array<int, 8> pieceNum_{};
+  std::array<bool, 14> isHaveFreeSkin_{};
+  int top5Times_ = 0, winTimes_ = 0, bestKillNum_ = 0, avgRankNum_ = 0, avgSurTimes_ = 0;
+  int totalKillNum_ = 0, totalPlayTimes_ = 0;
+  int nowUseSkinIndex_ = 4, nameIndex_ = 1;
+  std::array<bool, 30> skinStatus_{};
+  int taskPoint_ = 0, openBoxTimes_ = 0;
+  std::array<int, 3> taskId_{-1, -1, -1};
+  std::array<int, 3> taskJindu_{};
+  std::array<bool, 4> isTaskBoxOpened_{};
+  std::array<int, 5> taskPercent_{1, 1, 1, 1, 1};
+
+  // Run-time only.
+  std::array<int, 35> aiNameIndex_{};
+  int loadedVideoNum_ = 1;
+  bool isBuying_ = false;
+  int nowGiftType_ = -1;
+  int nowChooseFreeSkinIndex_ = -1;
+  int nowAdsFreeSkinIndex_ = -1;
+
+  // Content.
+  std::vector<SkinInformation> skinInformations_;
+  std::vector<WeaponInformation> weaponInformations_;
+  std::vector<ShopItemInformation> shopItems_;
+  std::vector<std::string> playerNames_;
+  std::unique_ptr<rapidjson::Document> strings_;
+  std::unique_ptr<rapidjson::Document> tipsStrings_;
+  std::map<std::string, engine::SkeletonData*> skeletons_;  // retained, never released
+};
+
+}  // namespace game

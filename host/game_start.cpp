@@ -1,0 +1,59 @@
+#include "host/game_start.h"
+
+#include <cstdio>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/base/application.h"
+#include "engine/base/director.h"
+#include "engine/platform/device.h"
+#include "engine/resources/file_utils.h"
+#include "engine/storage/settings_store.h"
+#include "game/app/GameApplication.h"
+#include "game/app/Trace.h"
+
+namespace host {
+
+GameStart::GameStart(const HostOptions& options) : options_(options) {}
+
+GameStart::~GameStart() {
+  game::trace::setSink(nullptr);
+  services_.uninstall();
+  engine::Application::setViewFactory(nullptr);
+}
+
+void GameStart::start() {
+  engine::FileUtils::getInstance().setResourceRoot(engine::getResourceRoot());
+  auto& store = engine::SettingsStore::getInstance();
+  const std::string folder =
+      options_.profileDir.empty() ? engine::SettingsStore::defaultFolder() : options_.profileDir;
+  store.open(folder);  // on failure the store logs why and keeps the profile in memory
+  if (options_.headless) engine::AudioEngine::useSilentBackend();
+  if (!options_.trace.empty()) {
+    trace_.open(options_.trace, std::ios::out | std::ios::trunc);
+    if (trace_)
+      game::trace::setSink([this](const std::string& line) { trace_ << line << '\n' << std::flush; });
+    else
+      std::fprintf(stderr, "stormcircuit: cannot write the trace file '%s'\n", options_.trace.c_str());
+  }
+  services_.install();
+  engine::Director* director = engine::Director::getInstance();
+  engine::View* view = director->getView();
+  engine::Application::setViewFactory(
+      [view](const std::string&, const engine::SurfaceAttributes&) { return view; });
+  app_ = std::make_unique<game::GameApplication>();
+  app_->applicationDidFinishLaunching();
+}
+
+}  // namespace host
+
+namespace host {
+
+void GameStart::onLifeEvent(bool foreground) {
+  if (!app_) return;
+  if (foreground)
+    app_->applicationWillEnterForeground();
+  else
+    app_->applicationDidEnterBackground();
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// Starts the game inside the desktop host: the settings store in the profile folder, the silent
+// audio backend when headless, the simulated host services, the trace file, then the game's own
+// start-up.
+#pragma once
+
+#include <fstream>
+#include <memory>
+
+#include "host/host_services.h"
+#include "host/options.h"
+
+namespace game {
+class GameApplication;
+}
+
+namespace host {
+
+class GameStart {
+ public:
+  explicit GameStart(const HostOptions& options);
+  ~GameStart();
+  // Runs once the view and the director exist.
+  void start();
+  HostServices& services() { return services_; }
+  // The window was minimised (false) or restored (true).
+  void onLifeEvent(bool foreground);
+
+ private:
+  const HostOptions& options_;
+  HostServices services_;
+  std::unique_ptr<game::GameApplication> app_;
+  std::ofstream trace_;
+};
+
+}  // namespace host

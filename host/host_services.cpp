@@ -1,0 +1,156 @@
+#include "host/host_services.h"
+
+#include <cstdio>
+
+#include "engine/actions/composite.h"
+#include "engine/actions/instant.h"
+#include "engine/actions/interval.h"
+#include "engine/base/director.h"
+#include "engine/bridge/host_bridge.h"
+#include "engine/input/touch.h"
+#include "engine/scene/draw_node.h"
+#include "engine/scene/label.h"
+#include "engine/scene/scene.h"
+#include "game/app/AdsUtils.h"
+#include "game/app/HostCallbacks.h"
+
+namespace host {
+namespace {
+
+constexpr int kOverlayZ = 10000;
+
+engine::Label* label(const std::string& text, float size, engine::Vec2 at) {
+  engine::LabelDesc desc;
+  desc.text = text;
+  desc.size = size;
+  desc.outlineWidth = 2;
+  desc.hAlign = engine::TextHAlign::Center;
+  auto* l = engine::Label::create(desc);
+  if (l) {
+    l->setAnchorPoint({0.5f, 0.5f});
+    l->setPosition(at);
+  }
+  return l;
+}
+
+// A button-like box: a rounded plate with a caption; `onTap` runs on release inside it.
+engine::Node* box(const std::string& caption, engine::Vec2 at, engine::Color4B colour,
+                  std::function<void()> onTap) {
+  auto* node = engine::create<engine::Node>();
+  node->setContentSize({180, 60});
+  node->setAnchorPoint({0.5f, 0.5f});
+  node->setPosition(at);
+  auto* plate = engine::create<engine::DrawNode>();
+  plate->drawSolidRect({0, 0}, {180, 60}, colour);
+  node->addChild(plate);
+  if (auto* l = label(caption, 26, {90, 30})) node->addChild(l);
+  auto* listener = engine::create<engine::EventListenerTouchOneByOne>();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [node](engine::Touch* t, engine::Event*) {
+    engine::Vec2 p = node->convertToNodeSpace(t->getLocation());
+    return engine::Rect(0, 0, 180, 60).containsPoint(p);
+  };
+  listener->onTouchEnded = [node, onTap](engine::Touch* t, engine::Event*) {
+    engine::Vec2 p = node->convertToNodeSpace(t->getLocation());
+    if (engine::Rect(0, 0, 180, 60).containsPoint(p)) onTap();
+  };
+  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+      listener, node);
+  return node;
+}
+
+}  // namespace
+
+void HostServices::install() {
+  auto& bridge = engine::HostBridge::getInstance();
+  const char* cls = game::kHostClass;
+  bridge.registerStaticMethod(cls, "showInstlStatic", "()V",
+                              [this](const engine::HostArgs&) { showInterstitial(); });
+  bridge.registerStaticMethod(cls, "showVideoStatic", "()V",
+                              [this](const engine::HostArgs&) { showRewardedVideo(); });
+  bridge.registerStaticMethod(cls, "gotoApp1", "()V", [](const engine::HostArgs&) {
+    std::fprintf(stderr, "stormcircuit: link: promoted app 1\n");
+  });
+  bridge.registerStaticMethod(cls, "gotoApp2", "()V", [](const engine::HostArgs&) {
+    std::fprintf(stderr, "stormcircuit: link: promoted app 2\n");
+  });
+  bridge.registerStaticMethod(cls, "setIsShowExitDialog", "(I)V",
+                              [this](const engine::HostArgs& a) { exitDialogFlag_ = a.at(0); });
+}
+
+void HostServices::uninstall() { engine::HostBridge::getInstance().unregisterAll(); }
+
+engine::Node* HostServices::makeOverlay(const std::string& title, const std::string& body) {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (!scene) return nullptr;
+  engine::Size size = engine::Director::getInstance()->getVisibleSize();
+  auto* overlay = engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 215});
+  if (auto* t = label(title, 40, {size.width / 2, size.height * 0.66f})) overlay->addChild(t, 0, "title");
+  if (auto* b = label(body, 28, {size.width / 2, size.height * 0.52f})) overlay->addChild(b, 0, "body");
+  // Everything under the overlay waits until it closes.
+  auto* blocker = engine::create<engine::EventListenerTouchOneByOne>();
+  blocker->setSwallowTouches(true);
+  blocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+      blocker, overlay);
+  scene->addChild(overlay, kOverlayZ);
+  return overlay;
+}
+
+void HostServices::showInterstitial() {
+  engine::Node* overlay = makeOverlay("Advertisement", "A word from our sponsors.");
+  if (!overlay) return;
+  engine::Size size = engine::Director::getInstance()->getVisibleSize();
+  overlay->addChild(box("Close", {size.width / 2, size.height * 0.3f}, {70, 80, 120, 255},
+                        [overlay] { overlay->removeFromParent(); }));
+}
+
+void HostServices::showRewardedVideo() {
+  engine::Node* overlay = makeOverlay("Rewarded video", "");
+  if (!overlay) return;
+  engine::Size size = engine::Director::getInstance()->getVisibleSize();
+  auto* body = dynamic_cast<engine::Label*>(overlay->getChildByName("body"));
+  // The countdown: one step a second, then the reward and the overlay goes.
+  auto remaining = std::make_shared<int>(int(kVideoSeconds));
+  if (body) body->setString("Reward in " + std::to_string(*remaining));
+  overlay->schedule(
+      [overlay, body, remaining](float) {
+        if (--*remaining > 0) {
+          if (body) body->setString("Reward in " + std::to_string(*remaining));
+          return;
+        }
+        overlay->removeFromParent();
+        stormcircuit_seeSuccess();
+      },
+      1.0f, "countdown");
+  overlay->addChild(box("Skip", {size.width / 2, size.height * 0.3f}, {150, 60, 60, 255},
+                        [overlay] { overlay->removeFromParent(); }));
+}
+
+void HostServices::showExitDialog() {
+  if (exitDialog_ && exitDialog_->getParent()) return;
+  engine::Node* overlay = makeOverlay("Quit Stormcircuit?", "");
+  if (!overlay) {
+    quit_ = true;
+    return;
+  }
+  exitDialog_ = overlay;
+  engine::Size size = engine::Director::getInstance()->getVisibleSize();
+  overlay->addChild(box("Quit", {size.width / 2 - 110, size.height * 0.4f}, {170, 60, 60, 255},
+                        [this] { quit_ = true; }));
+  overlay->addChild(box("Stay", {size.width / 2 + 110, size.height * 0.4f}, {60, 130, 80, 255},
+                        [this] {
+                          if (exitDialog_) exitDialog_->removeFromParent();
+                          exitDialog_ = nullptr;
+                        }));
+}
+
+void HostServices::onKey(const std::string& key, bool down) {
+  if (!down || key != "Escape") return;
+  if (exitDialogFlag_ == 1)
+    showExitDialog();
+  else
+    quit_ = true;
+}
+
+}  // namespace host

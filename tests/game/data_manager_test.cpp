@@ -1,0 +1,267 @@
+// The profile, tasks, statistics and the video-reward flow, over a real settings store.
+#include "game/data/DataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/storage/settings_store.h"
+#include "game/app/HostCallbacks.h"
+#include "tests/support/game_env.h"
+
+namespace game {
+namespace {
+
+using testing_support::GameEnv;
+
+class DataManagerTest : public ::testing::Test {
+ protected:
+  GameEnv env;
+  DataManager* dm() { return DataManager::getInstance(); }
+  // The slot (0..2) holding a task kind, drawing tasks until one does.
+  int slotOfKind(int kind) {
+    for (int tries = 0; tries < 200; ++tries) {
+      for (int s = 0; s < 3; ++s)
+        if (dm()->getTaskIdByIndex(s) == kind) return s;
+      dm()->randomTask(tries % 3);
+    }
+    return -1;
+  }
+};
+
+TEST_F(DataManagerTest, FirstStart) {
+  EXPECT_EQ(dm()->getCoinNum(), 0);
+  EXPECT_EQ(dm()->getGemNum(), 0);
+  for (int id = 1; id <= 30; ++id) EXPECT_EQ(dm()->getSkinStatusByIndex(id), id <= 5) << id;
+  EXPECT_EQ(dm()->getNowUseSkinIndex(), 4);
+  EXPECT_EQ(dm()->getNameIndex(), 1);
+  std::set<int> kinds;
+  for (int s = 0; s < 3; ++s) {
+    kinds.insert(dm()->getTaskIdByIndex(s));
+    EXPECT_EQ(dm()->getTaskJinduByIndex(s), 0);
+  }
+  EXPECT_EQ(kinds.size(), 3u);
+  EXPECT_TRUE(*kinds.begin() >= 1 && *kinds.rbegin() <= 5);
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(dm()->getTaskPercent(k), 1);
+  for (int c = 0; c < 4; ++c) EXPECT_FALSE(dm()->getIsTaskBoxOpened(c));
+  // The drawn tasks were written through: a restart sees the same ones.
+  int first = dm()->getTaskIdByIndex(0);
+  env.restartProfile();
+  EXPECT_EQ(dm()->getTaskIdByIndex(0), first);
+}
+
+TEST_F(DataManagerTest, EveryChangeSurvivesARestart) {
+  dm()->setCoinNum(1234);
+  dm()->setGemNum(56);
+  dm()->openSkinStatusByIndex(12);
+  dm()->setNowUseSkinIndex(12);
+  dm()->setPieceNumBySkinId(25, 7);
+  dm()->setFreeSkinByIndex(33, true);
+  dm()->getRandomNameIndex();
+  dm()->setIsMusic(false);
+  dm()->gameOverData(3, 4, 200);
+  env.restartProfile();
+  EXPECT_EQ(dm()->getCoinNum(), 1234);
+  EXPECT_EQ(dm()->getGemNum(), 56);
+  EXPECT_TRUE(dm()->getSkinStatusByIndex(12));
+  EXPECT_EQ(dm()->getNowUseSkinIndex(), 12);
+  EXPECT_EQ(dm()->getPieceNumBySkinId(25), 7);
+  EXPECT_TRUE(dm()->getFreeSkinByIndex(33));
+  EXPECT_EQ(dm()->getNameIndex(), 2);
+  EXPECT_FALSE(dm()->getIsMusic());
+  EXPECT_EQ(dm()->getTotalPlayTimes(), 1);
+  // The store holds exactly the profile's keys.
+  EXPECT_EQ(engine::SettingsStore::getInstance().getIntegerForKey("coinNum", -1), 1234);
+}
+
+TEST_F(DataManagerTest, CurrencyRule) {
+  dm()->setCoinNum(30);
+  dm()->setCoinNum(-100);
+  EXPECT_EQ(dm()->getCoinNum(), 0);
+  dm()->setGemNum(20);
+  EXPECT_EQ(dm()->getGemNum(), 20);
+  dm()->setGemNum(0x7fffffff);  // saturates instead of overflowing
+  EXPECT_EQ(dm()->getGemNum(), 0x7fffffff);
+  // Pieces: other ids read skin 23's counter and change nothing.
+  dm()->setPieceNumBySkinId(23, 2);
+  dm()->setPieceNumBySkinId(5, 3);
+  EXPECT_EQ(dm()->getPieceNumBySkinId(5), 2);
+  env.restartProfile();
+  EXPECT_EQ(dm()->getCoinNum(), 0);
+}
+
+TEST_F(DataManagerTest, TrialChoiceOverridesTheWornSkin) {
+  dm()->setNowChooseFreeSkinIndex(25);
+  EXPECT_EQ(dm()->getNowUseSkinIndex(), 25);
+  dm()->setNowChooseFreeSkinIndex(-1);
+  EXPECT_EQ(dm()->getNowUseSkinIndex(), 4);
+}
+
+TEST_F(DataManagerTest, NamesWalkAndBotsNeverShareOne) {
+  EXPECT_EQ(dm()->getRandomNameIndex(), 2);
+  for (int i = 0; i < 897; ++i) dm()->getRandomNameIndex();
+  EXPECT_EQ(dm()->getNameIndex(), 899);
+  EXPECT_EQ(dm()->getRandomNameIndex(), 900);
+  EXPECT_EQ(dm()->getRandomNameIndex(), 1);
+  for (int round = 0; round < 20; ++round) {
+    dm()->clearAINameIndex();
+    std::set<int> seen;
+    for (int n = 1; n <= 35; ++n) {
+      int v = dm()->getRandomAINameIndex(n);
+      EXPECT_TRUE(v >= 1 && v <= 900);
+      EXPECT_NE(v, dm()->getNameIndex());
+      seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), 35u);
+  }
+}
+
+TEST_F(DataManagerTest, ValueTables) {
+  struct {
+    int type, level, value;
+  } atts[] = {{1, 0, 5},  {1, 1, 10}, {1, 3, 35}, {1, 5, 80}, {2, 0, 0},  {2, 1, 3},
+              {2, 5, 45}, {3, 0, 5},  {3, 4, 23}, {4, 0, 5},  {4, 5, 55}, {9, 3, 0}};
+  for (auto& a : atts)
+    EXPECT_EQ(DataManager::getAttNumByAttType(a.type, a.level), a.value) << a.type << "/" << a.level;
+  EXPECT_EQ(DataManager::getSkinNameColor(0), (engine::Color3B{0, 191, 255}));
+  EXPECT_EQ(DataManager::getSkinNameColor(7), (engine::Color3B{255, 127, 0}));
+  EXPECT_EQ(DataManager::getSkinNameColor(9), (engine::Color3B{255, 255, 255}));
+}
+
+TEST_F(DataManagerTest, TaskTargetsRewardsAndLevelWrap) {
+  int slot = slotOfKind(1);
+  ASSERT_GE(slot, 0);
+  struct {
+    int level, target, reward;
+  } rows[] = {{1, 1, 10}, {3, 2, 10}, {6, 3, 20}, {10, 4, 20}, {15, 5, 30},
+              {28, 7, 50}, {36, 8, 70}, {37, 9, 70}, {45, 9, 80}};
+  for (auto& row : rows) {
+    env.restartProfile();
+    engine::SettingsStore::getInstance().setIntegerForKey("taskPercent_1", row.level);
+    env.restartProfile();
+    slot = slotOfKind(1);
+    EXPECT_EQ(dm()->getTaskNeedNum(slot), row.target) << row.level;
+    EXPECT_EQ(dm()->getTaskAwardByIndx(slot), row.reward) << row.level;
+  }
+  // Level 45 pays 80 gems and wraps to 1, whose target is 1.
+  int gems = dm()->getGemNum();
+  dm()->completeTask(slot);
+  EXPECT_EQ(dm()->getGemNum(), gems + 80);
+  EXPECT_EQ(dm()->getTaskPercent(1), 1);
+  EXPECT_EQ(dm()->getTaskPoint(), 10);
+  EXPECT_NE(dm()->getTaskIdByIndex(slot), -1);
+}
+
+TEST_F(DataManagerTest, ProgressByKindAfterMatchesAndChests) {
+  int killsSlot = slotOfKind(1);
+  dm()->gameOverData(8, 7, 60);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(killsSlot), 7);
+  dm()->gameOverData(8, 5, 60);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(killsSlot), 12);
+
+  int bestSlot = slotOfKind(4);
+  dm()->gameOverData(8, 7, 60);
+  dm()->gameOverData(8, 5, 60);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(bestSlot), 7);
+  dm()->gameOverData(8, 9, 60);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(bestSlot), 9);
+
+  int topSlot = slotOfKind(3);
+  int before = dm()->getTaskJinduByIndex(topSlot);
+  dm()->gameOverData(3, 0, 60);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(topSlot), before + 1);
+  dm()->gameOverData(6, 0, 60);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(topSlot), before + 1);
+
+  int chestSlot = slotOfKind(5);
+  dm()->addOpenBoxTimes();
+  EXPECT_EQ(dm()->getTaskJinduByIndex(chestSlot), 1);
+  dm()->completeTask(chestSlot);
+  EXPECT_EQ(dm()->getOpenBoxTimes(), 0);
+}
+
+TEST_F(DataManagerTest, TaskChestCycle) {
+  for (int i = 0; i < 4; ++i) dm()->completeTask(0);
+  EXPECT_EQ(dm()->getTaskPoint(), 40);
+  EXPECT_FALSE(dm()->openTaskBox(0));
+  EXPECT_FALSE(dm()->openTaskBox(2));
+  EXPECT_FALSE(dm()->openTaskBox(1));
+  EXPECT_EQ(dm()->getTaskPoint(), 40);
+  EXPECT_TRUE(dm()->openTaskBox(3));
+  EXPECT_EQ(dm()->getTaskPoint(), 0);
+  for (int c = 0; c < 4; ++c) EXPECT_FALSE(dm()->getIsTaskBoxOpened(c));
+}
+
+TEST_F(DataManagerTest, StatisticsAndSummary) {
+  EXPECT_EQ(dm()->getGameData(), std::vector<int>(8, 0));
+  dm()->gameOverData(1, 3, 100);
+  EXPECT_EQ(dm()->getGameData()[5], 1);
+  EXPECT_EQ(dm()->getGameData()[7], 100);
+  dm()->gameOverData(2, 1, 51);
+  std::vector<int> s = dm()->getGameData();
+  EXPECT_EQ(s, (std::vector<int>{2, 1, 2, 50, 400, 2, 3, 75}));
+  // Every match won: kills per match stand in for kills per lost match (no division by zero).
+  env.restartProfile();
+  for (const char* k : {"totalPlayTimes", "winTimes", "totalKillNum"})
+    engine::SettingsStore::getInstance().setIntegerForKey(k, 0);
+  env.restartProfile();
+  dm()->gameOverData(1, 4, 10);
+  dm()->gameOverData(1, 2, 10);
+  EXPECT_EQ(dm()->getGameData()[4], 600);
+  EXPECT_EQ(dm()->getGameData()[3], 100);
+}
+
+TEST_F(DataManagerTest, VideoGiftFlow) {
+  // A coin gift: the host plays the video; the reward arrives with seeSuccess.
+  int chestSlot = slotOfKind(5);
+  dm()->dealGiftBuy(0);
+  ASSERT_EQ(std::count(env.hostCalls.begin(), env.hostCalls.end(), "showVideoStatic"), 1);
+  EXPECT_EQ(dm()->getCoinNum(), 0);
+  stormcircuit_seeSuccess();
+  env.frames(1);  // posted to the game thread
+  EXPECT_EQ(dm()->getCoinNum(), 500);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(chestSlot), 1);
+
+  // Asked for while buying: ignored.
+  dm()->setIsBuying(true);
+  dm()->dealGiftBuy(5);
+  EXPECT_EQ(dm()->getNowGiftType(), 0);
+  dm()->setIsBuying(false);
+
+  // A later seeSuccess without a new request grants the last type again.
+  stormcircuit_seeSuccess();
+  env.frames(1);
+  EXPECT_EQ(dm()->getCoinNum(), 1000);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(chestSlot), 2);
+  env.restartProfile();
+  EXPECT_EQ(dm()->getCoinNum(), 1000);
+}
+
+TEST_F(DataManagerTest, SeeSuccessBeforeAnyRequestOnlyCountsAChest) {
+  int chestSlot = slotOfKind(5);
+  stormcircuit_seeSuccess();
+  env.frames(1);
+  EXPECT_EQ(dm()->getCoinNum(), 0);
+  EXPECT_EQ(dm()->getGemNum(), 0);
+  EXPECT_EQ(dm()->getTaskJinduByIndex(chestSlot), 1);
+  EXPECT_EQ(dm()->getOpenBoxTimes(), 1);
+}
+
+TEST_F(DataManagerTest, ContentTablesAndTexts) {
+  dm()->loadData();
+  EXPECT_EQ(dm()->getSkinInformations().size(), 34u);
+  EXPECT_EQ(dm()->getSkinInformationBySkinId(999).skinid, 34);  // a missing id: the last record
+  for (const auto& w : dm()->getWeaponInformations()) EXPECT_EQ(w.currclip, w.clipnum);
+  EXPECT_EQ(dm()->getPlayerNameByIndex(0), "Young");
+  EXPECT_EQ(dm()->getPlayerNameByIndex(int(1e6)), "Young");
+  EXPECT_NE(dm()->getPlayerNameByIndex(900), "Young");
+  EXPECT_NE(dm()->getTipsStringByName("tips_9").find("%s"), std::string::npos);
+  EXPECT_EQ(dm()->getOpenTimes(), 1);
+  EXPECT_EQ(dm()->getCachedSkeletonData("box_2"), dm()->getCachedSkeletonData("30003"));
+  EXPECT_EQ(dm()->getCachedSkeletonData("nonsense"), dm()->getCachedSkeletonData("100063"));
+  EXPECT_NE(dm()->getCachedSkeletonData("player"), nullptr);
+}
+
+}  // namespace
+}  // namespace game
