@@ -14,7 +14,9 @@ namespace {
 // How much a pressed button without a pressed image is darkened (x / 255).
 constexpr uint8_t kPressedShade = 190;
 
-uint8_t mul(uint8_t a, uint8_t b) { return uint8_t((a * b + 127) / 255); }
+uint8_t mul(uint8_t a, uint8_t b) {
+  return uint8_t((a * b + 127) / 255);
+}
 
 // The frame's pixels in grey (luminance, lifted a little so dark art stays readable), as a frame
 // of a small texture of its own with the same rotation, offset and untrimmed size. Made once per
@@ -117,8 +119,12 @@ void Button::setNormalFrame(SpriteFrame* frame) {
   if (frame) setContentSize(frame->getOriginalSize());
 }
 
-void Button::setPressedFrame(SpriteFrame* frame) { setFrame(pressed_, frame); }
-void Button::setDisabledFrame(SpriteFrame* frame) { setFrame(disabled_, frame); }
+void Button::setPressedFrame(SpriteFrame* frame) {
+  setFrame(pressed_, frame);
+}
+void Button::setDisabledFrame(SpriteFrame* frame) {
+  setFrame(disabled_, frame);
+}
 
 SpriteFrame* Button::getNormalFrame() const {
   return normal_ ? normal_->getSpriteFrame() : nullptr;

@@ -11,7 +11,9 @@ ImageView* ImageView::create(const std::string& name, TextureResType type) {
 ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 
-bool ImageView::init() { return true; }
+bool ImageView::init() {
+  return true;
+}
 
 bool ImageView::init(const std::string& name, TextureResType type) {
   if (!name.empty()) loadTexture(name, type);
@@ -34,7 +36,11 @@ void ImageView::setImageFrame(SpriteFrame* frame) {
     }
     imageSize_ = frame->getOriginalSize();
   }
-  if (ignoreSize_) Widget::setContentSize(imageSize_);
+  applySize();
+}
+
+void ImageView::applySize() {
+  Widget::setContentSize(ignoreSize_ || !hasCustomSize_ ? imageSize_ : customSize_);
 }
 
 SpriteFrame* ImageView::getImageFrame() const {
@@ -42,18 +48,14 @@ SpriteFrame* ImageView::getImageFrame() const {
 }
 
 void ImageView::ignoreContentAdaptWithSize(bool ignore) {
-  if (!ignore && ignoreSize_ && !hasCustomSize_) {
-    customSize_ = getContentSize();
-    hasCustomSize_ = true;
-  }
   ignoreSize_ = ignore;
-  Widget::setContentSize(ignore ? imageSize_ : customSize_);
+  applySize();
 }
 
 void ImageView::setContentSize(Size size) {
   customSize_ = size;
   hasCustomSize_ = true;
-  if (!ignoreSize_) Widget::setContentSize(size);
+  applySize();
 }
 
 void ImageView::setFlippedX(bool flipped) {

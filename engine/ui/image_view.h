@@ -7,9 +7,9 @@
 //
 // Content adaptation: ignoreContentAdaptWithSize(true) (the default) makes the content size the
 // image's untrimmed size, now and whenever the image changes; a size set meanwhile is remembered
-// for later. false keeps the size set with setContentSize (or, if none was ever set, the size it
-// has now) and stretches the image over it. A missing image shows the frame cache's placeholder
-// (reported once). No nine-slicing, no tiling.
+// for later. false keeps the size set with setContentSize and stretches the image over it; while
+// no size was ever set, it still takes the image's size. A missing image shows the frame cache's
+// placeholder (reported once). No nine-slicing, no tiling.
 #pragma once
 
 #include <string>
@@ -50,6 +50,8 @@ class ImageView : public Widget {
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
  private:
+  void applySize();
+
   RefPtr<Sprite> sprite_;
   Size imageSize_;
   Size customSize_;

@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-Layout::Layout() { setAnchorPoint({0, 0}); }
+Layout::Layout() {
+  setAnchorPoint({0, 0});
+}
 Layout::~Layout() = default;
 
 void Layout::setBackGroundImage(const std::string& name, TextureResType type) {

@@ -1,6 +1,8 @@
 #include "engine/ui/layout_reader.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -51,11 +53,16 @@ struct KindName {
   Kind kind;
 };
 constexpr KindName kKinds[] = {
-    {"Node", Kind::Node},           {"Layer", Kind::Layer},
-    {"Sprite", Kind::Sprite},       {"Panel", Kind::Panel},
-    {"Button", Kind::Button},       {"Text", Kind::Text},
-    {"TextAtlas", Kind::TextAtlas}, {"TextBMFont", Kind::TextBMFont},
-    {"ImageView", Kind::ImageView}, {"LoadingBar", Kind::LoadingBar},
+    {"Node", Kind::Node},
+    {"Layer", Kind::Layer},
+    {"Sprite", Kind::Sprite},
+    {"Panel", Kind::Panel},
+    {"Button", Kind::Button},
+    {"Text", Kind::Text},
+    {"TextAtlas", Kind::TextAtlas},
+    {"TextBMFont", Kind::TextBMFont},
+    {"ImageView", Kind::ImageView},
+    {"LoadingBar", Kind::LoadingBar},
     {"ScrollView", Kind::ScrollView},
 };
 
@@ -68,11 +75,10 @@ int hexDigit(char c) {
 
 // "#RRGGBB" (or "#RRGGBBAA" when alpha is allowed) into rgba; false when malformed.
 bool parseColor(const std::string& s, bool allowAlpha, Color4B& out) {
-  if (s.size() != 7 && !(allowAlpha && s.size() == 9)) return false;
-  if (s[0] != '#') return false;
+  if (s.empty() || s[0] != '#' || (s.size() != 7 && !(allowAlpha && s.size() == 9))) return false;
   uint8_t v[4] = {0, 0, 0, 255};
-  for (std::size_t i = 0; i + 1 < s.size() / 2 + 1 && 1 + 2 * i + 1 < s.size(); ++i) {
-    int hi = hexDigit(s[1 + 2 * i]), lo = hexDigit(s[2 + 2 * i]);
+  for (std::size_t i = 0; 2 * i + 2 < s.size(); ++i) {
+    const int hi = hexDigit(s[1 + 2 * i]), lo = hexDigit(s[2 + 2 * i]);
     if (hi < 0 || lo < 0) return false;
     v[i] = uint8_t(hi * 16 + lo);
   }
@@ -119,20 +125,19 @@ class Builder {
   }
 
   // ---- Typed reads: absent keys leave `out` alone ----------------------------------------------
-  bool readFloat(const Value& o, const char* key, const std::string& path, float& out,
-                 double lo, double hi) {
+  bool readFloat(const Value& o, const char* key, const std::string& path, float& out, double lo,
+                 double hi) {
     auto it = o.FindMember(key);
     if (it == o.MemberEnd()) return true;
     if (!it->value.IsNumber()) return bad(path, quoted(key) + " must be a number");
     const double d = it->value.GetDouble();
     if (!std::isfinite(d) || d < lo || d > hi)
-      return bad(path, quoted(key) + " is out of range (" + number(d) + "; allowed " +
-                           number(lo) + " to " + number(hi) + ")");
+      return bad(path, quoted(key) + " is out of range (" + number(d) + "; allowed " + number(lo) +
+                           " to " + number(hi) + ")");
     out = float(d);
     return true;
   }
-  bool readInt(const Value& o, const char* key, const std::string& path, int& out, int lo,
-               int hi) {
+  bool readInt(const Value& o, const char* key, const std::string& path, int& out, int lo, int hi) {
     auto it = o.FindMember(key);
     if (it == o.MemberEnd()) return true;
     const Value& v = it->value;
@@ -205,8 +210,6 @@ class Builder {
     auto it = o.FindMember(key);
     if (it == o.MemberEnd()) return true;
     const Value& ref = it->value;
-    const char* what = quoted(key).c_str();
-    (void)what;
     if (!ref.IsObject())
       return bad(path, quoted(key) + " must be an object {\"frame\": ...} or {\"file\": ...}");
     auto frame = ref.FindMember("frame"), fileRef = ref.FindMember("file");
@@ -215,8 +218,8 @@ class Builder {
       return bad(path, quoted(key) + " must hold exactly one of 'frame' and 'file'");
     const Value& v = hasFrame ? frame->value : fileRef->value;
     if (!v.IsString() || v.GetStringLength() == 0)
-      return bad(path, quoted(key) + "." + (hasFrame ? "frame" : "file") +
-                           " must be a non-empty string");
+      return bad(path,
+                 quoted(key) + "." + (hasFrame ? "frame" : "file") + " must be a non-empty string");
     const std::string image(v.GetString(), v.GetStringLength());
     if (name) *name = image;
     if (type) *type = hasFrame ? TextureResType::Plist : TextureResType::Local;
@@ -246,13 +249,13 @@ class Builder {
   // of JSON), so the recursion is shallow.
   Node* buildNode(const Value& v, const std::string& parentPath, int index) {
     const std::string fallbackPath =
-        parentPath.empty() ? std::string("(root)")
-                           : parentPath + "/#" + std::to_string(index);
+        parentPath.empty() ? std::string("(root)") : parentPath + "/#" + std::to_string(index);
     if (!v.IsObject()) return fail(Msg::FormatError, fallbackPath, "a node must be an object");
 
     std::string name;
     if (!readString(v, "name", fallbackPath, name)) return nullptr;
-    const std::string self = name.empty() ? (parentPath.empty() ? "(root)" : "#" + std::to_string(index)) : name;
+    const std::string self =
+        name.empty() ? (parentPath.empty() ? "(root)" : "#" + std::to_string(index)) : name;
     const std::string path = parentPath.empty() ? self : parentPath + "/" + self;
 
     std::string typeName = "Node";
@@ -270,7 +273,8 @@ class Builder {
 
     auto children = v.FindMember("children");
     if (children != v.MemberEnd()) {
-      if (!children->value.IsArray()) return fail(Msg::FormatError, path, "'children' must be an array");
+      if (!children->value.IsArray())
+        return fail(Msg::FormatError, path, "'children' must be an array");
       int i = 0;
       for (const Value& c : children->value.GetArray()) {
         Node* child = buildNode(c, path, i++);
@@ -286,17 +290,28 @@ class Builder {
 
   static Node* makeNode(Kind kind) {
     switch (kind) {
-      case Kind::Node: return create<Node>();
-      case Kind::Layer: return create<Layer>();
-      case Kind::Sprite: return create<Sprite>();
-      case Kind::Panel: return create<Layout>();
-      case Kind::Button: return create<Button>();
-      case Kind::Text: return create<Text>();
-      case Kind::TextAtlas: return create<TextAtlas>();
-      case Kind::TextBMFont: return create<TextBMFont>();
-      case Kind::ImageView: return create<ImageView>();
-      case Kind::LoadingBar: return create<LoadingBar>();
-      case Kind::ScrollView: return create<ScrollView>();
+      case Kind::Node:
+        return create<Node>();
+      case Kind::Layer:
+        return create<Layer>();
+      case Kind::Sprite:
+        return create<Sprite>();
+      case Kind::Panel:
+        return create<Layout>();
+      case Kind::Button:
+        return create<Button>();
+      case Kind::Text:
+        return create<Text>();
+      case Kind::TextAtlas:
+        return create<TextAtlas>();
+      case Kind::TextBMFont:
+        return create<TextBMFont>();
+      case Kind::ImageView:
+        return create<ImageView>();
+      case Kind::LoadingBar:
+        return create<LoadingBar>();
+      case Kind::ScrollView:
+        return create<ScrollView>();
     }
     return nullptr;
   }
@@ -429,9 +444,7 @@ class Builder {
         desc.vAlign = TextVAlign(va);
         desc.dimensions = area;
         desc.maxLineWidth = area.width;
-        text->getRenderer()->setDesc(desc);
-        text->setString(desc.text);  // takes the label's size
-        text->setTextAreaSize(area);
+        text->setLabelDesc(desc);
         return true;
       }
       case Kind::TextAtlas: {
@@ -462,8 +475,7 @@ class Builder {
         auto* image = static_cast<ImageView*>(node);
         SpriteFrame* frame = nullptr;
         bool ignore = true;
-        if (!readImage(v, "image", path, frame) ||
-            !readBool(v, "ignoreContentAdapt", path, ignore))
+        if (!readImage(v, "image", path, frame) || !readBool(v, "ignoreContentAdapt", path, ignore))
           return false;
         image->ignoreContentAdaptWithSize(ignore);
         if (frame) image->setImageFrame(frame);

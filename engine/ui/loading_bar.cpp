@@ -14,7 +14,9 @@ LoadingBar* LoadingBar::create(const std::string& name, TextureResType type, flo
 LoadingBar::LoadingBar() = default;
 LoadingBar::~LoadingBar() = default;
 
-bool LoadingBar::init() { return true; }
+bool LoadingBar::init() {
+  return true;
+}
 
 bool LoadingBar::init(const std::string& name, TextureResType type, float percent) {
   setPercent(percent);

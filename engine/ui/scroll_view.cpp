@@ -10,7 +10,7 @@ namespace {
 constexpr float kBarWidth = 6;
 constexpr float kBarMargin = 3;
 constexpr float kBarMinLength = 24;
-constexpr Color4B kBarColor{40, 44, 60, 150};
+constexpr Color4B kBarColor{150, 156, 172, 170};
 }  // namespace
 
 ScrollView::ScrollView() = default;
@@ -61,10 +61,18 @@ Vec2 ScrollView::getInnerContainerPosition() const {
   return inner_ ? inner_->getPosition() : Vec2();
 }
 
-void ScrollView::jumpToTop() { jumpToPercentVertical(0); }
-void ScrollView::jumpToBottom() { jumpToPercentVertical(100); }
-void ScrollView::jumpToLeft() { jumpToPercentHorizontal(0); }
-void ScrollView::jumpToRight() { jumpToPercentHorizontal(100); }
+void ScrollView::jumpToTop() {
+  jumpToPercentVertical(0);
+}
+void ScrollView::jumpToBottom() {
+  jumpToPercentVertical(100);
+}
+void ScrollView::jumpToLeft() {
+  jumpToPercentHorizontal(0);
+}
+void ScrollView::jumpToRight() {
+  jumpToPercentHorizontal(100);
+}
 
 void ScrollView::jumpToPercentVertical(float percent) {
   if (!inner_) return;
@@ -90,20 +98,36 @@ float ScrollView::getScrolledPercentHorizontal() const {
 
 // ---- Children ---------------------------------------------------------------------------------
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { inner_->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { inner_->addChild(child, z, tag); }
+void ScrollView::addChild(Node* child) {
+  inner_->addChild(child);
+}
+void ScrollView::addChild(Node* child, int z) {
+  inner_->addChild(child, z);
+}
+void ScrollView::addChild(Node* child, int z, int tag) {
+  inner_->addChild(child, z, tag);
+}
 void ScrollView::addChild(Node* child, int z, const std::string& name) {
   inner_->addChild(child, z, name);
 }
-const RefVector<Node>& ScrollView::getChildren() const { return inner_->getChildren(); }
-std::size_t ScrollView::getChildrenCount() const { return inner_->getChildrenCount(); }
-Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
+const RefVector<Node>& ScrollView::getChildren() const {
+  return inner_->getChildren();
+}
+std::size_t ScrollView::getChildrenCount() const {
+  return inner_->getChildrenCount();
+}
+Node* ScrollView::getChildByTag(int tag) const {
+  return inner_->getChildByTag(tag);
+}
 Node* ScrollView::getChildByName(const std::string& name) const {
   return inner_->getChildByName(name);
 }
-void ScrollView::removeChild(Node* child, bool cleanup) { inner_->removeChild(child, cleanup); }
-void ScrollView::removeAllChildren() { inner_->removeAllChildren(); }
+void ScrollView::removeChild(Node* child, bool cleanup) {
+  inner_->removeChild(child, cleanup);
+}
+void ScrollView::removeAllChildren() {
+  inner_->removeAllChildren();
+}
 
 // ---- Touches ----------------------------------------------------------------------------------
 
@@ -157,7 +181,8 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
-  if (touch->getId() == followedId_ && sender_.get() != this) {
+  if (touch->getId() == followedId_ && sender_ && sender_.get() != this &&
+      sender_->getClaimedTouchId() == touch->getId()) {
     // Already followed through the widget it began on (which does not swallow): claim it so it
     // goes no further down, and let that widget's reports drive the drag.
     ownDuplicateId_ = touch->getId();
@@ -178,6 +203,9 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event) {
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
   if (touch->getId() == ownDuplicateId_) {
     ownDuplicateId_ = -1;
+    // The widget it began on went away meanwhile: nobody else will end the drag.
+    if (touch->getId() == followedId_ && (!sender_ || sender_->getClaimedTouchId() != followedId_))
+      stopFollowing();
     return;
   }
   RefPtr<ScrollView> keep(this);
@@ -188,6 +216,9 @@ void ScrollView::onTouchEnded(Touch* touch, Event* event) {
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
   if (touch->getId() == ownDuplicateId_) {
     ownDuplicateId_ = -1;
+    // The widget it began on went away meanwhile: nobody else will end the drag.
+    if (touch->getId() == followedId_ && (!sender_ || sender_->getClaimedTouchId() != followedId_))
+      stopFollowing();
     return;
   }
   RefPtr<ScrollView> keep(this);
@@ -207,8 +238,8 @@ void ScrollView::drawOverlay(Renderer& renderer, const AffineTransform& nodeToWo
     const float length = std::max(kBarMinLength, view.height * view.height / in.height);
     const float travel = view.height - length;
     const float y = travel * (1 - getScrolledPercentVertical() / 100);
-    fillRect(renderer, nodeToWorld,
-             Rect(view.width - kBarMargin - kBarWidth, y, kBarWidth, length), color);
+    fillRect(renderer, nodeToWorld, Rect(view.width - kBarMargin - kBarWidth, y, kBarWidth, length),
+             color);
   } else {
     if (in.width <= view.width || view.width <= 0) return;
     const float length = std::max(kBarMinLength, view.width * view.width / in.width);

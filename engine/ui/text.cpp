@@ -9,7 +9,9 @@ Text* Text::create(const std::string& text, const std::string& fontFile, float f
 Text::Text() = default;
 Text::~Text() = default;
 
-bool Text::init() { return init("", "", 0); }
+bool Text::init() {
+  return init("", "", 0);
+}
 
 bool Text::init(const std::string& text, const std::string& fontFile, float fontSize) {
   LabelDesc desc;
@@ -23,7 +25,9 @@ bool Text::init(const std::string& text, const std::string& fontFile, float font
   return true;
 }
 
-void Text::fitToLabel() { setContentSize(label_->getContentSize()); }
+void Text::fitToLabel() {
+  setContentSize(label_->getContentSize());
+}
 
 void Text::setString(const std::string& text) {
   if (text == label_->getString()) return;
@@ -31,14 +35,18 @@ void Text::setString(const std::string& text) {
   fitToLabel();
 }
 
-const std::string& Text::getString() const { return label_->getString(); }
+const std::string& Text::getString() const {
+  return label_->getString();
+}
 
 void Text::setFontName(const std::string& file) {
   label_->setFont(file, label_->getFontSize());
   fitToLabel();
 }
 
-const std::string& Text::getFontName() const { return label_->getFont(); }
+const std::string& Text::getFontName() const {
+  return label_->getFont();
+}
 
 void Text::setFontSize(float size) {
   label_->setFontSize(size);
@@ -49,8 +57,12 @@ float Text::getFontSize() const {
   return label_->getFontSize() > 0 ? label_->getFontSize() : Label::kDefaultSize;
 }
 
-void Text::setTextColor(Color4B color) { label_->setTextColor(color); }
-Color4B Text::getTextColor() const { return label_->getTextColor(); }
+void Text::setTextColor(Color4B color) {
+  label_->setTextColor(color);
+}
+Color4B Text::getTextColor() const {
+  return label_->getTextColor();
+}
 
 void Text::enableOutline(Color4B color, int width) {
   label_->enableOutline(color, float(width > 0 ? width : 0));
@@ -68,19 +80,30 @@ void Text::setTextAreaSize(Size size) {
   fitToLabel();
 }
 
-Size Text::getTextAreaSize() const { return label_->getDesc().dimensions; }
+void Text::setLabelDesc(const LabelDesc& desc) {
+  label_->setDesc(desc);
+  fitToLabel();
+}
+
+Size Text::getTextAreaSize() const {
+  return label_->getDesc().dimensions;
+}
 
 void Text::setTextHorizontalAlignment(TextHAlign alignment) {
   label_->setAlignment(alignment, label_->getDesc().vAlign);
 }
 
-TextHAlign Text::getTextHorizontalAlignment() const { return label_->getDesc().hAlign; }
+TextHAlign Text::getTextHorizontalAlignment() const {
+  return label_->getDesc().hAlign;
+}
 
 void Text::setTextVerticalAlignment(TextVAlign alignment) {
   label_->setAlignment(label_->getDesc().hAlign, alignment);
 }
 
-TextVAlign Text::getTextVerticalAlignment() const { return label_->getDesc().vAlign; }
+TextVAlign Text::getTextVerticalAlignment() const {
+  return label_->getDesc().vAlign;
+}
 
 void Text::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   label_->setColor(getDisplayedColor());

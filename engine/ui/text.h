@@ -54,6 +54,8 @@ class Text : public Widget {
   void setTextVerticalAlignment(TextVAlign alignment);
   TextVAlign getTextVerticalAlignment() const;
 
+  // Replaces the whole style and text at once (one re-render); a box width also wraps the lines.
+  void setLabelDesc(const LabelDesc& desc);
   // The label that draws the text (owned by the widget).
   Label* getRenderer() const { return label_.get(); }
 

@@ -8,6 +8,8 @@
 // widget's; the content size is the label's (characters x cell width by cell height). A missing
 // atlas image or a cell size that is not positive is reported by the label, which then shows
 // nothing. Characters outside the atlas leave their cell empty.
+//
+// Not here: outlines, spacing between cells, colours other than the node's tint.
 #pragma once
 
 #include <string>

@@ -7,6 +7,8 @@
 // It wraps an engine::LabelBMFont (engine/scene/label.h) drawn with its lower-left corner at the
 // widget's; the content size is the label's. A missing or broken font is reported by the label,
 // which then shows nothing; the string is kept and shown once a usable font is set.
+//
+// Not here: wrapping to a width, alignment of lines, colours other than the node's tint.
 #pragma once
 
 #include <string>

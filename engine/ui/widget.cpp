@@ -19,11 +19,17 @@ SpriteFrame* loadWidgetFrame(const std::string& name, TextureResType type) {
   return frame ? frame : frames.getPlaceholderFrame();
 }
 
-Widget::Widget() { setAnchorPoint({0.5f, 0.5f}); }
+Widget::Widget() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
-Widget::~Widget() { removeListener(); }
+Widget::~Widget() {
+  removeListener();
+}
 
-bool Widget::init() { return true; }
+bool Widget::init() {
+  return true;
+}
 
 void Widget::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -40,6 +46,7 @@ void Widget::setBright(bool bright) {
 
 void Widget::setTouchEnabled(bool enabled) {
   if (touchEnabled_ == enabled) return;
+  if (!enabled) cancelPress();
   touchEnabled_ = enabled;
   updateListener();
 }
@@ -55,15 +62,22 @@ void Widget::setHighlighted(bool highlighted) {
   onPressStateChanged();
 }
 
+namespace {
+// Whether a world point lies in the node's content rectangle; never for a node squashed flat
+// (scale 0 on an axis), whose transform cannot be inverted.
+bool insideContent(const Node* node, Vec2 worldPoint) {
+  const AffineTransform t = node->getNodeToWorldTransform();
+  if (t.a * t.d - t.b * t.c == 0) return false;
+  const Size s = node->getContentSize();
+  return Rect(0, 0, s.width, s.height).containsPoint(t.inverse().apply(worldPoint));
+}
+}  // namespace
+
 bool Widget::hitTest(Vec2 worldPoint) const {
-  const Size s = getContentSize();
-  if (!Rect(0, 0, s.width, s.height).containsPoint(convertToNodeSpace(worldPoint))) return false;
+  if (!insideContent(this, worldPoint)) return false;
   for (Node* p = getParent(); p; p = p->getParent()) {
     auto* w = dynamic_cast<Widget*>(p);
-    if (!w || !w->isClippingChildren()) continue;
-    const Size ps = w->getContentSize();
-    if (!Rect(0, 0, ps.width, ps.height).containsPoint(w->convertToNodeSpace(worldPoint)))
-      return false;
+    if (w && w->isClippingChildren() && !insideContent(w, worldPoint)) return false;
   }
   return true;
 }
@@ -72,6 +86,12 @@ Widget* Widget::getWidgetParent() const {
   for (Node* p = getParent(); p; p = p->getParent())
     if (auto* w = dynamic_cast<Widget*>(p)) return w;
   return nullptr;
+}
+
+bool Widget::isShownInTree() const {
+  for (const Node* n = this; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  return true;
 }
 
 bool Widget::areAncestorsEnabled() const {
@@ -87,9 +107,6 @@ void Widget::onEnter() {
 
 void Widget::onExit() {
   removeListener();
-  pressing_ = false;
-  pressId_ = -1;
-  setHighlighted(false);
   Node::onExit();
 }
 
@@ -111,6 +128,10 @@ void Widget::updateListener() {
 }
 
 void Widget::removeListener() {
+  // A press in progress ends silently: its touch will not come back here.
+  pressing_ = false;
+  pressId_ = -1;
+  setHighlighted(false);
   if (!listener_) return;
   if (Director* director = Director::peekInstance())
     director->getEventDispatcher()->removeEventListener(listener_);
@@ -167,7 +188,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
   RefPtr<Widget> keep(this);
   touchEnded_ = touch->getLocation();
   const bool wasPressing = pressing_;
-  const bool inside = pressing_ && hitTest(touchEnded_);
+  const bool inside = pressing_ && isShownInTree() && hitTest(touchEnded_);
   pressing_ = false;
   pressId_ = -1;
   setHighlighted(false);

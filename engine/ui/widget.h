@@ -21,8 +21,10 @@
 //   and its widget ancestors are enabled. Invisible widgets get no touches (the dispatcher skips
 //   them).
 // - Phases reach the touch listener as Began, Moved..., then exactly one of Ended (released
-//   inside: the click listener runs right after) or Canceled (released outside, cancelled by the
-//   system, or taken over by a scrolling ancestor: see cancelPress()).
+//   inside and still shown: the click listener runs right after) or Canceled (released outside,
+//   cancelled by the system, taken over by a scrolling ancestor (see cancelPress()), or the widget
+//   was disabled or lost touch-enabled meanwhile). A widget that leaves the running scene drops
+//   its press silently.
 // - Touch phases are also offered to the nearest widget ancestor (interceptTouchEvent), which is
 //   how a ScrollView turns a press on one of its items into a drag.
 // - Kinds draw their own parts (images, text) in draw(), under the children with z >= 0; those
@@ -89,6 +91,8 @@ class Widget : public Node {
   // more of this touch. Used by scrolling ancestors when a press turns into a drag. No effect
   // when no press is in progress.
   void cancelPress();
+  // Id of the touch this widget claimed and still follows (also after cancelPress()), or -1.
+  int getClaimedTouchId() const { return pressId_; }
   // World positions (design units) of the current or last claimed touch.
   Vec2 getTouchBeganPosition() const { return touchBegan_; }
   Vec2 getTouchMovePosition() const { return touchMoved_; }
@@ -114,6 +118,8 @@ class Widget : public Node {
   Widget* getWidgetParent() const;
   // Whether every widget ancestor is enabled.
   bool areAncestorsEnabled() const;
+  // Whether this node and all its ancestors are visible.
+  bool isShownInTree() const;
   // Sends a phase to the touch listener (and, for Ended, the click listener).
   void emitTouchEvent(TouchEventType type);
 
