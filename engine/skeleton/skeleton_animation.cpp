@@ -45,7 +45,7 @@ struct Track {
   Entry entry;
   double clock = 0;  // seconds since the entry started (or, when idle, since queueing began)
   std::vector<Queued> queue;
-  double nextAt = 0;  // clock time at which queue.front() takes over
+  double nextAt = 0;    // clock time at which queue.front() takes over
   unsigned serial = 0;  // changes whenever the entry is replaced or cleared
 };
 
@@ -140,7 +140,8 @@ struct SkeletonAnimation::State {
           break;
       }
     }
-    for (const skel::ColorTimeline& tl : a.colors) tl.keys.evaluate(time, &color[std::size_t(tl.slot) * 4]);
+    for (const skel::ColorTimeline& tl : a.colors)
+      tl.keys.evaluate(time, &color[std::size_t(tl.slot) * 4]);
     for (const skel::AttachmentTimeline& tl : a.attachments) {
       const int k = tl.keyAt(time);
       if (k >= 0) attachment[std::size_t(tl.slot)] = tl.names[std::size_t(k)];
@@ -160,7 +161,8 @@ struct SkeletonAnimation::State {
       const BonePose& p = bones[i];
       const float r = p.rotation * float(M_PI / 180.0);
       const float c = std::cos(r), s = std::sin(r);
-      const AffineTransform local{c * p.scaleX, s * p.scaleX, -s * p.scaleY, c * p.scaleY, p.x, p.y};
+      const AffineTransform local{c * p.scaleX, s * p.scaleX, -s * p.scaleY,
+                                  c * p.scaleY, p.x,          p.y};
       const int parent = d->bones[i].parent;
       world[i] = parent < 0 ? local : world[std::size_t(parent)] * local;
     }
@@ -205,8 +207,7 @@ struct SkeletonAnimation::State {
       Track& t = tracks[std::size_t(track)];
       const unsigned serial = t.serial;
       const double end = t.clock + dt;
-      const double queuedAt =
-          t.queue.empty() ? std::numeric_limits<double>::infinity() : t.nextAt;
+      const double queuedAt = t.queue.empty() ? std::numeric_limits<double>::infinity() : t.nextAt;
       if (!t.active) {
         if (end < queuedAt - kTimeSlack) {
           if (!t.queue.empty()) t.clock = end;
@@ -238,8 +239,7 @@ struct SkeletonAnimation::State {
                                              : duration;
       const bool reachesBoundary =
           boundary <= end + kTimeSlack && boundary <= queuedAt + kTimeSlack;
-      const bool reachesQueued =
-          queuedAt <= end + kTimeSlack && queuedAt <= boundary + kTimeSlack;
+      const bool reachesQueued = queuedAt <= end + kTimeSlack && queuedAt <= boundary + kTimeSlack;
       double stop = reachesBoundary ? boundary : reachesQueued ? queuedAt : end;
       stop = std::max(stop, t.clock);
 
@@ -384,8 +384,12 @@ void SkeletonAnimation::setFlippedX(bool flipped) {
 void SkeletonAnimation::setFlippedY(bool flipped) {
   if (state_) state_->flipY = flipped;
 }
-bool SkeletonAnimation::isFlippedX() const { return state_ && state_->flipX; }
-bool SkeletonAnimation::isFlippedY() const { return state_ && state_->flipY; }
+bool SkeletonAnimation::isFlippedX() const {
+  return state_ && state_->flipX;
+}
+bool SkeletonAnimation::isFlippedY() const {
+  return state_ && state_->flipY;
+}
 
 void SkeletonAnimation::setTimeScale(float scale) {
   if (state_) state_->timeScale = std::isfinite(scale) && scale > 0 ? scale : 0;
@@ -443,7 +447,9 @@ void SkeletonAnimation::onEnter() {
   scheduleUpdate();
 }
 
-void SkeletonAnimation::update(float dt) { advance(dt); }
+void SkeletonAnimation::update(float dt) {
+  advance(dt);
+}
 
 void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (!state_) return;

@@ -12,6 +12,18 @@
 //
 // The node advances itself every frame while running. Its origin is the skeleton's root.
 // An unknown animation or skin is logged once (Msg::SkeletonUnknown) and ignored.
+//
+// Playing rules:
+// - A once-only animation holds its last pose after it completes, until replaced or cleared.
+// - addAnimation starts the queued animation when the current one next ends (for a looping one:
+//   the end of its current loop), `delay` seconds later; on an idle track `delay` from now.
+// - The pose persists between frames: each track writes the values its keys cover, so a cleared
+//   track leaves what it last set. A new animation on track 0 (set or queued) first returns the
+//   skeleton to its setup pose. Tracks are 0 .. 15.
+// - Listeners run inside advance() and may call anything here, replace themselves or remove the
+//   node from its parent: the node stays alive until advance() returns. An animation set from a
+//   listener starts with the next frame.
+// Not done: crossfading between animations, meshes, constraints.
 #pragma once
 
 #include <functional>

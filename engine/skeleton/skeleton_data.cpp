@@ -28,7 +28,8 @@ void CurveKeys::evaluate(float t, float* out) const {
     return;
   }
   // First key strictly after t.
-  const std::size_t next = std::size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+  const std::size_t next =
+      std::size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
   if (next >= n) {
     for (int i = 0; i < stride; ++i) out[i] = v[(n - 1) * stride + i];
     return;
@@ -53,8 +54,12 @@ int lastKeyAt(const std::vector<float>& times, float t) {
 }
 }  // namespace
 
-int AttachmentTimeline::keyAt(float t) const { return lastKeyAt(times, t); }
-int DrawOrderTimeline::keyAt(float t) const { return lastKeyAt(times, t); }
+int AttachmentTimeline::keyAt(float t) const {
+  return lastKeyAt(times, t);
+}
+int DrawOrderTimeline::keyAt(float t) const {
+  return lastKeyAt(times, t);
+}
 
 }  // namespace skel
 
@@ -116,7 +121,8 @@ class Loader {
 
   // Optional number member: `fallback` when absent; false (reported) when of the wrong type or
   // beyond kMaxMagnitude.
-  bool number(const Value& o, const char* key, float fallback, float& out, const std::string& where);
+  bool number(const Value& o, const char* key, float fallback, float& out,
+              const std::string& where);
   bool requiredNumber(const Value& o, const char* key, float& out, const std::string& where);
   // Optional string member ("" when absent; null counts as absent when nullOk).
   bool string(const Value& o, const char* key, std::string& out, const std::string& where,
@@ -345,8 +351,8 @@ bool Loader::parseBones(const Value& root) {
       auto it = all.find(parent);
       if (it == all.end()) return fail("%s: parent '%s' is unknown", where.c_str(), parent.c_str());
       if (it->second >= int(i))
-        return fail("%s: parent '%s' comes after it (parents must be listed first)",
-                    where.c_str(), parent.c_str());
+        return fail("%s: parent '%s' comes after it (parents must be listed first)", where.c_str(),
+                    parent.c_str());
       bone.parent = it->second;
     }
     if (!number(b, "x", 0, bone.x, where) || !number(b, "y", 0, bone.y, where) ||
@@ -406,8 +412,7 @@ bool Loader::parseEvents(const Value& root) {
   if (!events) return true;
   for (rapidjson::SizeType i = 0; i < events->Size(); ++i) {
     const Value& e = (*events)[i];
-    if (!e.IsString())
-      return fail("events[%u] is %s, not a name", unsigned(i), typeName(e));
+    if (!e.IsString()) return fail("events[%u] is %s, not a name", unsigned(i), typeName(e));
     out_.events.emplace_back(e.GetString(), e.GetStringLength());
   }
   return true;
@@ -440,12 +445,12 @@ bool Loader::parseSkins(const Value& root) {
       if (slot < 0)
         return fail("skin '%s': slot '%s' is unknown", skinName.c_str(), slotName.c_str());
       if (!sm.value.IsObject())
-        return fail("skin '%s', slot '%s' is %s, not an object", skinName.c_str(),
-                    slotName.c_str(), typeName(sm.value));
+        return fail("skin '%s', slot '%s' is %s, not an object", skinName.c_str(), slotName.c_str(),
+                    typeName(sm.value));
       for (auto& am : sm.value.GetObject()) {
         const std::string attName(am.name.GetString(), am.name.GetStringLength());
-        const std::string where = "skin '" + skinName + "', slot '" + slotName +
-                                  "', attachment '" + attName + "'";
+        const std::string where =
+            "skin '" + skinName + "', slot '" + slotName + "', attachment '" + attName + "'";
         const Value& a = am.value;
         if (!a.IsObject()) return fail("%s is %s, not an object", where.c_str(), typeName(a));
         std::string regionName;
@@ -588,8 +593,7 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
             return fail("%s[%u]: 'name' must be an attachment name or null", at.c_str(),
                         unsigned(i));
           tl.times.push_back(t);
-          tl.names.push_back(n->value.IsNull() ? -1
-                                               : internAttachment(slot, n->value.GetString()));
+          tl.names.push_back(n->value.IsNull() ? -1 : internAttachment(slot, n->value.GetString()));
         }
         if (!tl.times.empty()) {
           extend(tl.times);
@@ -610,7 +614,8 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
           float t;
           if (!time(k, previous, t, at, int(i))) return false;
           previous = t;
-          if (!k.HasMember("color")) return fail("%s[%u]: 'color' is missing", at.c_str(), unsigned(i));
+          if (!k.HasMember("color"))
+            return fail("%s[%u]: 'color' is missing", at.c_str(), unsigned(i));
           float rgba[4];
           if (!color(k, "color", rgba, at + "[" + std::to_string(i) + "]")) return false;
           tl.keys.times.push_back(t);
@@ -652,8 +657,8 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
         slotsInOrder.push_back(slot);
       }
       if (slotsInOrder.size() != out_.slots.size())
-        return fail("%s[%u] lists %zu of the %zu slots (every slot once)", at.c_str(),
-                    unsigned(i), slotsInOrder.size(), out_.slots.size());
+        return fail("%s[%u] lists %zu of the %zu slots (every slot once)", at.c_str(), unsigned(i),
+                    slotsInOrder.size(), out_.slots.size());
       anim.drawOrder.times.push_back(t);
       anim.drawOrder.orders.push_back(std::move(slotsInOrder));
     }
@@ -689,7 +694,9 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
 // ---- SkeletonData ---------------------------------------------------------------------------
 
 SkeletonData::SkeletonData() : impl_(new Impl()) {}
-SkeletonData::~SkeletonData() { delete impl_; }
+SkeletonData::~SkeletonData() {
+  delete impl_;
+}
 
 SkeletonData* SkeletonData::load(const std::string& jsonFile, const std::string& atlasFile,
                                  float scale) {
@@ -715,7 +722,9 @@ bool SkeletonData::hasAnimation(const std::string& name) const {
   return impl_->findAnimation(name) >= 0;
 }
 
-bool SkeletonData::hasSkin(const std::string& name) const { return impl_->findSkin(name) >= 0; }
+bool SkeletonData::hasSkin(const std::string& name) const {
+  return impl_->findSkin(name) >= 0;
+}
 
 bool SkeletonData::hasEvent(const std::string& name) const {
   return std::find(impl_->events.begin(), impl_->events.end(), name) != impl_->events.end();
@@ -738,6 +747,8 @@ std::vector<std::string> SkeletonData::getSkinNames() const {
   return names;
 }
 
-const std::string& SkeletonData::getName() const { return impl_->name; }
+const std::string& SkeletonData::getName() const {
+  return impl_->name;
+}
 
 }  // namespace engine
