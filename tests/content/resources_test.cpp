@@ -81,7 +81,10 @@ TEST_P(Resources, FramesAndImages) {
       if (other) continue;
       std::size_t slash = path.find('/');
       std::string name = path.rfind("img_", 0) == 0 ? path.substr(slash + 1) : path;
-      if (!engine::TextureCache::getInstance().addImage(name)) missing.push_back(line);
+      const bool image = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+      if (image ? !engine::TextureCache::getInstance().addImage(name)
+                : !engine::FileUtils::getInstance().isFileExist(name))
+        missing.push_back(line);
     }
   }
 }
@@ -130,7 +133,8 @@ TEST_P(Resources, MapsWithTheirGroups) {
 TEST_P(Resources, Sounds) {
   engine::AudioEngine::destroyInstance();
   auto& audio = engine::AudioEngine::getInstance();
-  for (const std::string& file : lines("sounds.txt")) {
+  for (const std::string& line : lines("sounds.txt")) {
+    const std::string file = split(line, ' ').at(0);
     int before = log.count(engine::Msg::AudioLoad) + log.count(engine::Msg::FileNotFound);
     audio.preloadEffect(file);
     if (!engine::FileUtils::getInstance().isFileExist(file) ||

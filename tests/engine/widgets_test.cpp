@@ -431,7 +431,7 @@ TEST_F(WidgetsTest, ImageViewTakesTheImageSizeOrStretchesOverItsOwn) {
 
 TEST_F(WidgetsTest, ButtonLooksFollowPressAndEnable) {
   // With a pressed image, without one (darkened) and disabled without a disabled image (grey).
-  Button* withPressed = blueButton(scene, {300, 300});
+  blueButton(scene, {300, 300});
   Button* plain = Button::create("btn_orange_m.png", "", "", TextureResType::Plist);
   plain->setPosition(700, 300);
   scene->addChild(plain);
@@ -530,8 +530,9 @@ TEST_F(WidgetsTest, ShowcaseScene) {
   touches->touchBegan(0, pressed->convertToWorldSpaceAR({}));  // held while the picture is taken
   std::vector<uint8_t> px = view->capture();
   touches->touchEnded(0, pressed->convertToWorldSpaceAR({}));
-  if (const char* out = std::getenv("STORMCIRCUIT_WIDGETS_PNG"))
+  if (const char* out = std::getenv("STORMCIRCUIT_WIDGETS_PNG")) {
     EXPECT_TRUE(view->saveScreenshot(out));
+  }
 
   // An item scrolled above the list is cut off at the list's top edge.
   EXPECT_EQ(pixelAt(px, 890, 550), (Color4B{46, 52, 70, 255}));
