@@ -84,7 +84,10 @@ engine::Node* HostServices::makeOverlay(const std::string& title, const std::str
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   if (!scene) return nullptr;
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
-  auto* overlay = engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 215});
+  // A plain holder: the dimming colour is a child, so its opacity does not fade the texts.
+  auto* overlay = engine::create<engine::Node>();
+  overlay->setContentSize(size);
+  overlay->addChild(engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 215}), -1);
   if (auto* t = label(title, 40, {size.width / 2, size.height * 0.66f})) overlay->addChild(t, 0, "title");
   if (auto* b = label(body, 28, {size.width / 2, size.height * 0.52f})) overlay->addChild(b, 0, "body");
   // Everything under the overlay waits until it closes.
