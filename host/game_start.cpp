@@ -31,9 +31,12 @@ void GameStart::start() {
   if (!options_.trace.empty()) {
     trace_.open(options_.trace, std::ios::out | std::ios::trunc);
     if (trace_)
-      game::trace::setSink([this](const std::string& line) { trace_ << line << '\n' << std::flush; });
+      game::trace::setSink([this](const std::string& line) {
+        trace_ << line << '\n' << std::flush;
+      });
     else
-      std::fprintf(stderr, "stormcircuit: cannot write the trace file '%s'\n", options_.trace.c_str());
+      std::fprintf(stderr, "stormcircuit: cannot write the trace file '%s'\n",
+                   options_.trace.c_str());
   }
   services_.install();
   engine::Director* director = engine::Director::getInstance();

@@ -78,7 +78,9 @@ void HostServices::install() {
                               [this](const engine::HostArgs& a) { exitDialogFlag_ = a.at(0); });
 }
 
-void HostServices::uninstall() { engine::HostBridge::getInstance().unregisterAll(); }
+void HostServices::uninstall() {
+  engine::HostBridge::getInstance().unregisterAll();
+}
 
 engine::Node* HostServices::makeOverlay(const std::string& title, const std::string& body) {
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -88,8 +90,10 @@ engine::Node* HostServices::makeOverlay(const std::string& title, const std::str
   auto* overlay = engine::create<engine::Node>();
   overlay->setContentSize(size);
   overlay->addChild(engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 215}), -1);
-  if (auto* t = label(title, 40, {size.width / 2, size.height * 0.66f})) overlay->addChild(t, 0, "title");
-  if (auto* b = label(body, 28, {size.width / 2, size.height * 0.52f})) overlay->addChild(b, 0, "body");
+  if (auto* t = label(title, 40, {size.width / 2, size.height * 0.66f}))
+    overlay->addChild(t, 0, "title");
+  if (auto* b = label(body, 28, {size.width / 2, size.height * 0.52f}))
+    overlay->addChild(b, 0, "body");
   // Everything under the overlay waits until it closes.
   auto* blocker = engine::create<engine::EventListenerTouchOneByOne>();
   blocker->setSwallowTouches(true);
@@ -141,11 +145,11 @@ void HostServices::showExitDialog() {
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
   overlay->addChild(box("Quit", {size.width / 2 - 110, size.height * 0.4f}, {170, 60, 60, 255},
                         [this] { quit_ = true; }));
-  overlay->addChild(box("Stay", {size.width / 2 + 110, size.height * 0.4f}, {60, 130, 80, 255},
-                        [this] {
-                          if (exitDialog_) exitDialog_->removeFromParent();
-                          exitDialog_ = nullptr;
-                        }));
+  overlay->addChild(
+      box("Stay", {size.width / 2 + 110, size.height * 0.4f}, {60, 130, 80, 255}, [this] {
+        if (exitDialog_) exitDialog_->removeFromParent();
+        exitDialog_ = nullptr;
+      }));
 }
 
 void HostServices::onKey(const std::string& key, bool down) {

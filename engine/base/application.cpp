@@ -20,9 +20,13 @@ Application::~Application() {
   if (g_application == this) g_application = nullptr;
 }
 
-Application* Application::getInstance() { return g_application; }
+Application* Application::getInstance() {
+  return g_application;
+}
 
-void Application::setViewFactory(ViewFactory f) { factory() = std::move(f); }
+void Application::setViewFactory(ViewFactory f) {
+  factory() = std::move(f);
+}
 
 View* Application::createView(const std::string& name, const SurfaceAttributes& attributes) {
   return factory() ? factory()(name, attributes) : nullptr;

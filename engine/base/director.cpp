@@ -37,7 +37,9 @@ Director* Director::getInstance() {
   return slot;
 }
 
-Director* Director::peekInstance() { return instanceSlot(); }
+Director* Director::peekInstance() {
+  return instanceSlot();
+}
 
 void Director::destroyInstance() {
   Director*& slot = instanceSlot();
@@ -136,13 +138,17 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
   visibleSize_ = view_ ? visibleSizeFor(view_->getFrameSize(), designSize_, policy) : designSize_;
 }
 
-Size Director::getFrameSize() const { return view_ ? view_->getFrameSize() : designSize_; }
+Size Director::getFrameSize() const {
+  return view_ ? view_->getFrameSize() : designSize_;
+}
 
 Vec2 Director::convertToGL(Vec2 pixel) const {
   return worldToPixels(getFrameSize()).inverse().apply(pixel);
 }
 
-Renderer* Director::getRenderer() const { return view_ ? view_->getRenderer() : nullptr; }
+Renderer* Director::getRenderer() const {
+  return view_ ? view_->getRenderer() : nullptr;
+}
 
 AffineTransform Director::worldToPixels(Size target) const {
   // Uniform scale, centred: a window resized after start-up letterboxes instead of distorting.

@@ -31,9 +31,11 @@ class Scheduler;
 class View;
 
 enum class ResolutionPolicy {
-  // The design width is kept; visible height = frame height x design width / frame width, rounded up.
+  // The design width is kept; visible height = frame height x design width / frame width, rounded
+  // up.
   FixedWidth,
-  // The design height is kept; visible width = frame width x design height / frame height, rounded up.
+  // The design height is kept; visible width = frame width x design height / frame height, rounded
+  // up.
   FixedHeight,
 };
 
@@ -54,7 +56,9 @@ class Director {
   void replaceScene(Scene* scene);
   Scene* getRunningScene() const { return runningScene_; }
   // Told each time a scene becomes the running one (after the old one left).
-  void setSceneListener(std::function<void(Scene*)> listener) { sceneListener_ = std::move(listener); }
+  void setSceneListener(std::function<void(Scene*)> listener) {
+    sceneListener_ = std::move(listener);
+  }
 
   // ---- Frame loop ---------------------------------------------------------------------------
   // One frame with the view's frame time (fixed 1/60 s headless). Does nothing while stopped.

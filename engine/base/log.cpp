@@ -7,10 +7,24 @@ namespace engine {
 namespace {
 
 constexpr const char* kNames[] = {
-    "raw",          "file-not-found",  "file-unreadable", "file-write", "parse-error",  "format-error",
-    "frame-missing", "texture-load",   "font-load",       "audio-no-device", "audio-load",
-    "store-open",   "store-moved-aside", "store-write",   "skeleton-unknown", "bridge-missing",
-    "backend-feature", "usage",
+    "raw",
+    "file-not-found",
+    "file-unreadable",
+    "file-write",
+    "parse-error",
+    "format-error",
+    "frame-missing",
+    "texture-load",
+    "font-load",
+    "audio-no-device",
+    "audio-load",
+    "store-open",
+    "store-moved-aside",
+    "store-write",
+    "skeleton-unknown",
+    "bridge-missing",
+    "backend-feature",
+    "usage",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(Msg::Count));
 
@@ -46,8 +60,12 @@ void logMessage(Msg id, const char* format, ...) {
   emit(id, buffer);
 }
 
-void logLine(const std::string& text) { emit(Msg::Raw, text); }
+void logLine(const std::string& text) {
+  emit(Msg::Raw, text);
+}
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+  sink() = std::move(s);
+}
 
 }  // namespace engine

@@ -17,24 +17,24 @@ namespace engine {
 
 // Ids of every engine diagnostic. Keep in step with the text table in log.cpp.
 enum class Msg {
-  Raw,                // a line handed over as it is (logLine)
-  FileNotFound,       // a resource name found under no search path
-  FileUnreadable,     // a file exists but cannot be read
-  FileWrite,          // a file cannot be written
-  ParseError,         // a data file is malformed (JSON, XML, plist, TMX, layout, skeleton)
-  FormatError,        // a file parses but breaks its format's rules
-  FrameMissing,       // a sprite frame name not in the frame cache
-  TextureLoad,        // an image could not be decoded
-  FontLoad,           // a font could not be opened
-  AudioNoDevice,      // no audio device: the silent backend takes over
-  AudioLoad,          // a sound could not be decoded
-  StoreOpen,          // the settings store could not be opened
-  StoreMovedAside,    // a broken settings file was renamed aside
-  StoreWrite,         // a settings write failed
-  SkeletonUnknown,    // an unknown animation or skin name
-  BridgeMissing,      // a host method lookup failed
-  BackendFeature,     // the running backend lacks a feature
-  Usage,              // a bad command-line option
+  Raw,              // a line handed over as it is (logLine)
+  FileNotFound,     // a resource name found under no search path
+  FileUnreadable,   // a file exists but cannot be read
+  FileWrite,        // a file cannot be written
+  ParseError,       // a data file is malformed (JSON, XML, plist, TMX, layout, skeleton)
+  FormatError,      // a file parses but breaks its format's rules
+  FrameMissing,     // a sprite frame name not in the frame cache
+  TextureLoad,      // an image could not be decoded
+  FontLoad,         // a font could not be opened
+  AudioNoDevice,    // no audio device: the silent backend takes over
+  AudioLoad,        // a sound could not be decoded
+  StoreOpen,        // the settings store could not be opened
+  StoreMovedAside,  // a broken settings file was renamed aside
+  StoreWrite,       // a settings write failed
+  SkeletonUnknown,  // an unknown animation or skin name
+  BridgeMissing,    // a host method lookup failed
+  BackendFeature,   // the running backend lacks a feature
+  Usage,            // a bad command-line option
   Count
 };
 

@@ -26,7 +26,9 @@ AutoreleasePool& AutoreleasePool::instance() {
   return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+  objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
   // Releasing may delete objects whose destructors autorelease others: loop until empty.

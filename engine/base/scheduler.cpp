@@ -134,8 +134,9 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-  steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.removed; }),
-               steps_.end());
+  steps_.erase(
+      std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.removed; }),
+      steps_.end());
   timers_.erase(
       std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
       timers_.end());

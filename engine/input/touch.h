@@ -73,7 +73,7 @@ class EventListenerTouchOneByOne : public Ref {
   friend class EventDispatcher;
   bool swallow_ = false;
   bool enabled_ = true;
-  Node* node_ = nullptr;  // not retained: the node removes its listeners when it dies
+  Node* node_ = nullptr;      // not retained: the node removes its listeners when it dies
   std::vector<int> claimed_;  // ids of the touches this listener claimed
 };
 
@@ -102,7 +102,7 @@ class EventDispatcher {
   Touch* findTouch(int id) const;
 
   std::vector<EventListenerTouchOneByOne*> listeners_;  // retained
-  std::vector<Touch*> touches_;                          // retained, down now
+  std::vector<Touch*> touches_;                         // retained, down now
 };
 
 }  // namespace engine

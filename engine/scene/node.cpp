@@ -15,8 +15,12 @@ uint64_t nextArrival() {
   static uint64_t counter = 0;
   return ++counter;
 }
-Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
-ActionManager& actions() { return *Director::getInstance()->getActionManager(); }
+Scheduler& scheduler() {
+  return *Director::getInstance()->getScheduler();
+}
+ActionManager& actions() {
+  return *Director::getInstance()->getActionManager();
+}
 }  // namespace
 
 Node::Node() = default;
@@ -34,7 +38,9 @@ Node::~Node() {
 
 // ---- Children ---------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
   assert(child && "addChild: null child");
@@ -157,7 +163,9 @@ void Node::setContentSize(Size size) {
   transformDirty_ = true;
 }
 
-void Node::setScale(float s) { setScale(s, s); }
+void Node::setScale(float s) {
+  setScale(s, s);
+}
 
 void Node::setScale(float sx, float sy) {
   scaleX_ = sx;
@@ -165,8 +173,12 @@ void Node::setScale(float sx, float sy) {
   transformDirty_ = true;
 }
 
-void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
-void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+void Node::setScaleX(float sx) {
+  setScale(sx, scaleY_);
+}
+void Node::setScaleY(float sy) {
+  setScale(scaleX_, sy);
+}
 
 void Node::setRotation(float degrees) {
   rotation_ = degrees;
@@ -193,9 +205,13 @@ AffineTransform Node::getNodeToWorldTransform() const {
   return t;
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+  return getWorldToNodeTransform().apply(world);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+  return getNodeToWorldTransform().apply(local);
+}
 
 Vec2 Node::convertToNodeSpaceAR(Vec2 world) const {
   return convertToNodeSpace(world) - getAnchorPointInPoints();
@@ -296,11 +312,21 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actions().removeAction(action); }
-void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actions().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
+void Node::stopAllActions() {
+  actions().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+  actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+  actions().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+  actions().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+  return actions().getActionByTag(tag, this);
+}
 std::size_t Node::getNumberOfRunningActions() const {
   return actions().getNumberOfRunningActionsInTarget(this);
 }
@@ -308,12 +334,17 @@ std::size_t Node::getNumberOfRunningActions() const {
 // ---- Scheduling -------------------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
-  scheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, !running_ || paused_);
+  scheduler().scheduleUpdate(
+      this, [this](float dt) { update(dt); }, !running_ || paused_);
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  scheduler().unscheduleUpdate(this);
+}
 
-void Node::schedule(ScheduleFunc fn, const std::string& key) { schedule(std::move(fn), 0, key); }
+void Node::schedule(ScheduleFunc fn, const std::string& key) {
+  schedule(std::move(fn), 0, key);
+}
 
 void Node::schedule(ScheduleFunc fn, float interval, const std::string& key) {
   schedule(std::move(fn), interval, kRepeatForever, 0, key);
@@ -328,11 +359,17 @@ void Node::scheduleOnce(ScheduleFunc fn, float delay, const std::string& key) {
   scheduler().schedule(std::move(fn), this, 0, 0, delay, !running_ || paused_, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+  scheduler().unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+  return scheduler().isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+  scheduler().unscheduleAllForTarget(this);
+}
 
 // ---- Drawing ----------------------------------------------------------------------------------
 

@@ -14,9 +14,13 @@ bool SpriteFrame::init(Texture* texture, Rect rect, bool rotated, Vec2 offset, S
   return true;
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+  setAnchorPoint({0.5f, 0.5f});
+}
 
-bool Sprite::init() { return true; }
+bool Sprite::init() {
+  return true;
+}
 
 bool Sprite::init(Texture* texture) {
   if (!texture) return false;
@@ -44,8 +48,12 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (frame) setContentSize(frame->getOriginalSize());
 }
 
-void Sprite::setFlippedX(bool flipped) { flipX_ = flipped; }
-void Sprite::setFlippedY(bool flipped) { flipY_ = flipped; }
+void Sprite::setFlippedX(bool flipped) {
+  flipX_ = flipped;
+}
+void Sprite::setFlippedY(bool flipped) {
+  flipY_ = flipped;
+}
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& t) {
   if (!frame_) return;

@@ -21,9 +21,7 @@ class SpriteFrame : public Ref {
  public:
   // rect: pixels in the texture, from its top-left; as stored (w/h swapped when rotated).
   bool init(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
-  bool init(Texture* texture, Rect rect) {
-    return init(texture, rect, false, {}, rect.size);
-  }
+  bool init(Texture* texture, Rect rect) { return init(texture, rect, false, {}, rect.size); }
   Texture* getTexture() const { return texture_.get(); }
   const Rect& getRect() const { return rect_; }
   bool isRotated() const { return rotated_; }

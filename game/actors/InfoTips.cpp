@@ -18,12 +18,18 @@ namespace {
 
 const char* soundOfType(int type) {
   switch (type) {
-    case 2: return "noticeFindGun.mp3";
-    case 3: return "noticeExpShow.mp3";
-    case 4: return "noticeGasComing.mp3";
-    case 5: return "noticeGasDiffusion.mp3";
-    case 6: return "noticeBoomComing.mp3";
-    default: return nullptr;
+    case 2:
+      return "noticeFindGun.mp3";
+    case 3:
+      return "noticeExpShow.mp3";
+    case 4:
+      return "noticeGasComing.mp3";
+    case 5:
+      return "noticeGasDiffusion.mp3";
+    case 6:
+      return "noticeBoomComing.mp3";
+    default:
+      return nullptr;
   }
 }
 
@@ -55,7 +61,8 @@ bool InfoTips::loadLayout() {
   addChild(root);
   killPanel_ = UIUtils::seekNodeByName(root, "panel_killtips");
   killNameText_ = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_name"));
-  killNumText_ = dynamic_cast<engine::ui::TextBMFont*>(UIUtils::seekNodeByName(root, "bfl_killnum"));
+  killNumText_ =
+      dynamic_cast<engine::ui::TextBMFont*>(UIUtils::seekNodeByName(root, "bfl_killnum"));
   contentText_ = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_content"));
   return true;
 }
@@ -71,8 +78,7 @@ bool InfoTips::initInfoTips() {
 bool InfoTips::initInfoTips(int type, const std::string& a, const std::string& b, int n) {
   loadLayout();
   showInfo(type, a, b, n);
-  if (auto* kill = dynamic_cast<engine::ui::ImageView*>(
-          UIUtils::seekNodeByName(this, "img_kill")))
+  if (auto* kill = dynamic_cast<engine::ui::ImageView*>(UIUtils::seekNodeByName(this, "img_kill")))
     kill->loadTexture("combo_10.png", engine::ui::TextureResType::Local);
   scheduleUpdate();
   return true;
@@ -108,21 +114,23 @@ void InfoTips::showInfo(int type, const std::string& a, const std::string& b, in
        engine::DelayTime::create(2),
        engine::Spawn::create({engine::ScaleTo::create(0.1f, 2), engine::FadeOut::create(0.08f)}),
        engine::Hide::create()}));
-  if (const char* sound = soundOfType(type)) SoundManager::getInstance()->playEffectMusic(sound, false);
+  if (const char* sound = soundOfType(type))
+    SoundManager::getInstance()->playEffectMusic(sound, false);
 }
 
 void InfoTips::showInfo(const std::string& text, bool isKey) {
   stopAllActions();
-  const std::string shown = isKey ? DataManager::getInstance()->getStringByName(text.c_str()) : text;
+  const std::string shown =
+      isKey ? DataManager::getInstance()->getStringByName(text.c_str()) : text;
   if (contentText_) contentText_->setString(shown);
   trace::emit("notice", {{"text", shown}});
   setOpacity(0);
   setPositionY(engine::Director::getInstance()->getVisibleSize().height / 2 + 30);
   setVisible(true);
-  runAction(engine::Sequence::create(
-      {engine::FadeIn::create(0.2f),
-       engine::Spawn::create({engine::MoveBy::create(0.8f, {0, 80}), engine::FadeOut::create(1.2f)}),
-       engine::Hide::create()}));
+  runAction(engine::Sequence::create({engine::FadeIn::create(0.2f),
+                                      engine::Spawn::create({engine::MoveBy::create(0.8f, {0, 80}),
+                                                             engine::FadeOut::create(1.2f)}),
+                                      engine::Hide::create()}));
 }
 
 }  // namespace game

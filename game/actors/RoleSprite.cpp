@@ -8,7 +8,9 @@
 
 namespace game {
 namespace {
-bool beginsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool beginsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 }  // namespace
 
 RoleSprite* RoleSprite::createRole(int roleId, int skinId, int nameIndex, bool isAI) {
@@ -83,15 +85,33 @@ void RoleSprite::changeAction(int kind) {
       roleSkeleton_->setAnimation(0, ownSkeleton ? "await_fight_1" : "await", true);
       if (roleId_ == 0) isMove_ = false;
       return;
-    case 1: roleSkeleton_->setAnimation(0, "dead", false); return;
-    case 2: roleSkeleton_->setAnimation(0, "run", true); return;
-    case 3: roleSkeleton_->setAnimation(0, "run2", true); return;
-    case 4: roleSkeleton_->setAnimation(0, "run3", true); return;
-    case 5: roleSkeleton_->setAnimation(0, "run4", true); return;
-    case 6: roleSkeleton_->setAnimation(0, "daggerattack", true); return;
-    case 7: roleSkeleton_->setAnimation(0, "gunattack", false); return;
-    case 8: roleSkeleton_->setAnimation(0, "treatment", true); return;
-    case 9: roleSkeleton_->setAnimation(0, "injured", true); return;
+    case 1:
+      roleSkeleton_->setAnimation(0, "dead", false);
+      return;
+    case 2:
+      roleSkeleton_->setAnimation(0, "run", true);
+      return;
+    case 3:
+      roleSkeleton_->setAnimation(0, "run2", true);
+      return;
+    case 4:
+      roleSkeleton_->setAnimation(0, "run3", true);
+      return;
+    case 5:
+      roleSkeleton_->setAnimation(0, "run4", true);
+      return;
+    case 6:
+      roleSkeleton_->setAnimation(0, "daggerattack", true);
+      return;
+    case 7:
+      roleSkeleton_->setAnimation(0, "gunattack", false);
+      return;
+    case 8:
+      roleSkeleton_->setAnimation(0, "treatment", true);
+      return;
+    case 9:
+      roleSkeleton_->setAnimation(0, "injured", true);
+      return;
     case 10: {
       const char* idle = "await_main_1";
       if (skinType_ <= 20)

@@ -31,15 +31,21 @@ void AdsUtils::showIns() {
   }
 }
 
-void AdsUtils::showInstl() { callHost("showInstlStatic"); }
+void AdsUtils::showInstl() {
+  callHost("showInstlStatic");
+}
 
 void AdsUtils::showVideoAds() {
   DataManager::getInstance()->setLoadedVideoNum(-1);
   callHost("showVideoStatic");
 }
 
-void AdsUtils::gotoApp1() { callHost("gotoApp1"); }
-void AdsUtils::gotoApp2() { callHost("gotoApp2"); }
+void AdsUtils::gotoApp1() {
+  callHost("gotoApp1");
+}
+void AdsUtils::gotoApp2() {
+  callHost("gotoApp2");
+}
 
 void AdsUtils::setIsShowExitDialog(int flag) {
   engine::HostBridge::getInstance().callStaticVoidMethod(kHostClass, "setIsShowExitDialog", flag);

@@ -6,7 +6,9 @@
 
 namespace game {
 
-BaseLayer* BaseLayer::createLayer() { return createNamedLayer<BaseLayer>("BaseLayer"); }
+BaseLayer* BaseLayer::createLayer() {
+  return createNamedLayer<BaseLayer>("BaseLayer");
+}
 
 engine::Scene* BaseLayer::createScene() {
   return UIUtils::createScene(engine::create<engine::Layer>());
@@ -18,7 +20,9 @@ bool BaseLayer::init() {
   initData();
   initUI();
   auto* listener = engine::create<engine::EventListenerTouchOneByOne>();
-  listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+  listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+    return onTouchBegan(t, e);
+  };
   listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
   listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
   engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -26,7 +30,9 @@ bool BaseLayer::init() {
   return true;
 }
 
-bool BaseLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool BaseLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
+}
 void BaseLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
 void BaseLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
 

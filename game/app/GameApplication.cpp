@@ -63,8 +63,9 @@ bool GameApplication::applicationDidFinishLaunching() {
   auto& frames = engine::SpriteFrameCache::getInstance();
   for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
     frames.addSpriteFramesWithFile(sheet);
-  director->setSceneListener(
-      [](engine::Scene* scene) { trace::emit("scene", {{"scene", scene->getName()}}); });
+  director->setSceneListener([](engine::Scene* scene) {
+    trace::emit("scene", {{"scene", scene->getName()}});
+  });
   director->runWithScene(LoadScene::createScene());
   return true;
 }

@@ -14,7 +14,7 @@ MainScene* MainScene::createScene() {
   if (!scene) return nullptr;
   g_mainScene = scene;  // screens built during init look it up
   scene->setName("MainScene");
-  scene->retain();      // kept for the rest of the run
+  scene->retain();  // kept for the rest of the run
   if (!scene->init()) {
     g_mainScene = nullptr;
     scene->release();

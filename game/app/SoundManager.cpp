@@ -6,21 +6,44 @@
 namespace game {
 namespace {
 
-engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
-bool musicOn() { return DataManager::getInstance()->getIsMusic(); }
+engine::AudioEngine& audio() {
+  return engine::AudioEngine::getInstance();
+}
+bool musicOn() {
+  return DataManager::getInstance()->getIsMusic();
+}
 
 // In preload order; "run.mp3" is listed twice on purpose.
 constexpr const char* kPreloads[] = {
-    "click.mp3",         "opening.mp3",          "open.mp3",
-    "charge_shoot.mp3",  "missile_shoot.mp3",    "shot_shoot.mp3",
-    "reload.mp3",        "plane.mp3",            "boom.mp3",
-    "skydivingBegin.mp3", "skydivingWind.mp3",   "skydivingToGround.mp3",
-    "noticeFindGun.mp3", "noticeExpShow.mp3",    "noticeGasComing.mp3",
-    "noticeGasDiffusion.mp3", "noticeBoomComing.mp3", "gasAlert.mp3",
-    "boomingAlert.mp3",  "maleDeath.mp3",        "run.mp3",
-    "pick_item.mp3",     "flash.mp3",            "run.mp3",
-    "waitSceneCutDown.mp3", "kill2.mp3",         "kill3.mp3",
-    "kill4.mp3",         "kill5.mp3",
+    "click.mp3",
+    "opening.mp3",
+    "open.mp3",
+    "charge_shoot.mp3",
+    "missile_shoot.mp3",
+    "shot_shoot.mp3",
+    "reload.mp3",
+    "plane.mp3",
+    "boom.mp3",
+    "skydivingBegin.mp3",
+    "skydivingWind.mp3",
+    "skydivingToGround.mp3",
+    "noticeFindGun.mp3",
+    "noticeExpShow.mp3",
+    "noticeGasComing.mp3",
+    "noticeGasDiffusion.mp3",
+    "noticeBoomComing.mp3",
+    "gasAlert.mp3",
+    "boomingAlert.mp3",
+    "maleDeath.mp3",
+    "run.mp3",
+    "pick_item.mp3",
+    "flash.mp3",
+    "run.mp3",
+    "waitSceneCutDown.mp3",
+    "kill2.mp3",
+    "kill3.mp3",
+    "kill4.mp3",
+    "kill5.mp3",
 };
 static_assert(sizeof(kPreloads) / sizeof(kPreloads[0]) == 29);
 
@@ -84,6 +107,8 @@ void SoundManager::resumeGameBgMusic() {
   if (currentTrack_ == 0) currentTrack_ = 1;
 }
 
-void SoundManager::pauseGameBgMusic() { audio().pauseBackgroundMusic(); }
+void SoundManager::pauseGameBgMusic() {
+  audio().pauseBackgroundMusic();
+}
 
 }  // namespace game

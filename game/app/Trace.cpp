@@ -12,19 +12,33 @@ Sink& sink() {
 }
 }  // namespace
 
-void setSink(Sink s) { sink() = std::move(s); }
-bool enabled() { return bool(sink()); }
+void setSink(Sink s) {
+  sink() = std::move(s);
+}
+bool enabled() {
+  return bool(sink());
+}
 
 std::string escape(const std::string& text) {
   std::string out;
   out.reserve(text.size() + 8);
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buffer[8];

@@ -24,7 +24,9 @@ int UIUtils::fixedModel = 2;
 
 // ---- Layouts, lookup and binding --------------------------------------------------------------
 
-Node* UIUtils::loadLayout(const std::string& file) { return engine::ui::LayoutReader::createNode(file); }
+Node* UIUtils::loadLayout(const std::string& file) {
+  return engine::ui::LayoutReader::createNode(file);
+}
 
 Node* UIUtils::seekNodeByName(Node* root, const std::string& name) {
   if (!root) return nullptr;
@@ -75,13 +77,13 @@ void UIUtils::hideDialog(Node* root, const std::string& name, float t) {
   Node* child = root->getChildByName(name);
   if (!child) return;
   const float sx = child->getScaleX(), sy = child->getScaleY();
-  child->runAction(engine::Sequence::create(
-      {engine::EaseBackIn::create(engine::ScaleTo::create(t, 0)),
-       engine::CallFunc::create([root, child, sx, sy] {
-         root->setVisible(false);
-         child->setVisible(false);
-         child->setScale(sx, sy);
-       })}));
+  child->runAction(
+      engine::Sequence::create({engine::EaseBackIn::create(engine::ScaleTo::create(t, 0)),
+                                engine::CallFunc::create([root, child, sx, sy] {
+                                  root->setVisible(false);
+                                  child->setVisible(false);
+                                  child->setScale(sx, sy);
+                                })}));
 }
 
 // ---- Frame animations -------------------------------------------------------------------------
@@ -159,7 +161,9 @@ float UIUtils::getVectorRadians(float x1, float y1, float x2, float y2) {
   return std::acos(c);
 }
 
-int UIUtils::getZOrderByYAxis(int y) { return 1000 - y / 20; }
+int UIUtils::getZOrderByYAxis(int y) {
+  return 1000 - y / 20;
+}
 
 float UIUtils::rotateDirection(float a, float b) {
   constexpr float kTwoPi = 2 * engine::kPi;

@@ -31,11 +31,15 @@ const rapidjson::Value* tableArray(const rapidjson::Document* doc, const char* k
   return &it->value;
 }
 
-float floatOf(const rapidjson::Value& o, const char* key) { return engine::jsonFloat(o, key, 0); }
+float floatOf(const rapidjson::Value& o, const char* key) {
+  return engine::jsonFloat(o, key, 0);
+}
 
 }  // namespace
 
-void UIUtils::logParseError() { engine::logLine("解析出现错误"); }
+void UIUtils::logParseError() {
+  engine::logLine("解析出现错误");
+}
 
 int UIUtils::getJsonIntData(const rapidjson::Value& object, const char* key) {
   return engine::jsonInt(object, key, 0);

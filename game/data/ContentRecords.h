@@ -30,9 +30,9 @@ struct WeaponInformation {
   std::string name;
   std::string skinname;  // skin inside the "gun" skeleton
   int clipnum = 0;
-  float speed = 0;  // bullet speed, units per second
-  float range = 0;  // bullet range, units
-  int currclip = 0;  // shots left; set to clipnum when read
+  float speed = 0;        // bullet speed, units per second
+  float range = 0;        // bullet range, units
+  int currclip = 0;       // shots left; set to clipnum when read
   float shootdelay = 0;   // seconds between shots
   float reloaddelay = 0;  // seconds per reload
 };
@@ -41,7 +41,7 @@ struct WeaponInformation {
 struct ShopItemInformation {
   int id = 0;
   std::string name;
-  std::string icon;  // image base name, ".png" appended by users
+  std::string icon;    // image base name, ".png" appended by users
   int rewardtype = 0;  // 1 coins, 2 gems
   int reward = 0;
 };

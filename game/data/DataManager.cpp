@@ -7,26 +7,38 @@
 
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/storage/settings_store.h"
+#include "game/app/AdsUtils.h"
 #include "game/app/MainScene.h"
 #include "game/app/Random.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SoundManager.h"
 #include "game/app/TextFormat.h"
 #include "game/app/UIUtils.h"
-#include "game/app/AdsUtils.h"
 #include "game/screens/meta/OpenBoxLayer.h"
 
 namespace game {
 namespace {
 
-engine::SettingsStore& store() { return engine::SettingsStore::getInstance(); }
+engine::SettingsStore& store() {
+  return engine::SettingsStore::getInstance();
+}
 
-std::string key(const char* prefix, int n) { return prefix + std::to_string(n); }
+std::string key(const char* prefix, int n) {
+  return prefix + std::to_string(n);
+}
 
-bool readBool(const std::string& k, bool fallback) { return store().getBoolForKey(k, fallback); }
-int readInt(const std::string& k, int fallback) { return store().getIntegerForKey(k, fallback); }
-void writeBool(const std::string& k, bool v) { store().setBoolForKey(k, v); }
-void writeInt(const std::string& k, int v) { store().setIntegerForKey(k, v); }
+bool readBool(const std::string& k, bool fallback) {
+  return store().getBoolForKey(k, fallback);
+}
+int readInt(const std::string& k, int fallback) {
+  return store().getIntegerForKey(k, fallback);
+}
+void writeBool(const std::string& k, bool v) {
+  store().setBoolForKey(k, v);
+}
+void writeInt(const std::string& k, int v) {
+  store().setIntegerForKey(k, v);
+}
 
 // The currency rule: old + delta, not below 0. Saturates instead of overflowing 32 bits.
 int applyDelta(int old, int delta) {
@@ -105,7 +117,8 @@ void DataManager::readProfile() {
     taskJindu_[slot] = readInt(key("taskJindu_", slot + 1), 0);
     if (taskId_[slot] == -1) randomTask(slot);
   }
-  for (int n = 1; n <= 4; ++n) isTaskBoxOpened_[n - 1] = readBool(key("isTaskBoxOpened_", n), false);
+  for (int n = 1; n <= 4; ++n)
+    isTaskBoxOpened_[n - 1] = readBool(key("isTaskBoxOpened_", n), false);
   for (int n = 1; n <= 5; ++n) taskPercent_[n - 1] = readInt(key("taskPercent_", n), 1);
 }
 
@@ -179,9 +192,12 @@ void DataManager::initSkeletonData() {
 
 engine::SkeletonData* DataManager::getCachedSkeletonData(const std::string& name) const {
   std::string key = name;
-  if (name == "box_1") key = "30002";
-  else if (name == "box_2") key = "30003";
-  else if (name == "box_3") key = "30004";
+  if (name == "box_1")
+    key = "30002";
+  else if (name == "box_2")
+    key = "30003";
+  else if (name == "box_3")
+    key = "30004";
   auto it = skeletons_.find(key);
   if (it == skeletons_.end()) it = skeletons_.find("100063");
   return it == skeletons_.end() ? nullptr : it->second;
@@ -281,15 +297,23 @@ void DataManager::setFreeSkinByIndex(int skinId, bool granted) {
 
 engine::Color3B DataManager::getSkinNameColor(int skintype) {
   switch (skintype) {
-    case 0: return {0, 191, 255};
-    case 1: return {38, 188, 213};
-    case 2: return {255, 255, 0};
-    case 3: return {0, 255, 0};
-    case 4: return {255, 0, 0};
-    case 5: return {255, 0, 255};
+    case 0:
+      return {0, 191, 255};
+    case 1:
+      return {38, 188, 213};
+    case 2:
+      return {255, 255, 0};
+    case 3:
+      return {0, 255, 0};
+    case 4:
+      return {255, 0, 0};
+    case 5:
+      return {255, 0, 255};
     case 6:
-    case 7: return {255, 127, 0};
-    default: return {255, 255, 255};
+    case 7:
+      return {255, 127, 0};
+    default:
+      return {255, 255, 255};
   }
 }
 
@@ -305,7 +329,9 @@ int DataManager::getRandomAINameIndex(int n) const {
   return n >= 1 && n <= kBotNames ? aiNameIndex_[n - 1] : aiNameIndex_[0];
 }
 
-void DataManager::clearAINameIndex() { drawAINames(); }
+void DataManager::clearAINameIndex() {
+  drawAINames();
+}
 
 void DataManager::drawAINames() {
   for (int i = 0; i < kBotNames; ++i) {
@@ -323,11 +349,16 @@ void DataManager::drawAINames() {
 int DataManager::getAttNumByAttType(int attType, int level) {
   const int t = (level - 1) * (level - 2) / 2;
   switch (attType) {
-    case 1: return level < 1 ? 5 : 10 * level + 5 * t;
-    case 2: return level < 1 ? 0 : 6 * level + 3 * t - 3;
-    case 3: return level < 1 ? 5 : 3 * (t + level) + 2;
-    case 4: return level < 1 ? 5 : 5 * (t + level);
-    default: return 0;
+    case 1:
+      return level < 1 ? 5 : 10 * level + 5 * t;
+    case 2:
+      return level < 1 ? 0 : 6 * level + 3 * t - 3;
+    case 3:
+      return level < 1 ? 5 : 3 * (t + level) + 2;
+    case 4:
+      return level < 1 ? 5 : 5 * (t + level);
+    default:
+      return 0;
   }
 }
 
@@ -349,7 +380,9 @@ int DataManager::getTaskPercent(int kind) const {
   return kind >= 1 && kind <= 5 ? taskPercent_[kind - 1] : 1;
 }
 
-int DataManager::taskLevelOfSlot(int slot) const { return getTaskPercent(getTaskIdByIndex(slot)); }
+int DataManager::taskLevelOfSlot(int slot) const {
+  return getTaskPercent(getTaskIdByIndex(slot));
+}
 
 void DataManager::persistTaskSlot(int slot) {
   writeInt(key("taskid_", slot + 1), taskId_[slot]);
@@ -368,9 +401,13 @@ void DataManager::randomTask(int slot) {
   persistTaskSlot(slot);
 }
 
-int DataManager::getTaskNeedNum(int slot) const { return targetForLevel(taskLevelOfSlot(slot)); }
+int DataManager::getTaskNeedNum(int slot) const {
+  return targetForLevel(taskLevelOfSlot(slot));
+}
 
-int DataManager::getTaskAwardByIndx(int slot) const { return 10 + 10 * (taskLevelOfSlot(slot) / 6); }
+int DataManager::getTaskAwardByIndx(int slot) const {
+  return 10 + 10 * (taskLevelOfSlot(slot) / 6);
+}
 
 void DataManager::completeTask(int slot) {
   if (slot < 0 || slot >= 3 || taskId_[slot] < 1) return;
@@ -447,11 +484,20 @@ void DataManager::gameOverData(int place, int kills, int seconds) {
   for (int slot = 0; slot < 3; ++slot) {
     int before = taskJindu_[slot];
     switch (taskId_[slot]) {
-      case 1: taskJindu_[slot] = applyDelta(before, kills); break;
-      case 2: if (won) taskJindu_[slot] = applyDelta(before, 1); break;
-      case 3: if (place <= 5) taskJindu_[slot] = applyDelta(before, 1); break;
-      case 4: if (kills > before) taskJindu_[slot] = kills; break;
-      default: break;
+      case 1:
+        taskJindu_[slot] = applyDelta(before, kills);
+        break;
+      case 2:
+        if (won) taskJindu_[slot] = applyDelta(before, 1);
+        break;
+      case 3:
+        if (place <= 5) taskJindu_[slot] = applyDelta(before, 1);
+        break;
+      case 4:
+        if (kills > before) taskJindu_[slot] = kills;
+        break;
+      default:
+        break;
     }
     if (taskJindu_[slot] != before) writeInt(key("taskJindu_", slot + 1), taskJindu_[slot]);
   }
@@ -483,8 +529,9 @@ void DataManager::buySuccess(int type) {
   // On the root scene, so the notice outlives whatever dialog asked for the gift.
   static int noticeCount = 0;
   if (MainScene* scene = MainScene::g_mainScene)
-    scene->scheduleOnce([noticeKind](float) { DataManager::getInstance()->showRewardNotice(noticeKind); },
-                        0.2f, "rewardNotice" + std::to_string(++noticeCount));
+    scene->scheduleOnce(
+        [noticeKind](float) { DataManager::getInstance()->showRewardNotice(noticeKind); }, 0.2f,
+        "rewardNotice" + std::to_string(++noticeCount));
 }
 
 void DataManager::showRewardNotice(int noticeKind) {

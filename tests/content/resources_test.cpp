@@ -62,7 +62,9 @@ class Resources : public ::testing::TestWithParam<std::string> {
     for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
       if (!frames.addSpriteFramesWithFile(sheet)) missing.push_back(std::string("sheet ") + sheet);
   }
-  void TearDown() override { EXPECT_TRUE(missing.empty()) << "missing or broken:" << listOf(missing); }
+  void TearDown() override {
+    EXPECT_TRUE(missing.empty()) << "missing or broken:" << listOf(missing);
+  }
   std::vector<std::string> missing;
   testing_support::CapturedLog log;
 };
@@ -153,9 +155,10 @@ TEST_P(Resources, DataFilesAndLayouts) {
         !engine::parseJson(text, doc, error) || !doc.IsObject())
       missing.push_back(std::string("data ") + file + " " + error);
   }
-  for (const char* layout : {"LoadLayer.csb", "MainLayer.csb", "TopNode.csb", "TipsNode.csb",
-                             "OpenBoxLayer.csb"})
-    if (!engine::ui::LayoutReader::createNode(layout)) missing.push_back(std::string("layout ") + layout);
+  for (const char* layout :
+       {"LoadLayer.csb", "MainLayer.csb", "TopNode.csb", "TipsNode.csb", "OpenBoxLayer.csb"})
+    if (!engine::ui::LayoutReader::createNode(layout))
+      missing.push_back(std::string("layout ") + layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Resources, ::testing::Values("en", "zh"));

@@ -11,7 +11,8 @@ TEST(HostBridge, CallsByClassNameAndSignature) {
   HostBridge& bridge = HostBridge::getInstance();
   bridge.unregisterAll();
   int shown = 0, flag = -1;
-  bridge.registerStaticMethod("app/Host", "showVideoStatic", "()V", [&](const HostArgs&) { ++shown; });
+  bridge.registerStaticMethod("app/Host", "showVideoStatic", "()V",
+                              [&](const HostArgs&) { ++shown; });
   bridge.registerStaticMethod("app/Host", "setIsShowExitDialog", "(I)V",
                               [&](const HostArgs& a) { flag = a.at(0); });
   EXPECT_TRUE(bridge.callStaticVoidMethod("app/Host", "showVideoStatic"));
@@ -27,8 +28,8 @@ TEST(HostBridge, AFailedLookupDoesNothingAndIsReportedOnce) {
   int calls = 0;
   bridge.registerStaticMethod("app/Host", "gotoApp1", "()V", [&](const HostArgs&) { ++calls; });
   testing_support::CapturedLog log;
-  EXPECT_FALSE(bridge.callStaticVoidMethod("app/Other", "gotoApp1"));       // wrong class
-  EXPECT_FALSE(bridge.callStaticVoidMethod("app/Host", "gotoApp1", 3));     // wrong signature
+  EXPECT_FALSE(bridge.callStaticVoidMethod("app/Other", "gotoApp1"));    // wrong class
+  EXPECT_FALSE(bridge.callStaticVoidMethod("app/Host", "gotoApp1", 3));  // wrong signature
   EXPECT_FALSE(bridge.callStaticVoidMethod("app/Host", "gotoApp1", 3));
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(log.count(Msg::BridgeMissing), 2);

@@ -135,7 +135,7 @@ TEST_F(NodeTest, UnretainedObjectsDieWhenThePoolDrains) {
   auto* loose = create<Sprite>();
   RefPtr<Sprite> watch(loose);
   Director::getInstance()->mainLoop(1.0f / 60);
-  EXPECT_EQ(kept->getReferenceCount(), 1u);  // owned by the scene alone
+  EXPECT_EQ(kept->getReferenceCount(), 1u);   // owned by the scene alone
   EXPECT_EQ(watch->getReferenceCount(), 1u);  // only the watcher holds it now
 }
 

@@ -51,9 +51,9 @@ TEST_F(TouchTest, FrontMostNodeIsAskedFirstAndOnlyClaimersHearTheRest) {
   dispatcher->touchBegan(0, {10, 10});
   dispatcher->touchMoved(0, {12, 10});
   dispatcher->touchEnded(0, {12, 10});
-  EXPECT_EQ(log, (std::vector<std::string>{"front:began0", "middle:began0", "back:began0",
-                                           "middle:moved", "back:moved", "middle:ended",
-                                           "back:ended"}));
+  EXPECT_EQ(
+      log, (std::vector<std::string>{"front:began0", "middle:began0", "back:began0", "middle:moved",
+                                     "back:moved", "middle:ended", "back:ended"}));
 }
 
 TEST_F(TouchTest, ChildrenAreInFrontOfTheirParent) {

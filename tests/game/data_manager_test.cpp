@@ -123,7 +123,8 @@ TEST_F(DataManagerTest, ValueTables) {
   } atts[] = {{1, 0, 5},  {1, 1, 10}, {1, 3, 35}, {1, 5, 80}, {2, 0, 0},  {2, 1, 3},
               {2, 5, 45}, {3, 0, 5},  {3, 4, 23}, {4, 0, 5},  {4, 5, 55}, {9, 3, 0}};
   for (auto& a : atts)
-    EXPECT_EQ(DataManager::getAttNumByAttType(a.type, a.level), a.value) << a.type << "/" << a.level;
+    EXPECT_EQ(DataManager::getAttNumByAttType(a.type, a.level), a.value)
+        << a.type << "/" << a.level;
   EXPECT_EQ(DataManager::getSkinNameColor(0), (engine::Color3B{0, 191, 255}));
   EXPECT_EQ(DataManager::getSkinNameColor(7), (engine::Color3B{255, 127, 0}));
   EXPECT_EQ(DataManager::getSkinNameColor(9), (engine::Color3B{255, 255, 255}));
@@ -134,7 +135,7 @@ TEST_F(DataManagerTest, TaskTargetsRewardsAndLevelWrap) {
   ASSERT_GE(slot, 0);
   struct {
     int level, target, reward;
-  } rows[] = {{1, 1, 10}, {3, 2, 10}, {6, 3, 20}, {10, 4, 20}, {15, 5, 30},
+  } rows[] = {{1, 1, 10},  {3, 2, 10},  {6, 3, 20},  {10, 4, 20}, {15, 5, 30},
               {28, 7, 50}, {36, 8, 70}, {37, 9, 70}, {45, 9, 80}};
   for (auto& row : rows) {
     env.restartProfile();

@@ -55,7 +55,8 @@ TEST_F(NavigationTest, AFullScreenRemovesDialogsAndTheOldScreen) {
   hub->addDialog(layerNamed("ShopLayer"));
   hub->addDialog(layerNamed("TaskLayer"));
   hub->addLayer(layerNamed("PrepareLayer"));
-  EXPECT_EQ(childrenNamed("MainLayer") + childrenNamed("ShopLayer") + childrenNamed("TaskLayer"), 0);
+  EXPECT_EQ(childrenNamed("MainLayer") + childrenNamed("ShopLayer") + childrenNamed("TaskLayer"),
+            0);
   EXPECT_EQ(childrenNamed("PrepareLayer"), 1);
   EXPECT_EQ(hub->getTopNode(), nullptr);  // the bar goes when a match starts
   EXPECT_NE(hub->getPrepareLayer(), nullptr);

@@ -31,7 +31,8 @@ TEST(Startup, ResolutionPolicyByFrameShape) {
   struct Case {
     int w, h, model;
     engine::Size win;
-  } cases[] = {{2160, 1080, 1, {1136, 568}}, {2048, 1536, 2, {854, 640}}, {1136, 640, 2, {1136, 640}}};
+  } cases[] = {
+      {2160, 1080, 1, {1136, 568}}, {2048, 1536, 2, {854, 640}}, {1136, 640, 2, {1136, 640}}};
   for (const Case& c : cases) {
     GameEnv env(c.w, c.h);
     GameApplication::applyResolutionPolicy();
@@ -71,7 +72,7 @@ TEST(Startup, LoadingTimeline) {
   EXPECT_NEAR(load->getLoadingBar()->getPercent(), 50, 0.01);
   env.frames(59);  // 119 frames: still loading
   EXPECT_EQ(runningLoadScene(), load);
-  env.frames(1);   // frame 120 = 2.0 s: the main scene takes over
+  env.frames(1);  // frame 120 = 2.0 s: the main scene takes over
   EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), MainScene::g_mainScene);
   EXPECT_NE(MainScene::g_mainScene->getChildByName("MainLayer"), nullptr);
 }
@@ -92,7 +93,8 @@ class LobbyTest : public ::testing::Test {
  protected:
   // Writes profile values as an earlier run would have, then boots.
   void bootWith(std::initializer_list<std::pair<const char*, int>> values) {
-    for (auto& [key, value] : values) engine::SettingsStore::getInstance().setIntegerForKey(key, value);
+    for (auto& [key, value] : values)
+      engine::SettingsStore::getInstance().setIntegerForKey(key, value);
     env.restartProfile();
     env.bootToLobby();
   }
@@ -110,7 +112,8 @@ TEST_F(LobbyTest, ShowsTheWornSkinNameAndBalances) {
   EXPECT_EQ(role->getSkinType(), 4);
   EXPECT_TRUE(role->getIsShow());
   ASSERT_NE(lobby()->getNameText(), nullptr);
-  EXPECT_EQ(lobby()->getNameText()->getString(), DataManager::getInstance()->getPlayerNameByIndex(1));
+  EXPECT_EQ(lobby()->getNameText()->getString(),
+            DataManager::getInstance()->getPlayerNameByIndex(1));
   auto* coins = dynamic_cast<engine::ui::TextAtlas*>(
       UIUtils::seekNodeByName(MainScene::g_mainScene, "atlasLabel_coinnum"));
   ASSERT_NE(coins, nullptr);
@@ -134,7 +137,8 @@ TEST_F(LobbyTest, TheNameButtonWalksTheListAndWraps) {
   bootWith({{"nameIndex", 900}});
   ASSERT_TRUE(env.tap("btn_refush"));
   EXPECT_EQ(DataManager::getInstance()->getNameIndex(), 1);
-  EXPECT_EQ(lobby()->getNameText()->getString(), DataManager::getInstance()->getPlayerNameByIndex(1));
+  EXPECT_EQ(lobby()->getNameText()->getString(),
+            DataManager::getInstance()->getPlayerNameByIndex(1));
 }
 
 TEST_F(LobbyTest, AddCoinPlaysAVideoAndPaysWhenItWasWatched) {

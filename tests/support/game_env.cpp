@@ -50,12 +50,13 @@ GameEnv::GameEnv(int frameWidth, int frameHeight, const std::string& lang) {
   auto& bridge = engine::HostBridge::getInstance();
   bridge.unregisterAll();
   for (const char* method : {"showInstlStatic", "showVideoStatic", "gotoApp1", "gotoApp2"})
-    bridge.registerStaticMethod(game::kHostClass, method, "()V",
-                                [this, method](const engine::HostArgs&) { hostCalls.push_back(method); });
-  bridge.registerStaticMethod(game::kHostClass, "setIsShowExitDialog", "(I)V",
-                              [this](const engine::HostArgs& a) {
-                                hostCalls.push_back("setIsShowExitDialog(" + std::to_string(a.at(0)) + ")");
-                              });
+    bridge.registerStaticMethod(
+        game::kHostClass, method, "()V",
+        [this, method](const engine::HostArgs&) { hostCalls.push_back(method); });
+  bridge.registerStaticMethod(
+      game::kHostClass, "setIsShowExitDialog", "(I)V", [this](const engine::HostArgs& a) {
+        hostCalls.push_back("setIsShowExitDialog(" + std::to_string(a.at(0)) + ")");
+      });
 
   view_ = engine::HeadlessView::create({float(frameWidth), float(frameHeight)});
   engine::Director::getInstance()->setView(view_.get());
@@ -95,7 +96,9 @@ void GameEnv::restartProfile() {
   store.open(profile.path());
 }
 
-void GameEnv::launch() { app_->app.applicationDidFinishLaunching(); }
+void GameEnv::launch() {
+  app_->app.applicationDidFinishLaunching();
+}
 
 void GameEnv::bootToLobby() {
   launch();
@@ -116,6 +119,8 @@ bool GameEnv::tap(const std::string& nodeName) {
   return true;
 }
 
-bool GameEnv::saveScreenshot(const std::string& path) { return view_->saveScreenshot(path); }
+bool GameEnv::saveScreenshot(const std::string& path) {
+  return view_->saveScreenshot(path);
+}
 
 }  // namespace testing_support

@@ -7,7 +7,8 @@
 namespace testing_support {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "stormcircuit-test-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "stormcircuit-test-XXXXXX").string();
   char* made = mkdtemp(pattern.data());
   path_ = made ? made : pattern;
 }
@@ -17,13 +18,19 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
-
-CapturedLog::CapturedLog() {
-  engine::setLogSink([this](engine::Msg id, const std::string& text) { lines_.push_back({id, text}); });
+std::string TempDir::file(const std::string& name) const {
+  return path_ + "/" + name;
 }
 
-CapturedLog::~CapturedLog() { engine::setLogSink(nullptr); }
+CapturedLog::CapturedLog() {
+  engine::setLogSink([this](engine::Msg id, const std::string& text) {
+    lines_.push_back({id, text});
+  });
+}
+
+CapturedLog::~CapturedLog() {
+  engine::setLogSink(nullptr);
+}
 
 int CapturedLog::count(engine::Msg id) const {
   int n = 0;
@@ -41,7 +48,9 @@ std::string testData(const std::string& relative) {
   return std::string(STORMCIRCUIT_TEST_DATA) + "/" + relative;
 }
 
-std::string resourceRoot() { return std::string(STORMCIRCUIT_SOURCE_DIR) + "/res"; }
+std::string resourceRoot() {
+  return std::string(STORMCIRCUIT_SOURCE_DIR) + "/res";
+}
 
 bool writeFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);

@@ -18,7 +18,9 @@ namespace game {
 
 using engine::ui::Button;
 
-MainLayer* MainLayer::createLayer() { return createNamedLayer<MainLayer>("MainLayer"); }
+MainLayer* MainLayer::createLayer() {
+  return createNamedLayer<MainLayer>("MainLayer");
+}
 
 bool MainLayer::init() {
   if (!BaseLayer::init()) return false;
@@ -52,18 +54,20 @@ void MainLayer::initUI() {
     UIUtils::initButtonClick(root_, name, click);
 
   taskButton_ = UIUtils::initButtonTouch(
-      root_, "btn_task",
-      [this](engine::Ref* sender, engine::ui::TouchEventType type) { dealButtonTouch(sender, type); });
+      root_, "btn_task", [this](engine::Ref* sender, engine::ui::TouchEventType type) {
+        dealButtonTouch(sender, type);
+      });
   if (taskButton_) taskButtonHome_ = taskButton_->getPosition();
   showTaskBtn(true);
 
   rateButton_ = UIUtils::initButtonClick(root_, "btn_haopin", click);
   if (rateButton_) rateButton_->setVisible(false);
 
-  const std::pair<const char*, const char*> images[] = {
-      {"btn_skin", "main_btn_skin.png"},     {"btn_friend", "main_btn_friends.png"},
-      {"btn_rank", "main_btn_rank.png"},     {"btn_gun", "main_btn_weapons.png"},
-      {"btn_shop", "main_btn_shop.png"}};
+  const std::pair<const char*, const char*> images[] = {{"btn_skin", "main_btn_skin.png"},
+                                                        {"btn_friend", "main_btn_friends.png"},
+                                                        {"btn_rank", "main_btn_rank.png"},
+                                                        {"btn_gun", "main_btn_weapons.png"},
+                                                        {"btn_shop", "main_btn_shop.png"}};
   for (const auto& [name, image] : images)
     if (auto* b = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, name)))
       b->loadTextureNormal(image, engine::ui::TextureResType::Plist);
@@ -76,7 +80,9 @@ void MainLayer::initUI() {
 }
 
 void MainLayer::update(float) {}
-bool MainLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool MainLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+  return true;
+}
 void MainLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
 void MainLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
 
@@ -155,7 +161,8 @@ void MainLayer::showTaskBtn(bool show) {
   if (!taskButton_) return;
   taskButton_->stopAllActions();
   if (!show) {
-    taskButton_->runAction(engine::MoveTo::create(0.2f, {taskButtonHome_.x - 100, taskButtonHome_.y}));
+    taskButton_->runAction(
+        engine::MoveTo::create(0.2f, {taskButtonHome_.x - 100, taskButtonHome_.y}));
     return;
   }
   engine::Node* button = taskButton_;

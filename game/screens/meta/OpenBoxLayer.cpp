@@ -30,8 +30,9 @@ void OpenBoxLayer::initUI() {
   awardText_ = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_award"));
   if (auto* get = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_get")))
     get->setString(DataManager::getInstance()->getStringByName("text_get"));
-  for (engine::Node* n : {static_cast<engine::Node*>(takeButton_), static_cast<engine::Node*>(icon_),
-                          static_cast<engine::Node*>(awardText_)}) {
+  for (engine::Node* n :
+       {static_cast<engine::Node*>(takeButton_), static_cast<engine::Node*>(icon_),
+        static_cast<engine::Node*>(awardText_)}) {
     if (!n) continue;
     n->setVisible(false);
     n->setLocalZOrder(5);

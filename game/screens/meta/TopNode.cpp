@@ -21,8 +21,10 @@ bool TopNode::initUI() {
   engine::Node* root = UIUtils::loadLayout("TopNode.csb");
   if (!root) return true;
   addChild(root);
-  coinLabel_ = dynamic_cast<engine::ui::TextAtlas*>(UIUtils::seekNodeByName(root, "atlasLabel_coinnum"));
-  gemLabel_ = dynamic_cast<engine::ui::TextAtlas*>(UIUtils::seekNodeByName(root, "atlasLabel_gemnum"));
+  coinLabel_ =
+      dynamic_cast<engine::ui::TextAtlas*>(UIUtils::seekNodeByName(root, "atlasLabel_coinnum"));
+  gemLabel_ =
+      dynamic_cast<engine::ui::TextAtlas*>(UIUtils::seekNodeByName(root, "atlasLabel_gemnum"));
   auto click = [this](engine::Ref* sender) { dealButtonClick(sender); };
   UIUtils::initButtonClick(root, "btn_addgem", click);
   UIUtils::initButtonClick(root, "btn_addcoin", click);
