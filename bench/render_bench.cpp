@@ -2,7 +2,6 @@
 // them rotated, a quarter scaled, some tinted or translucent) into a 1136x640 frame, through the
 // scene graph (Director::drawScene), as a headless screenshot or the window's software fallback
 // paints them. The same scene through SDL's own software geometry path, for comparison.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "tests/support/render_target.h"
 
 namespace {
 
@@ -62,33 +62,6 @@ Scene* spriteScene(int count) {
   return scene;
 }
 
-// A view on an RGBA surface painted by SDL's software renderer through SDL_RenderGeometry.
-class SdlSoftwareView : public View {
- public:
-  SdlSoftwareView() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1136, 640, 32, SDL_PIXELFORMAT_RGBA32);
-    sdl_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<Renderer>(sdl_);
-  }
-  ~SdlSoftwareView() override {
-    renderer_.reset();
-    SDL_DestroyRenderer(sdl_);
-    SDL_FreeSurface(surface_);
-  }
-  Size getFrameSize() const override { return {1136, 640}; }
-  Renderer* getRenderer() override { return renderer_.get(); }
-  float nextFrameDelta() override { return 1.0f / 60; }
-  bool drawsEveryFrame() const override { return false; }
-  void present() override {}
-  bool pollEvents() override { return true; }
-  bool saveScreenshot(const std::string&) override { return false; }
-
- private:
-  SDL_Surface* surface_;
-  SDL_Renderer* sdl_;
-  std::unique_ptr<Renderer> renderer_;
-};
-
 void paint(benchmark::State& state, View& view) {
   Director* d = Director::getInstance();
   d->setView(&view);
@@ -110,7 +83,8 @@ void BM_PaintSpritesSoftware(benchmark::State& state) {
 BENCHMARK(BM_PaintSpritesSoftware)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PaintSpritesSdlGeometry(benchmark::State& state) {
-  SdlSoftwareView view;
+  // SDL's software renderer painting through SDL_RenderGeometry.
+  testing_support::SdlSurfaceView view({1136, 640});
   paint(state, view);
 }
 BENCHMARK(BM_PaintSpritesSdlGeometry)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
