@@ -38,6 +38,10 @@ void GameStart::start() {
       std::fprintf(stderr, "stormcircuit: cannot write the trace file '%s'\n",
                    options_.trace.c_str());
   }
+  if (options_.autoplay)
+    std::fprintf(stderr,
+                 "stormcircuit: --autoplay plays matches once the match screens exist; this build "
+                 "has the lobby only, so it runs without it\n");
   services_.install();
   engine::Director* director = engine::Director::getInstance();
   engine::View* view = director->getView();
