@@ -76,31 +76,29 @@ struct BlendNormal {
   }
 };
 
+// Blends R, G and B one by one with channel(target, source, source alpha); the target's alpha
+// stays. A fully transparent source leaves the pixel alone.
+template <class Channel>
+inline void putPerChannel(uint8_t* p, uint32_t s, Channel channel) {
+  const uint32_t a = s >> 24;
+  if (a == 0) return;
+  const uint32_t d = load(p);
+  uint32_t out = d & 0xFF000000u;
+  for (int sh = 0; sh < 24; sh += 8) out |= channel((d >> sh) & 255, (s >> sh) & 255, a) << sh;
+  store(p, out);
+}
+
 struct BlendAdditive {
   static inline void put(uint8_t* p, uint32_t s) {
-    const uint32_t a = s >> 24;
-    if (a == 0) return;
-    const uint32_t d = load(p);
-    uint32_t out = d & 0xFF000000u;
-    for (int sh = 0; sh < 24; sh += 8) {
-      uint32_t v = ((d >> sh) & 255) + mul255((s >> sh) & 255, a);
-      out |= std::min(v, 255u) << sh;
-    }
-    store(p, out);
+    putPerChannel(
+        p, s, [](uint32_t d, uint32_t c, uint32_t a) { return std::min(d + mul255(c, a), 255u); });
   }
 };
 
 struct BlendMultiply {
   static inline void put(uint8_t* p, uint32_t s) {
-    const uint32_t a = s >> 24;
-    if (a == 0) return;
-    const uint32_t d = load(p);
-    uint32_t out = d & 0xFF000000u;
-    for (int sh = 0; sh < 24; sh += 8) {
-      uint32_t f = mul255((s >> sh) & 255, a) + 255 - a;
-      out |= mul255((d >> sh) & 255, f) << sh;
-    }
-    store(p, out);
+    putPerChannel(
+        p, s, [](uint32_t d, uint32_t c, uint32_t a) { return mul255(d, mul255(c, a) + 255 - a); });
   }
 };
 

@@ -285,17 +285,18 @@ void Renderer::flushSoftware() {
   ++stats_.drawCalls;
 }
 
+RasterTarget Renderer::softTarget() {
+  if (softLayers_.empty())
+    return {static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
+  SoftLayer& l = softLayers_.back();
+  return {l.pixels.data(), l.width, l.height, l.width * 4};
+}
+
 void Renderer::runSoftwareQueue() {
   if (!queue_ || queue_->commands.empty()) return;
   SoftQueue& q = *queue_;
   if (sdl_) SDL_RenderFlush(sdl_);  // anything drawn through SDL directly lands first
-  RasterTarget t;
-  if (softLayers_.empty()) {
-    t = {static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
-  } else {
-    SoftLayer& l = softLayers_.back();
-    t = {l.pixels.data(), l.width, l.height, l.width * 4};
-  }
+  const RasterTarget t = softTarget();
   auto paintRows = [&](int phase, int step) {
     for (const SoftQueue::Command& c : q.commands) {
       const Texture* tex = c.texture;
@@ -421,13 +422,7 @@ void Renderer::endLayerSoftware(const std::vector<uint8_t>* replacement) {
   runSoftwareQueue();
   SoftLayer layer = std::move(softLayers_.back());
   softLayers_.pop_back();
-  RasterTarget t;
-  if (softLayers_.empty()) {
-    t = {static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
-  } else {
-    SoftLayer& l = softLayers_.back();
-    t = {l.pixels.data(), l.width, l.height, l.width * 4};
-  }
+  const RasterTarget t = softTarget();
   const bool usable = !replacement || replacement->size() == layer.pixels.size();
   if (!usable)
     logMessage(Msg::BackendFeature, "layer replacement of %zu bytes for a %dx%d layer: ignored",

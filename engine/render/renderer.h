@@ -30,6 +30,7 @@ struct SDL_Surface;
 namespace engine {
 
 class Texture;
+struct RasterTarget;
 
 struct Vertex {
   Vec2 position;
@@ -118,6 +119,8 @@ class Renderer {
   void applyClip();
   void flushSdl();
   void flushSoftware();
+  // Where software batches land: the innermost open layer, else the surface.
+  RasterTarget softTarget();
   // Paints the queued software batches (several threads for big frames).
   void runSoftwareQueue();
   void endLayerSdl(const std::vector<uint8_t>* replacement);

@@ -200,27 +200,24 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event) {
   if (touch->getId() == followedId_) dragTo(touch);
 }
 
+bool ScrollView::endOwnDuplicate(Touch* touch) {
+  if (touch->getId() != ownDuplicateId_) return false;
+  ownDuplicateId_ = -1;
+  // The widget it began on went away meanwhile: nobody else will end the drag.
+  if (touch->getId() == followedId_ && (!sender_ || sender_->getClaimedTouchId() != followedId_))
+    stopFollowing();
+  return true;
+}
+
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
-  if (touch->getId() == ownDuplicateId_) {
-    ownDuplicateId_ = -1;
-    // The widget it began on went away meanwhile: nobody else will end the drag.
-    if (touch->getId() == followedId_ && (!sender_ || sender_->getClaimedTouchId() != followedId_))
-      stopFollowing();
-    return;
-  }
+  if (endOwnDuplicate(touch)) return;
   RefPtr<ScrollView> keep(this);
   Widget::onTouchEnded(touch, event);
   if (touch->getId() == followedId_) stopFollowing();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
-  if (touch->getId() == ownDuplicateId_) {
-    ownDuplicateId_ = -1;
-    // The widget it began on went away meanwhile: nobody else will end the drag.
-    if (touch->getId() == followedId_ && (!sender_ || sender_->getClaimedTouchId() != followedId_))
-      stopFollowing();
-    return;
-  }
+  if (endOwnDuplicate(touch)) return;
   RefPtr<ScrollView> keep(this);
   Widget::onTouchCancelled(touch, event);
   if (touch->getId() == followedId_) stopFollowing();

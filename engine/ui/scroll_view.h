@@ -96,6 +96,9 @@ class ScrollView : public Layout {
   void follow(Touch* touch, Widget* sender);
   void dragTo(Touch* touch);
   void stopFollowing();
+  // Ends a touch that reached our own listener while followed through a widget inside (see
+  // onTouchBegan); false when the touch is not that one.
+  bool endOwnDuplicate(Touch* touch);
   // The inner container's lowest allowed position (both axes <= 0).
   Vec2 minPosition() const;
 

@@ -1,6 +1,5 @@
 // The drawing kinds: labels (TrueType, digit atlas, bitmap font), progress timers, clipping nodes
 // and draw nodes, checked on the pixels of a headless frame (one design unit = one pixel).
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,12 +23,15 @@
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "tests/support/render_target.h"
 #include "tests/support/test_env.h"
 
 namespace engine {
 namespace {
 
 using testing_support::CapturedLog;
+using testing_support::SdlSurfaceView;
+using testing_support::solidTexture;
 using testing_support::TempDir;
 
 constexpr Color4B kBlack{0, 0, 0, 255};
@@ -42,37 +44,6 @@ std::string colorText(Color4B c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
          std::to_string(c.a) + ")";
 }
-
-// A view drawing through an SDL renderer (SDL's software renderer on a surface): the code path of
-// the window backend.
-class SdlSurfaceView : public View {
- public:
-  explicit SdlSurfaceView(Size size) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(size.width), int(size.height), 32,
-                                              SDL_PIXELFORMAT_RGBA32);
-    sdl_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<Renderer>(sdl_);
-  }
-  ~SdlSurfaceView() override {
-    if (Director::peekInstance() && Director::getInstance()->getView() == this)
-      Director::getInstance()->setView(nullptr);
-    renderer_.reset();
-    SDL_DestroyRenderer(sdl_);
-    SDL_FreeSurface(surface_);
-  }
-  Size getFrameSize() const override { return Size(float(surface_->w), float(surface_->h)); }
-  Renderer* getRenderer() override { return renderer_.get(); }
-  float nextFrameDelta() override { return 1.0f / 60; }
-  bool drawsEveryFrame() const override { return false; }
-  void present() override {}
-  bool pollEvents() override { return true; }
-  bool saveScreenshot(const std::string&) override { return false; }
-
- private:
-  SDL_Surface* surface_;
-  SDL_Renderer* sdl_;
-  std::unique_ptr<Renderer> renderer_;
-};
 
 enum class Backend { Software, Sdl };
 
@@ -134,13 +105,6 @@ class DrawingTest : public ::testing::Test {
   std::vector<uint8_t> pixels_;
   int w_ = kW, h_ = kH;
 };
-
-Texture* solidTexture(int w, int h, Color4B c) {
-  std::vector<uint8_t> px(std::size_t(w) * h * 4);
-  for (std::size_t i = 0; i < px.size(); i += 4)
-    px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = c.a;
-  return create<Texture>(w, h, px.data());
-}
 
 // 40 x 40: opaque inside radius 10, alpha 10 out to radius 20, transparent beyond.
 Texture* discTexture() {

@@ -20,50 +20,16 @@
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "tests/support/render_target.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 using namespace engine;
-
-// A view on an RGBA surface drawn through SDL's own renderer (the window backend's code path).
-class SdlSurfaceView : public View {
- public:
-  explicit SdlSurfaceView(Size size) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(size.width), int(size.height), 32,
-                                              SDL_PIXELFORMAT_RGBA32);
-    sdl_ = SDL_CreateSoftwareRenderer(surface_);
-    renderer_ = std::make_unique<Renderer>(sdl_);
-  }
-  ~SdlSurfaceView() override {
-    if (Director::peekInstance() && Director::getInstance()->getView() == this)
-      Director::getInstance()->setView(nullptr);
-    renderer_.reset();
-    SDL_DestroyRenderer(sdl_);
-    SDL_FreeSurface(surface_);
-  }
-  Size getFrameSize() const override { return Size(float(surface_->w), float(surface_->h)); }
-  Renderer* getRenderer() override { return renderer_.get(); }
-  float nextFrameDelta() override { return 1.0f / 60; }
-  bool drawsEveryFrame() const override { return false; }
-  void present() override {}
-  bool pollEvents() override { return true; }
-  bool saveScreenshot(const std::string&) override { return false; }
-
- private:
-  SDL_Surface* surface_;
-  SDL_Renderer* sdl_;
-  std::unique_ptr<Renderer> renderer_;
-};
+using testing_support::SdlSurfaceView;
+using testing_support::solidTexture;
 
 enum class Backend { Software, Sdl };
-
-Texture* solidTexture(int w, int h, Color4B c) {
-  std::vector<uint8_t> px(std::size_t(w) * h * 4);
-  for (std::size_t i = 0; i < px.size(); i += 4)
-    px[i] = c.r, px[i + 1] = c.g, px[i + 2] = c.b, px[i + 3] = c.a;
-  return create<Texture>(w, h, px.data());
-}
 
 class RenderTest : public ::testing::TestWithParam<Backend> {
  protected:
