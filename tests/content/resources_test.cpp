@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_engine.h"
+#include "engine/base/ref.h"
 #include "engine/resources/file_utils.h"
 #include "engine/resources/json.h"
 #include "engine/resources/sprite_frame_cache.h"
@@ -64,6 +65,7 @@ class Resources : public ::testing::TestWithParam<std::string> {
   }
   void TearDown() override {
     EXPECT_TRUE(missing.empty()) << "missing or broken:" << listOf(missing);
+    engine::AutoreleasePool::instance().drain();  // no frame loop runs here to do it
   }
   std::vector<std::string> missing;
   testing_support::CapturedLog log;

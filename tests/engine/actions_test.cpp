@@ -15,7 +15,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
-// Counts heap allocations, to check that stepping actions allocates nothing.
+// Counts heap allocations, to check that stepping actions allocates nothing. The replacement
+// new/delete pair malloc and free, which GCC's optimiser cannot see through at inlined call sites.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace

@@ -15,7 +15,7 @@ constexpr float kFrame = 1.0f / 60;
 TEST(Scheduler, StepsRunInRegistrationOrderThenTimersThenPosted) {
   Scheduler s;
   std::vector<std::string> order;
-  int a, b, c;
+  int a = 0, b = 0, c = 0;
   s.schedule([&](float) { order.push_back("timer"); }, &c, 0, kRepeatForever, 0, false, "t");
   s.scheduleUpdate(&a, [&](float) { order.push_back("a"); });
   s.scheduleUpdate(&b, [&](float) { order.push_back("b"); });
@@ -27,7 +27,7 @@ TEST(Scheduler, StepsRunInRegistrationOrderThenTimersThenPosted) {
 TEST(Scheduler, JoiningAndLeavingDuringAFrame) {
   Scheduler s;
   std::vector<std::string> order;
-  int a, b, c, late;
+  int a = 0, b = 0, c = 0, late = 0;
   s.scheduleUpdate(&a, [&](float) {
     order.push_back("a");
     s.unscheduleUpdate(&b);  // b must not run in this frame any more
@@ -45,7 +45,7 @@ TEST(Scheduler, JoiningAndLeavingDuringAFrame) {
 
 TEST(Scheduler, OneShotTimerFiresOnTheFrameAtHalfASecond) {
   Scheduler s;
-  int target;
+  int target = 0;
   int firedAtFrame = 0, fireCount = 0;
   s.scheduleOnce([&](float) { ++fireCount; }, &target, 0.5f, "load");
   for (int frame = 1; frame <= 60; ++frame) {
@@ -59,7 +59,7 @@ TEST(Scheduler, OneShotTimerFiresOnTheFrameAtHalfASecond) {
 
 TEST(Scheduler, IntervalTimerRepeatsAndCarriesOvershoot) {
   Scheduler s;
-  int target;
+  int target = 0;
   int fired = 0;
   s.schedule([&](float) { ++fired; }, &target, 0.25f, kRepeatForever, 0, false, "tick");
   for (int i = 0; i < 10; ++i) s.update(0.1f);  // 1.0 s in all
@@ -72,7 +72,7 @@ TEST(Scheduler, IntervalTimerRepeatsAndCarriesOvershoot) {
 
 TEST(Scheduler, PausedTargetsWaitAndUnscheduleAllRemovesEverything) {
   Scheduler s;
-  int target;
+  int target = 0;
   int steps = 0, ticks = 0;
   s.scheduleUpdate(&target, [&](float) { ++steps; });
   s.schedule([&](float) { ++ticks; }, &target, 0, kRepeatForever, 0, false, "t");
