@@ -26,9 +26,9 @@ struct Figure {
 
 std::vector<Figure> roleFigures() {
   std::vector<Figure> out;
-  for (const char* skin : {"blue", "red", "green", "yellow", "purple", "orange", "cyan", "pink",
-                           "white", "black", "ninja", "pirate", "robot", "knight", "doctor", "chef",
-                           "cowboy", "astronaut", "samurai", "wizard"})
+  for (const char* skin : {"blue",   "red",   "green",  "yellow",    "purple",  "orange", "cyan",
+                           "pink",   "white", "black",  "ninja",     "pirate",  "robot",  "knight",
+                           "doctor", "chef",  "cowboy", "astronaut", "samurai", "wizard"})
     out.push_back({"player", skin});
   for (const char* name : {"100045", "100041", "100052", "100049", "100064", "100068", "100069",
                            "100057", "100059", "100061", "100027", "100065", "100070", "100063"})
@@ -39,8 +39,8 @@ std::vector<Figure> roleFigures() {
   return out;
 }
 
-constexpr const char* kAnimations[] = {"await", "run", "dead", "gunattack", "treatment",
-                                       "injured", "await_main_2"};
+constexpr const char* kAnimations[] = {"await",     "run",     "dead",        "gunattack",
+                                       "treatment", "injured", "await_main_2"};
 
 class ContactSheet : public ::testing::Test {
  protected:
@@ -113,8 +113,8 @@ TEST_F(ContactSheet, EverySkinDrawsAFigureInEveryPose) {
         empty.push_back(figures[col].skeleton + "/" + figures[col].skin + " " + kAnimations[row]);
     }
   }
-  EXPECT_TRUE(empty.empty()) << "figures that drew (almost) nothing: " << empty.size()
-                             << ", e.g. " << (empty.empty() ? "" : empty.front());
+  EXPECT_TRUE(empty.empty()) << "figures that drew (almost) nothing: " << empty.size() << ", e.g. "
+                             << (empty.empty() ? "" : empty.front());
   if (const char* out = std::getenv("STORMCIRCUIT_CONTACT_PNG")) {
     EXPECT_TRUE(view->saveScreenshot(out));
   }

@@ -84,8 +84,8 @@ TEST(Showcase, EveryKindPaintsItsPart) {
   bar->setPercentage(60);
   bar->setPosition(650, 420);
   scene->addChild(bar);
-  auto* button = ui::Button::create("btn_orange_m.png", "btn_orange_m_p.png", "",
-                                    ui::TextureResType::Plist);
+  auto* button =
+      ui::Button::create("btn_orange_m.png", "btn_orange_m_p.png", "", ui::TextureResType::Plist);
   button->setTitleText("START");
   button->setTitleFontSize(28);
   button->setPosition(568, 300);

@@ -24,7 +24,8 @@ TEST(SoundManager, PreloadsTheTwentyNineEffectsAtHalfVolume) {
   testing_support::GameEnv env;
   SoundManager::getInstance();
   const auto& calls = engine::AudioEngine::getInstance().recordedCalls();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](auto& c) { return c.op == "preload"; }), 29);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](auto& c) { return c.op == "preload"; }),
+            29);
   EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getEffectsVolume(), 0.5f);
   EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getBackgroundMusicVolume(), 0.5f);
 }
