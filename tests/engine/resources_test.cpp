@@ -59,13 +59,6 @@ bool logged(const CapturedLog& log, Msg id, const std::string& fragment) {
   return false;
 }
 
-std::string dump(const CapturedLog& log) {
-  std::string out;
-  for (const auto& line : log.lines())
-    out += std::string(msgName(line.id)) + ": " + line.text + "\n";
-  return out;
-}
-
 // Every resource singleton starts and ends each test empty, with the fixtures as the root.
 class ResourcesTest : public ::testing::Test {
  protected:
@@ -154,7 +147,7 @@ TEST_F(ResourcesTest, FileLookupTriesSearchPathsInOrderThenTheRoot) {
     EXPECT_EQ(files.getContents(c.name, text), !c.expectedPath.empty());
     EXPECT_EQ(text, c.expectedText);
   }
-  EXPECT_EQ(log.count(Msg::FileNotFound), 1) << dump(log);  // only the folder
+  EXPECT_EQ(log.count(Msg::FileNotFound), 1) << log.text();  // only the folder
 }
 
 TEST_F(ResourcesTest, MissingFileIsLoggedOnceWithEveryPathTried) {
@@ -168,7 +161,7 @@ TEST_F(ResourcesTest, MissingFileIsLoggedOnceWithEveryPathTried) {
   EXPECT_FALSE(files.getContents("gone.png", text));
   EXPECT_EQ(text, "");
   EXPECT_FALSE(files.isFileExist("gone.png"));
-  ASSERT_EQ(log.count(Msg::FileNotFound), 1) << dump(log);
+  ASSERT_EQ(log.count(Msg::FileNotFound), 1) << log.text();
   const std::string& line = log.lines()[0].text;
   const std::string tried[] = {root.file("plist/gone.png"), "/abs/img/gone.png",
                                root.file("gone.png")};
@@ -184,7 +177,7 @@ TEST_F(ResourcesTest, MissingFileIsLoggedOnceWithEveryPathTried) {
   EXPECT_EQ(files.fullPathForFilename("gone.png"), "");
   EXPECT_EQ(log.count(Msg::FileNotFound), 2);
   EXPECT_EQ(files.fullPathForFilename("/abs/gone.png"), "");
-  EXPECT_TRUE(logged(log, Msg::FileNotFound, "(tried: /abs/gone.png)")) << dump(log);
+  EXPECT_TRUE(logged(log, Msg::FileNotFound, "(tried: /abs/gone.png)")) << log.text();
 }
 
 TEST_F(ResourcesTest, FileReaderCanBeReplaced) {
@@ -247,8 +240,8 @@ TEST_F(ResourcesTest, MissingOrBrokenImagesGiveNullAndOneMessage) {
     CapturedLog log;
     EXPECT_EQ(TextureCache::getInstance().addImage(c.name), nullptr);
     EXPECT_EQ(TextureCache::getInstance().addImage(c.name), nullptr);
-    EXPECT_EQ(log.lines().size(), 1u) << dump(log);
-    EXPECT_TRUE(logged(log, c.id, c.mentioned)) << dump(log);
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_TRUE(logged(log, c.id, c.mentioned)) << log.text();
   }
 }
 
@@ -500,13 +493,13 @@ TEST_F(ResourcesTest, PageImageIsFoundNextToTheSheetFirst) {
     SCOPED_TRACE(c.sheet);
     frames.removeAll();
     CapturedLog log;
-    EXPECT_EQ(frames.addSpriteFramesWithFile(c.sheet), !c.page.empty()) << dump(log);
+    EXPECT_EQ(frames.addSpriteFramesWithFile(c.sheet), !c.page.empty()) << log.text();
     SpriteFrame* dot =
         frames.hasSpriteFrame("dot.png") ? frames.getSpriteFrameByName("dot.png") : nullptr;
     if (c.page.empty()) {
       EXPECT_EQ(dot, nullptr);
-      EXPECT_TRUE(logged(log, Msg::FileNotFound, root.file("plist/" + c.sheet))) << dump(log);
-      EXPECT_TRUE(logged(log, Msg::FileNotFound, "lost.png")) << dump(log);
+      EXPECT_TRUE(logged(log, Msg::FileNotFound, root.file("plist/" + c.sheet))) << log.text();
+      EXPECT_TRUE(logged(log, Msg::FileNotFound, "lost.png")) << log.text();
     } else {
       ASSERT_NE(dot, nullptr);
       EXPECT_EQ(dot->getTexture()->getPath(), c.page);
@@ -655,7 +648,7 @@ TEST_F(ResourcesTest, BrokenSheetsAreReportedWithTheFileAndNeverCrash) {
                line.text.find(c.says) != std::string::npos;
     EXPECT_TRUE(named) << "expected [" << msgName(c.id) << "] naming " << file << " and saying '"
                        << c.says << "', got:\n"
-                       << dump(log);
+                       << log.text();
     // Asking again answers the same without a second report.
     std::size_t lines = log.lines().size();
     EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(file));
@@ -672,8 +665,8 @@ TEST_F(ResourcesTest, ManyBrokenFramesAreSummarised) {
   ASSERT_TRUE(writeFile(dir.file("many.plist"), sheetWith(body)));
   CapturedLog log;
   EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(dir.file("many.plist")));
-  EXPECT_EQ(log.count(Msg::FormatError), 9) << dump(log);
-  EXPECT_TRUE(logged(log, Msg::FormatError, "42 more problems")) << dump(log);
+  EXPECT_EQ(log.count(Msg::FormatError), 9) << log.text();
+  EXPECT_TRUE(logged(log, Msg::FormatError, "42 more problems")) << log.text();
   EXPECT_TRUE(SpriteFrameCache::getInstance().hasSpriteFrame("ok.png"));
 }
 

@@ -33,13 +33,6 @@ constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255,
 constexpr Color4B kYellow{255, 255, 0, 255}, kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
 constexpr Color4B kMagenta{255, 0, 255, 255}, kBackdrop{20, 20, 20, 255};
 
-std::string dump(const CapturedLog& log) {
-  std::string out;
-  for (const auto& line : log.lines())
-    out += std::string(msgName(line.id)) + ": " + line.text + "\n";
-  return out;
-}
-
 class TilemapTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,8 +83,8 @@ class TilemapTest : public ::testing::Test {
 TEST_F(TilemapTest, HelloMapSizesLayersTileSetsAndObjects) {
   CapturedLog log;
   TMXTiledMap* map = TMXTiledMap::create("hello.tmx");
-  ASSERT_NE(map, nullptr) << dump(log);
-  EXPECT_TRUE(log.lines().empty()) << dump(log);
+  ASSERT_NE(map, nullptr) << log.text();
+  EXPECT_TRUE(log.lines().empty()) << log.text();
 
   EXPECT_EQ(map->getMapSize(), Size(4, 3));
   EXPECT_EQ(map->getTileSize(), Size(16, 16));
@@ -453,12 +446,12 @@ TEST_F(TilemapTest, BrokenFilesAreNamedWithTheLineAndTheFault) {
       found |= line.id == c.id && line.text.find(c.fragment) != std::string::npos &&
                line.text.find(file) != std::string::npos;
     EXPECT_TRUE(found) << "wanted " << msgName(c.id) << " with '" << c.fragment << "', got:\n"
-                       << dump(log);
+                       << log.text();
   }
 
   CapturedLog log;
   EXPECT_EQ(TMXTiledMap::create("absent.tmx"), nullptr);
-  EXPECT_EQ(log.count(Msg::FileNotFound), 1) << dump(log);
+  EXPECT_EQ(log.count(Msg::FileNotFound), 1) << log.text();
 }
 
 // Whatever a cut or a corrupted byte does to a good file, the loader answers with a map or with
@@ -528,10 +521,10 @@ TEST_F(TilemapTest, CompressedLayersWithZlib) {
     TMXTiledMap* map = TMXTiledMap::create(file);
     if (!c.loads) {
       EXPECT_EQ(map, nullptr);
-      EXPECT_TRUE(log.contains("data is broken")) << dump(log);
+      EXPECT_TRUE(log.contains("data is broken")) << log.text();
       continue;
     }
-    ASSERT_NE(map, nullptr) << dump(log);
+    ASSERT_NE(map, nullptr) << log.text();
     TMXLayer* g = map->getLayer("g");
     EXPECT_EQ(g->getTileGIDAt(0, 0), 1u);
     EXPECT_EQ(g->getTileGIDAt(1, 0), 2u);
@@ -592,8 +585,8 @@ TEST_F(GameMapsTest, BothMapsLoadWithTheGroupsTheGameReads) {
     SCOPED_TRACE(file);
     CapturedLog log;
     TMXTiledMap* map = TMXTiledMap::create(file);
-    ASSERT_NE(map, nullptr) << dump(log);
-    EXPECT_TRUE(log.lines().empty()) << dump(log);
+    ASSERT_NE(map, nullptr) << log.text();
+    EXPECT_TRUE(log.lines().empty()) << log.text();
     const Size tile = map->getTileSize();
     EXPECT_EQ(tile.width, tile.height) << "the game takes tiles as square";
     const Size units(map->getMapSize().width * tile.width, map->getMapSize().height * tile.height);

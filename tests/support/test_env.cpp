@@ -44,6 +44,12 @@ bool CapturedLog::contains(const std::string& fragment) const {
   return false;
 }
 
+std::string CapturedLog::text() const {
+  std::string out;
+  for (const Line& l : lines_) out += std::string(engine::msgName(l.id)) + ": " + l.text + "\n";
+  return out;
+}
+
 std::string testData(const std::string& relative) {
   return std::string(STORMCIRCUIT_TEST_DATA) + "/" + relative;
 }

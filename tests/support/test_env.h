@@ -35,6 +35,8 @@ class CapturedLog {
   const std::vector<Line>& lines() const { return lines_; }
   int count(engine::Msg id) const;
   bool contains(const std::string& fragment) const;
+  // Every line as "id-name: text", one per line (for failure messages).
+  std::string text() const;
 
  private:
   std::vector<Line> lines_;
