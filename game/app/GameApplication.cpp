@@ -11,7 +11,7 @@
 #include "game/app/LoadScene.h"
 #include "game/app/Trace.h"
 #include "game/app/UIUtils.h"
-#include "game/app/app_info.h"
+#include "game/app/AppInfo.h"
 
 namespace game {
 
