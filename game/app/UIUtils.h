@@ -73,7 +73,7 @@ class UIUtils {
   static engine::Vec2 getRotateByPoint(engine::Vec2 p, engine::Vec2 c, float angle);
   static bool checkTwoSeg(engine::Vec2 a1, engine::Vec2 a2, engine::Vec2 b1, engine::Vec2 b2);
 
-  // ---- Content readers ----------------------------------------------------------------------
+  // ---- Content readers (in game/data/ContentLoaders.cpp, beside the tables they fill) ------
   static std::vector<SkinInformation> loadSkinInformations();
   static std::vector<WeaponInformation> loadWeaponInformations();
   static std::vector<ShopItemInformation> loadShopItemInformations();
