@@ -5,7 +5,9 @@
 
 #include <cmath>
 
+#include "engine/base/director.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -84,6 +86,33 @@ TEST(UIUtils, Geometry) {
   EXPECT_FALSE(UIUtils::checkTwoSeg({0, 0}, {2, 0}, {0, 1}, {2, 1}));
   EXPECT_TRUE(isOnSeq({1, 1}, {0, 0}, {2, 2}));
   EXPECT_FALSE(isOnSeq({3, 3}, {0, 0}, {2, 2}));
+}
+
+TEST(UIUtils, DialogsPopInAndOutKeepingTheirScale) {
+  testing_support::GameEnv env;
+  auto* scene = engine::create<engine::Scene>();
+  engine::Director::getInstance()->runWithScene(scene);
+  auto* root = engine::create<Node>();
+  auto* panel = engine::create<Node>();
+  panel->setName("panel");
+  panel->setScale(0.8f);
+  panel->setVisible(false);
+  root->addChild(panel);
+  root->setVisible(false);
+  scene->addChild(root);
+  UIUtils::showDialog(root, "panel", 0.3f);
+  EXPECT_TRUE(root->isVisible());
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FLOAT_EQ(panel->getScaleX(), 0);
+  env.frames(9);  // 0.15 s: the back-out ease overshoots on its way
+  EXPECT_GT(panel->getScaleX(), 0.5f);
+  env.frames(10);
+  EXPECT_FLOAT_EQ(panel->getScaleX(), 0.8f);
+  UIUtils::hideDialog(root, "panel", 0.3f);
+  env.frames(19);
+  EXPECT_FALSE(root->isVisible());
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FLOAT_EQ(panel->getScaleX(), 0.8f);  // restored for the next opening
 }
 
 }  // namespace
