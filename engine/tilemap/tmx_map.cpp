@@ -28,6 +28,9 @@ using tinyxml2::XMLElement;
 namespace {
 
 constexpr uint32_t kMaxGid = ~kTileFlagsMask;  // the largest id the flip bits leave room for
+// Largest magnitude of a position, size, offset or angle in a map: far beyond any real map, small
+// enough that sums of nested offsets stay finite floats.
+constexpr double kMaxMapNumber = 1e8;
 
 bool named(const XMLElement* e, const char* name) {
   return e && std::strcmp(e->Name(), name) == 0;
@@ -198,7 +201,7 @@ class TmxReader {
     return true;
   }
 
-  // A number attribute (any finite value); `fallback` when absent.
+  // A number attribute (finite, at most kMaxMapNumber in size); `fallback` when absent.
   bool numberAttribute(const XMLElement* e, const char* name, double fallback, double& out,
                        const std::string& what) {
     const char* s = e->Attribute(name);
@@ -209,6 +212,9 @@ class TmxReader {
     if (!parseNumber(s, out))
       return fail(Msg::FormatError, e->GetLineNum(), "%s: %s '%s' is not a number", what.c_str(),
                   name, s);
+    if (std::fabs(out) > kMaxMapNumber)
+      return fail(Msg::FormatError, e->GetLineNum(), "%s: %s '%s' is out of range (at most %g)",
+                  what.c_str(), name, s, kMaxMapNumber);
     return true;
   }
 

@@ -420,6 +420,17 @@ TEST_F(TilemapTest, BrokenFilesAreNamedWithTheLineAndTheFault) {
       {"object negative size",
        with(&Parts::objects, R"(<object id="1" x="1" y="1" width="-4"/>)").text(), Msg::FormatError,
        "negative size"},
+      {"object far out", with(&Parts::objects, R"(<object id="1" x="1e300" y="1"/>)").text(),
+       Msg::FormatError, "x '1e300' is out of range"},
+      {"object too tall",
+       with(&Parts::objects, R"(<object id="1" x="1" y="1" height="1e308"/>)").text(),
+       Msg::FormatError, "height '1e308' is out of range"},
+      {"group offset far out",
+       with(
+           &Parts::layer,
+           R"(<group offsetx="-1e39"><layer name="g"><data encoding="csv">1,2,2,1</data></layer></group>)")
+           .text(),
+       Msg::FormatError, "group: offsetx '-1e39' is out of range"},
       {"int property not a number",
        with(
            &Parts::objects,
