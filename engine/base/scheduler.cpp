@@ -97,15 +97,16 @@ void Scheduler::post(std::function<void()> fn) {
 void Scheduler::update(float dt) {
   updating_ = true;
 
-  // Index loops: callbacks may append entries, which reallocates the vectors.
+  // Index loops: callbacks may append entries, which reallocates the vectors. Timers added by
+  // the steps below wait for the next frame, like steps added now.
   const std::size_t stepCount = steps_.size();
+  const std::size_t timerCount = timers_.size();
   for (std::size_t i = 0; i < stepCount; ++i) {
     if (steps_[i].removed || steps_[i].paused) continue;
     ScheduleFunc fn = steps_[i].fn;  // a copy: the step may unschedule itself
     fn(dt);
   }
 
-  const std::size_t timerCount = timers_.size();
   for (std::size_t i = 0; i < timerCount; ++i) {
     if (timers_[i].removed || timers_[i].paused) continue;
     timers_[i].elapsed += dt;

@@ -51,6 +51,15 @@ struct PixelBox {
   }
 };
 
+// The surface's pixels, rows packed, into `out` (its memory is kept from frame to frame).
+void copyPixels(const SDL_Surface* surface, std::vector<uint8_t>& out) {
+  const std::size_t row = std::size_t(surface->w) * 4;
+  out.resize(row * std::size_t(surface->h));
+  for (int y = 0; y < surface->h; ++y)
+    std::memcpy(out.data() + std::size_t(y) * row,
+                static_cast<const uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch, row);
+}
+
 }  // namespace
 
 ClippingNode::ClippingNode() = default;
@@ -157,18 +166,18 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
   painter_->beginFrame(clear);
   stencil_->visit(*painter_, toWorld);
   painter_->endFrame();
-  const std::vector<uint8_t> mask = painter_->readPixels();
+  copyPixels(surface_, mask_);
   painter_->beginFrame(clear);
   visitChildren(*painter_, toWorld);
   painter_->endFrame();
-  std::vector<uint8_t> pixels = painter_->readPixels();
+  copyPixels(surface_, pixels_);
 
   // Mask, and undo the premultiplication that painting onto transparency leaves.
   const int sw = surface_->w, sh = surface_->h;
   const float threshold = alphaThreshold_ >= 1 ? 0 : std::max(alphaThreshold_, 0.0f) * 255;
   for (int y = 0; y < region.height(); ++y) {
-    uint8_t* p = pixels.data() + std::size_t(y) * sw * 4;
-    const uint8_t* m = mask.data() + std::size_t(y) * sw * 4;
+    uint8_t* p = pixels_.data() + std::size_t(y) * sw * 4;
+    const uint8_t* m = mask_.data() + std::size_t(y) * sw * 4;
     for (int x = 0; x < region.width(); ++x, p += 4, m += 4) {
       const bool inside = float(m[3]) > threshold;
       const uint8_t a = p[3];
@@ -179,7 +188,7 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
       }
     }
   }
-  result_->updatePixels(pixels.data());
+  result_->updatePixels(pixels_.data());
 
   // Back onto the target as one quad covering the region, texel for pixel.
   const AffineTransform toWorldFromPixels = projection.inverse();

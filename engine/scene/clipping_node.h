@@ -23,7 +23,9 @@
 // are composited onto transparency first, as in any offscreen layer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/scene/node.h"
 
@@ -67,6 +69,7 @@ class ClippingNode : public Node {
   SDL_Surface* surface_ = nullptr;     // offscreen pixels, owned
   std::unique_ptr<Renderer> painter_;  // paints into surface_
   RefPtr<Texture> result_;             // the masked children, surface-sized
+  std::vector<uint8_t> mask_, pixels_;  // copies of the offscreen pixels, kept between frames
 };
 
 }  // namespace engine

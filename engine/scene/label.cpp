@@ -87,6 +87,9 @@ bool isClosing(uint32_t c) {
   }
 }
 
+// The largest text texture a label makes, in pixels on a side.
+constexpr int kMaxTextureSide = 4096;
+
 // ---- TrueType fonts -------------------------------------------------------------------------
 
 class FontCache {
@@ -340,7 +343,8 @@ void Label::render() {
 
   // Lines: paragraphs at '\n', each wrapped to the width if there is one.
   const float wrapWidth = desc_.maxLineWidth > 0 ? desc_.maxLineWidth : box.width;
-  const int wrap = wrapWidth > 0 ? std::max(1, int(wrapWidth) - 2 * outline) : 0;
+  const int wrap =
+      wrapWidth > 0 ? std::max(1, int(std::min(wrapWidth, 1e9f)) - 2 * outline) : 0;
   std::vector<std::string> lines;
   std::size_t from = 0;
   while (from <= desc_.text.size()) {
@@ -365,9 +369,17 @@ void Label::render() {
   const int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
   const int textW = widest + 2 * outline;
   const int textH = (lineCount_ - 1) * skip + height + 2 * outline;
-  const int boxW = box.width > 0 ? int(box.width) : textW;
-  const int boxH = box.height > 0 ? int(box.height) : textH;
-  setContentSize(Size(float(boxW), float(boxH)));
+  const float fullW = box.width > 0 ? box.width : float(textW);
+  const float fullH = box.height > 0 ? box.height : float(textH);
+  setContentSize(Size(fullW, fullH));
+  if (fullW > kMaxTextureSide || fullH > kMaxTextureSide) {
+    // Its pixels alone would take gigabytes: say so instead of running out of memory.
+    logMessage(Msg::FormatError, "label '%.40s': %.0fx%.0f pixels, more than %d on a side; not drawn",
+               desc_.text.c_str(), double(fullW), double(fullH), kMaxTextureSide);
+    texture_ = nullptr;
+    return;
+  }
+  const int boxW = int(fullW), boxH = int(fullH);
   if (boxW <= 0 || boxH <= 0 || widest <= 0) {
     texture_ = nullptr;
     return;
@@ -457,9 +469,10 @@ void LabelAtlas::draw(Renderer& renderer, const AffineTransform& t) {
   const int columns = tw / itemWidth_, cells = columns * (th / itemHeight_);
   const Color4B color = tinted(getDisplayedColor(), getDisplayedOpacity());
   const float w = float(itemWidth_), h = float(itemHeight_);
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
-  vertices.reserve(codes_.size() * 4);
+  std::vector<Vertex>& vertices = vertices_;
+  std::vector<int>& indices = indices_;
+  vertices.clear();
+  indices.clear();
   for (std::size_t i = 0; i < codes_.size(); ++i) {
     const long index = long(codes_[i]) - startChar_;
     if (index < 0 || index >= cells) continue;
@@ -677,6 +690,7 @@ void LabelBMFont::clearFontCache() {
 
 void LabelBMFont::layout() {
   quads_.clear();
+  indices_.clear();
   if (!font_ || text_.empty()) {
     setContentSize({});
     return;
@@ -711,6 +725,7 @@ void LabelBMFont::layout() {
       const float u0 = float(g.x) / pw, u1 = float(g.x + g.width) / pw;
       const float v0 = float(g.y) / ph, v1 = float(g.y + g.height) / ph;
       const Color4B white{255, 255, 255, 255};
+      pushQuadIndices(indices_, int(quads_.size()));
       quads_.push_back({{x0, y0}, {u0, v1}, white});
       quads_.push_back({{x1, y0}, {u1, v1}, white});
       quads_.push_back({{x0, y1}, {u0, v0}, white});
@@ -725,16 +740,14 @@ void LabelBMFont::layout() {
 void LabelBMFont::draw(Renderer& renderer, const AffineTransform& t) {
   if (!font_ || quads_.empty() || getDisplayedOpacity() == 0) return;
   const Color4B color = tinted(getDisplayedColor(), getDisplayedOpacity());
-  std::vector<Vertex> vertices(quads_);
-  std::vector<int> indices;
-  indices.reserve(quads_.size() / 4 * 6);
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    vertices[i].position = t.apply(vertices[i].position);
-    vertices[i].color = color;
-    if (i % 4 == 0) pushQuadIndices(indices, int(i));
+  std::vector<Vertex>& vertices = vertices_;
+  vertices.assign(quads_.begin(), quads_.end());
+  for (Vertex& v : vertices) {
+    v.position = t.apply(v.position);
+    v.color = color;
   }
-  renderer.drawTriangles(font_->page.get(), vertices.data(), int(vertices.size()), indices.data(),
-                         int(indices.size()), BlendMode::Normal);
+  renderer.drawTriangles(font_->page.get(), vertices.data(), int(vertices.size()),
+                         indices_.data(), int(indices_.size()), BlendMode::Normal);
 }
 
 }  // namespace engine

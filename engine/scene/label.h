@@ -16,7 +16,8 @@
 // quad; the content size is the text's size in pixels (= design units), or the box when one is
 // set. Fonts are opened once per (file, size) through FileUtils and kept until clearFontCache().
 // A font that cannot be opened is reported once (Msg::FontLoad, naming the file); the label then
-// has no size and draws nothing.
+// has no size and draws nothing. A label over 4096 pixels on a side keeps its size but is reported
+// (Msg::FormatError) and draws nothing.
 //
 // All three: the anchor defaults to (0.5, 0.5); the node's colour and opacity tint the text; the
 // text is never laid out along a path, justified or shaped right-to-left.
@@ -126,6 +127,8 @@ class LabelAtlas : public Node {
   std::vector<uint32_t> codes_;
   RefPtr<Texture> texture_;
   int itemWidth_ = 0, itemHeight_ = 0, startChar_ = 0;
+  std::vector<Vertex> vertices_;  // world-space scratch of draw(), kept between frames
+  std::vector<int> indices_;
 };
 
 // Text in a bitmap font (BMFont text format, one page; see docs/formats.md). Lines break at '\n';
@@ -155,6 +158,8 @@ class LabelBMFont : public Node {
   std::string text_;
   std::shared_ptr<const Font> font_;
   std::vector<Vertex> quads_;  // local space, four per glyph
+  std::vector<int> indices_;   // two triangles per quad
+  std::vector<Vertex> vertices_;  // world-space scratch of draw(), kept between frames
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
@@ -23,10 +22,16 @@ uint8_t mul(uint8_t a, uint8_t b) {
   return uint8_t((a * b + 127) / 255);
 }
 
+// The most points a shape below can have: the centre, two exit points and four corners.
+constexpr int kMaxPolygon = 7;
+
 // The polygon (a fan from its first point) of the unit square swept clockwise from 12 o'clock
-// around m by `turns` (0..1) of a full turn.
-std::vector<Vec2> radialFan(Vec2 m, float turns) {
-  if (turns >= 1) return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+// around m by `turns` (0..1) of a full turn, into `fan`; returns its number of points.
+int radialFan(Vec2 m, float turns, Vec2 (&fan)[kMaxPolygon]) {
+  if (turns >= 1) {
+    fan[0] = {0, 0}, fan[1] = {1, 0}, fan[2] = {1, 1}, fan[3] = {0, 1};
+    return 4;
+  }
   const float sweep = turns * 2 * kPi;
   // Where the ray from m at angle a (clockwise from +y) leaves the square.
   auto exitPoint = [&](float a) {
@@ -42,18 +47,21 @@ std::vector<Vec2> radialFan(Vec2 m, float turns) {
     float angle;
     Vec2 p;
   };
-  std::vector<Corner> corners;
+  Corner corners[4];
+  int count = 0;
   for (Vec2 c : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
     float a = std::atan2(c.x - m.x, c.y - m.y);
     if (a < 0) a += 2 * kPi;
-    if (a > 0 && a < sweep) corners.push_back({a, c});
+    if (a > 0 && a < sweep) corners[count++] = {a, c};
   }
-  std::sort(corners.begin(), corners.end(),
+  std::sort(corners, corners + count,
             [](const Corner& x, const Corner& y) { return x.angle < y.angle; });
-  std::vector<Vec2> fan{m, exitPoint(0)};
-  for (const Corner& c : corners) fan.push_back(c.p);
-  fan.push_back(exitPoint(sweep));
-  return fan;
+  int n = 0;
+  fan[n++] = m;
+  fan[n++] = exitPoint(0);
+  for (int i = 0; i < count; ++i) fan[n++] = corners[i].p;
+  fan[n++] = exitPoint(sweep);
+  return n;
 }
 
 }  // namespace
@@ -115,38 +123,44 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& t) {
   const float minX = std::min(x0, x1), maxX = std::max(x0, x1);
   const float minY = std::min(y0, y1), maxY = std::max(y0, y1);
   const float p = percentage_ / 100;
-  std::vector<Vec2> polygon;
+  Vec2 polygon[kMaxPolygon];
+  int points = 0;
   if (type_ == ProgressType::Bar) {
     const float fx = 1 - barChangeRate_.x * (1 - p), fy = 1 - barChangeRate_.y * (1 - p);
     const Vec2 lo(midpoint_.x * (1 - fx), midpoint_.y * (1 - fy));
     const Vec2 hi(midpoint_.x + (1 - midpoint_.x) * fx, midpoint_.y + (1 - midpoint_.y) * fy);
     if (hi.x <= lo.x || hi.y <= lo.y) return;
-    polygon = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    polygon[0] = lo, polygon[1] = {hi.x, lo.y}, polygon[2] = hi, polygon[3] = {lo.x, hi.y};
+    points = 4;
   } else {
     // Counter-clockwise is the clockwise sweep of the mirrored square, mirrored back.
     Vec2 m = midpoint_;
     if (reverse_) m.x = 1 - m.x;
-    polygon = radialFan(m, p);
+    points = radialFan(m, p, polygon);
     if (reverse_)
-      for (Vec2& q : polygon) q.x = 1 - q.x;
+      for (int i = 0; i < points; ++i) polygon[i].x = 1 - polygon[i].x;
   }
 
   const Color3B tint = getDisplayedColor(), own = sprite_->getColor();
   const Color4B color{mul(tint.r, own.r), mul(tint.g, own.g), mul(tint.b, own.b),
                       mul(getDisplayedOpacity(), sprite_->getOpacity())};
   if (color.a == 0) return;
-  std::vector<Vertex> vertices;
-  vertices.reserve(polygon.size());
-  for (Vec2 n : polygon) {
+  Vertex vertices[kMaxPolygon];
+  for (int i = 0; i < points; ++i) {
+    const Vec2 n = polygon[i];
     const Vec2 local(minX + n.x * (maxX - minX), minY + n.y * (maxY - minY));
     const float s = (local.x - x0) / (x1 - x0), u = (local.y - y0) / (y1 - y0);
     const Vec2 texCoord = lerp(lerp(uv[0], uv[1], s), lerp(uv[2], uv[3], s), u);
-    vertices.push_back(Vertex{t.apply(local), texCoord, color});
+    vertices[i] = Vertex{t.apply(local), texCoord, color};
   }
-  std::vector<int> indices;
-  for (int i = 1; i + 1 < int(vertices.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-  renderer.drawTriangles(tex, vertices.data(), int(vertices.size()), indices.data(),
-                         int(indices.size()), sprite_->getBlendMode());
+  int indices[3 * (kMaxPolygon - 2)];
+  int indexCount = 0;
+  for (int i = 1; i + 1 < points; ++i) {
+    indices[indexCount++] = 0;
+    indices[indexCount++] = i;
+    indices[indexCount++] = i + 1;
+  }
+  renderer.drawTriangles(tex, vertices, points, indices, indexCount, sprite_->getBlendMode());
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/actors/RoleSprite.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/skeleton/skeleton_animation.h"
@@ -10,6 +11,13 @@ namespace game {
 namespace {
 bool beginsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
+}
+
+// Health from a skin's bonus: the bonus comes from a data file, so keep the result an int.
+int healthOf(int hpBonusPercent) {
+  const double hp = std::trunc((1 + hpBonusPercent * 0.01) * 1000);
+  if (hp >= INT_MAX) return INT_MAX;
+  return hp <= INT_MIN ? INT_MIN : int(hp);
 }
 }  // namespace
 
@@ -47,7 +55,7 @@ bool RoleSprite::initRole(int roleId, int skinId, int nameIndex, bool isAI) {
   changeAction(0);
 
   hideTime_ = 10;
-  maxHp_ = currHp_ = int(std::trunc((1 + skinInfo_.att_hpmax * 0.01) * 1000));
+  maxHp_ = currHp_ = healthOf(skinInfo_.att_hpmax);
   moveSpeed_ = float((1 + skinInfo_.att_speed * 0.01) * 200);
   if (isAI_) {
     isMove_ = true;

@@ -1,5 +1,6 @@
 #include "game/app/GameApplication.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/base/clock.h"
@@ -8,12 +9,22 @@
 #include "engine/platform/view.h"
 #include "engine/resources/file_utils.h"
 #include "engine/resources/sprite_frame_cache.h"
+#include "game/app/AppInfo.h"
 #include "game/app/LoadScene.h"
 #include "game/app/Trace.h"
 #include "game/app/UIUtils.h"
-#include "game/app/AppInfo.h"
 
 namespace game {
+namespace {
+
+// The time in whole seconds as srand takes it (modulo 2^32); any clock value is safe.
+unsigned timeSeed(double seconds) {
+  double s = std::fmod(std::floor(seconds), 4294967296.0);
+  if (!(s >= 0)) s = s < 0 ? s + 4294967296.0 : 0;
+  return static_cast<unsigned>(s);
+}
+
+}  // namespace
 
 engine::SurfaceAttributes GameApplication::surfaceAttributes() const {
   return {8, 8, 8, 8, 24, 8, 0};
@@ -58,7 +69,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   director->setDisplayStats(true);
   director->setAnimationInterval(1.0f / 60);
   applyResolutionPolicy();
-  std::srand(static_cast<unsigned>(engine::currentTimeSeconds()));
+  std::srand(timeSeed(engine::currentTimeSeconds()));
   engine::FileUtils::getInstance().setSearchPaths(searchPathsFor(engine::getLanguageCode()));
   auto& frames = engine::SpriteFrameCache::getInstance();
   for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})

@@ -47,6 +47,12 @@ int applyDelta(int old, int delta) {
   return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
+// A ratio of stored counts as an int; a tampered store must not push it out of range.
+int saturatedInt(double v) {
+  if (!(v > INT_MIN)) return INT_MIN;
+  return v < INT_MAX ? static_cast<int>(v) : INT_MAX;
+}
+
 // Targets by kind level 1..45: the value n occurs n times.
 int targetForLevel(int level) {
   int n = 1, last = 1;
@@ -115,11 +121,15 @@ void DataManager::readProfile() {
   for (int slot = 0; slot < 3; ++slot) {
     taskId_[slot] = readInt(key("taskid_", slot + 1), -1);
     taskJindu_[slot] = readInt(key("taskJindu_", slot + 1), 0);
-    if (taskId_[slot] == -1) randomTask(slot);
+    // A kind outside 1..5 (a damaged store) counts as an empty slot.
+    if (taskId_[slot] < 1 || taskId_[slot] > 5) randomTask(slot);
   }
   for (int n = 1; n <= 4; ++n)
     isTaskBoxOpened_[n - 1] = readBool(key("isTaskBoxOpened_", n), false);
-  for (int n = 1; n <= 5; ++n) taskPercent_[n - 1] = readInt(key("taskPercent_", n), 1);
+  for (int n = 1; n <= 5; ++n) {
+    const int level = readInt(key("taskPercent_", n), 1);
+    taskPercent_[n - 1] = level >= 1 && level <= 45 ? level : 1;
+  }
 }
 
 // ---- Content --------------------------------------------------------------------------------
@@ -458,7 +468,8 @@ void DataManager::addOpenBoxTimes() {
 // ---- Statistics -----------------------------------------------------------------------------
 
 void DataManager::gameOverData(int place, int kills, int seconds) {
-  const int n = totalPlayTimes_;
+  // Matches played before this one; kept in range so that n + 1 neither overflows nor is 0.
+  const int n = std::clamp(totalPlayTimes_, 0, INT_MAX - 1);
   bool won = false;
   if (place <= 5) {
     top5Times_ = applyDelta(top5Times_, 1);
@@ -505,10 +516,11 @@ void DataManager::gameOverData(int place, int kills, int seconds) {
 
 std::vector<int> DataManager::getGameData() const {
   const int played = totalPlayTimes_, won = winTimes_;
-  const int winRate = played > 0 ? int(std::floor(double(won) * 100 / played)) : 0;
+  const int winRate = played > 0 ? saturatedInt(std::floor(double(won) * 100 / played)) : 0;
   // With no lost match the divisor would be 0: count the kills per match as if one was lost.
-  const int lost = std::max(1, played - won);
-  const int killsPerLoss = played > 0 ? int(std::floor(double(totalKillNum_) * 100 / lost)) : 0;
+  const double lost = std::max(1.0, double(played) - won);
+  const int killsPerLoss =
+      played > 0 ? saturatedInt(std::floor(double(totalKillNum_) * 100 / lost)) : 0;
   return {played, won, top5Times_, winRate, killsPerLoss, avgRankNum_, bestKillNum_, avgSurTimes_};
 }
 

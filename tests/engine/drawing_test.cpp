@@ -2,10 +2,13 @@
 // and draw nodes, checked on the pixels of a headless frame (one design unit = one pixel).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,47 @@
 #include "engine/scene/sprite.h"
 #include "tests/support/render_target.h"
 #include "tests/support/test_env.h"
+
+// Counts heap allocations, to check that drawing a frame allocates nothing. The replacement
+// new/delete pair malloc and free, which GCC's optimiser cannot see through at inlined call sites.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  return operator new(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  ++gAllocations;
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+  return operator new(n, t);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 
 namespace engine {
 namespace {
@@ -239,6 +283,36 @@ TEST_F(DrawingTest, BadFontIsReportedOnceAndDrawsNothing) {
     paint();
     EXPECT_EQ(litPixels(), 0);
     first->removeFromParent();
+  }
+}
+
+TEST_F(DrawingTest, OversizedLabelIsReportedInsteadOfAllocated) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    Size box;
+    float maxLineWidth;
+  } cases[] = {{{1e6f, 1e6f}, 0}, {{5000, 20}, 0}, {{inf, 30}, 0}, {{0, 0}, inf}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.box.width) + "x" + std::to_string(c.box.height));
+    CapturedLog log;
+    LabelDesc d;
+    d.text = "hello";
+    d.dimensions = c.box;
+    d.maxLineWidth = c.maxLineWidth;
+    Label* label = Label::create(d);
+    ASSERT_NE(label, nullptr);
+    if (c.box.width > 0) {
+      EXPECT_EQ(label->getContentSize().width, c.box.width);
+      EXPECT_EQ(label->getTexture(), nullptr);
+      EXPECT_EQ(log.count(Msg::FormatError), 1);
+      EXPECT_TRUE(log.contains("hello"));
+    } else {
+      EXPECT_NE(label->getTexture(), nullptr);  // an endless width wraps nothing
+      EXPECT_EQ(label->getLineCount(), 1);
+    }
+    scene->addChild(label);
+    paint();
+    label->removeFromParent();
   }
 }
 
@@ -808,6 +882,43 @@ TEST_F(DrawingTest, EveryKindInOneFrame) {
   ASSERT_TRUE(view_->saveScreenshot(out));
   paint();
   EXPECT_GT(litPixels(), 480 * 320 / 2);
+}
+
+// The drawing kinds keep their scratch space: a frame like the one before allocates nothing.
+TEST_F(DrawingTest, RedrawingAllocatesNothing) {
+  TempDir dir;
+  auto* atlas = create<LabelAtlas>("120", writeAtlas(dir), 4, 6, '0');
+  atlas->setPosition(20, 90);
+  scene->addChild(atlas);
+  auto* bm = create<LabelBMFont>("AB\nBA", writeBmFont(dir, kGoodFnt));
+  bm->setPosition(60, 90);
+  scene->addChild(bm);
+  scene->addChild(wordLabel("hp"));
+  ProgressTimer* ring = addTimer(scene, 30, 30);
+  ring->setPercentage(60);
+  ProgressTimer* bar = addTimer(scene, 40, 8);
+  bar->setType(ProgressType::Bar);
+  bar->setPercentage(30);
+  bar->setPosition(50, 10);
+  for (bool inverted : {false, true}) {
+    auto* clip = create<ClippingNode>(create<Sprite>(discTexture()));
+    clip->setInverted(inverted);
+    clip->addChild(create<LayerColor>(Color4B{0, 120, 0, 200}, 30.0f, 30.0f));
+    clip->setPosition(inverted ? 90 : 60, 50);
+    scene->addChild(clip);
+  }
+  auto* shapes = create<DrawNode>();
+  shapes->drawSolidCircle({100, 20}, 8, kBlue);
+  scene->addChild(shapes);
+
+  Director* d = Director::getInstance();
+  d->drawScene();  // the first frames may size scratch space
+  d->drawScene();
+  const long before = gAllocations.load();
+  for (int i = 0; i < 5; ++i) d->drawScene();
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  paint();
+  EXPECT_GT(litPixels(), 100);
 }
 
 }  // namespace

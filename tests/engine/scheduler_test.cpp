@@ -57,6 +57,22 @@ TEST(Scheduler, OneShotTimerFiresOnTheFrameAtHalfASecond) {
   EXPECT_FALSE(s.isScheduled("load", &target));
 }
 
+TEST(Scheduler, TimerAddedByAStepStartsCountingNextFrame) {
+  Scheduler s;
+  int step = 0, target = 0;
+  int registeredAt = 0, frame = 0, soonAt = 0, laterAt = 0;
+  s.scheduleUpdate(&step, [&](float) {
+    if (frame != 3) return;
+    registeredAt = frame;
+    s.scheduleOnce([&](float) { soonAt = frame; }, &target, 0, "soon");
+    s.scheduleOnce([&](float) { laterAt = frame; }, &target, 0.5f, "later");
+  });
+  for (frame = 1; frame <= 60; ++frame) s.update(kFrame);
+  EXPECT_EQ(registeredAt, 3);
+  EXPECT_EQ(soonAt, 4);
+  EXPECT_EQ(laterAt, 3 + 30);  // half a second of frames after the one that scheduled it
+}
+
 TEST(Scheduler, IntervalTimerRepeatsAndCarriesOvershoot) {
   Scheduler s;
   int target = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/file_utils.h"
+#include "game/actors/RoleSprite.h"
 #include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
 #include "tests/support/game_env.h"
@@ -46,6 +47,22 @@ TEST_F(ContentLoaders, LookupsByIdTakeTheFirstMatchOrTheLastRecord) {
   EXPECT_EQ(dm->getSkinInformationBySkinId(1).name, "first");
   EXPECT_EQ(dm->getSkinInformationBySkinId(999).name, "last");
   EXPECT_EQ(dm->getWeaponInformationByWeaponId(1002).weaponid, 0);  // empty table: all zero
+}
+
+TEST_F(ContentLoaders, HealthFromAnyHealthBonusStaysAnInt) {
+  write("skins.json",
+        R"({"skins": [{"skinid": 1, "att_hpmax": 15}, {"skinid": 2, "att_hpmax": 2147483647},
+                                   {"skinid": 3, "att_hpmax": -2147483648}]})");
+  DataManager::getInstance()->loadData();
+  struct {
+    int skinId, health;
+  } cases[] = {{1, 1150}, {2, 2147483647}, {3, -2147483647 - 1}};
+  for (const auto& c : cases) {
+    RoleSprite* role = RoleSprite::createRole(-1, c.skinId, 0, false);
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->getMaxHp(), c.health) << c.skinId;
+    EXPECT_EQ(role->getCurrHp(), c.health) << c.skinId;
+  }
 }
 
 TEST_F(ContentLoaders, BrokenFilesGiveEmptyTablesAndOneLinePerFile) {

@@ -213,6 +213,47 @@ TEST_F(DataManagerTest, StatisticsAndSummary) {
   EXPECT_EQ(dm()->getGameData()[3], 100);
 }
 
+// Any 32-bit value can sit under a key of a store edited by hand: none may hang, overflow or
+// index out of bounds.
+TEST_F(DataManagerTest, ADamagedStoreCannotBreakTasksOrStatistics) {
+  auto& store = engine::SettingsStore::getInstance();
+  store.setIntegerForKey("taskid_1", 9);
+  store.setIntegerForKey("taskid_2", 0);
+  for (int kind = 1; kind <= 5; ++kind)
+    store.setIntegerForKey("taskPercent_" + std::to_string(kind), kind % 2 ? 0x7fffffff : -3);
+  env.restartProfile();
+  std::set<int> kinds;
+  for (int s = 0; s < 3; ++s) kinds.insert(dm()->getTaskIdByIndex(s));
+  ASSERT_EQ(kinds.size(), 3u);
+  ASSERT_TRUE(*kinds.begin() >= 1 && *kinds.rbegin() <= 5);
+  for (int s = 0; s < 3; ++s) {
+    EXPECT_EQ(dm()->getTaskNeedNum(s), 1) << s;
+    EXPECT_EQ(dm()->getTaskAwardByIndx(s), 10) << s;
+  }
+  dm()->completeTask(0);
+  EXPECT_EQ(dm()->getGemNum(), 10);
+
+  struct {
+    int played, won, kills;
+    std::vector<int> summaryAfterAMatch;  // a 4th place with 2 kills in 30 s
+  } rows[] = {
+      {0x7fffffff, 0, 0x7fffffff, {0x7fffffff, 0, 1, 0, 100, 1, 2, 0}},
+      {-1, 0, 0, {1, 0, 1, 0, 200, 4, 2, 30}},
+      {1, 0x7fffffff, 0x7fffffff, {2, 0x7fffffff, 1, 0x7fffffff, 0x7fffffff, 2, 2, 15}},
+  };
+  for (auto& row : rows) {
+    env.restartProfile();
+    for (const char* k : {"top5Times", "bestKillNum", "avgRankNum", "avgSurTimes"})
+      store.setIntegerForKey(k, 0);
+    store.setIntegerForKey("totalPlayTimes", row.played);
+    store.setIntegerForKey("winTimes", row.won);
+    store.setIntegerForKey("totalKillNum", row.kills);
+    env.restartProfile();
+    dm()->gameOverData(4, 2, 30);
+    EXPECT_EQ(dm()->getGameData(), row.summaryAfterAMatch) << row.played << "/" << row.won;
+  }
+}
+
 TEST_F(DataManagerTest, VideoGiftFlow) {
   // A coin gift: the host plays the video; the reward arrives with seeSuccess.
   int chestSlot = slotOfKind(5);

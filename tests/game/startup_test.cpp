@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
+#include "engine/base/clock.h"
 #include "engine/base/director.h"
 #include "engine/resources/file_utils.h"
 #include "engine/storage/settings_store.h"
@@ -50,6 +53,24 @@ TEST(Startup, SearchPathsByLanguage) {
   EXPECT_EQ(hans.back(), "data_en");
   EXPECT_EQ(GameApplication::searchPathsFor("fr").back(), "data_en");
   EXPECT_EQ(zh.front(), "plist");
+}
+
+TEST(Startup, SeedsTheGeneratorWithTheTimeInSeconds) {
+  struct {
+    double clock;
+    unsigned seed;
+  } cases[] = {{1798761600.75, 1798761600u},
+               {4294967296.0 * 3 + 7, 7u},  // as an unsigned takes a 64-bit time
+               {1e20, unsigned(std::fmod(1e20, 4294967296.0))}};
+  for (const auto& c : cases) {
+    GameEnv env;
+    engine::setClockOverride(c.clock);
+    env.launch();
+    const int first = std::rand(), second = std::rand();
+    std::srand(c.seed);
+    EXPECT_EQ(first, std::rand()) << c.clock;
+    EXPECT_EQ(second, std::rand()) << c.clock;
+  }
 }
 
 LoadScene* runningLoadScene() {
