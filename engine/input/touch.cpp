@@ -59,6 +59,7 @@ void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) 
   if (it == listeners_.end()) return;
   listeners_.erase(it);
   listener->node_ = nullptr;
+  listener->claimed_.clear();  // if added again, it hears only touches it claims then
   listener->release();
 }
 
@@ -74,6 +75,7 @@ void EventDispatcher::removeAllEventListeners() {
   gone.swap(listeners_);
   for (auto* l : gone) {
     l->node_ = nullptr;
+    l->claimed_.clear();
     l->release();
   }
 }

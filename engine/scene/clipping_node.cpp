@@ -57,7 +57,8 @@ void copyPixels(const SDL_Surface* surface, std::vector<uint8_t>& out) {
   out.resize(row * std::size_t(surface->h));
   for (int y = 0; y < surface->h; ++y)
     std::memcpy(out.data() + std::size_t(y) * row,
-                static_cast<const uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch, row);
+                static_cast<const uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch,
+                row);
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ class ClippingNode : public Node {
   RefPtr<Node> stencil_;
   float alphaThreshold_ = 1;
   bool inverted_ = false;
-  SDL_Surface* surface_ = nullptr;     // offscreen pixels, owned
-  std::unique_ptr<Renderer> painter_;  // paints into surface_
-  RefPtr<Texture> result_;             // the masked children, surface-sized
+  SDL_Surface* surface_ = nullptr;      // offscreen pixels, owned
+  std::unique_ptr<Renderer> painter_;   // paints into surface_
+  RefPtr<Texture> result_;              // the masked children, surface-sized
   std::vector<uint8_t> mask_, pixels_;  // copies of the offscreen pixels, kept between frames
 };
 

@@ -343,8 +343,7 @@ void Label::render() {
 
   // Lines: paragraphs at '\n', each wrapped to the width if there is one.
   const float wrapWidth = desc_.maxLineWidth > 0 ? desc_.maxLineWidth : box.width;
-  const int wrap =
-      wrapWidth > 0 ? std::max(1, int(std::min(wrapWidth, 1e9f)) - 2 * outline) : 0;
+  const int wrap = wrapWidth > 0 ? std::max(1, int(std::min(wrapWidth, 1e9f)) - 2 * outline) : 0;
   std::vector<std::string> lines;
   std::size_t from = 0;
   while (from <= desc_.text.size()) {
@@ -374,7 +373,8 @@ void Label::render() {
   setContentSize(Size(fullW, fullH));
   if (fullW > kMaxTextureSide || fullH > kMaxTextureSide) {
     // Its pixels alone would take gigabytes: say so instead of running out of memory.
-    logMessage(Msg::FormatError, "label '%.40s': %.0fx%.0f pixels, more than %d on a side; not drawn",
+    logMessage(Msg::FormatError,
+               "label '%.40s': %.0fx%.0f pixels, more than %d on a side; not drawn",
                desc_.text.c_str(), double(fullW), double(fullH), kMaxTextureSide);
     texture_ = nullptr;
     return;
@@ -746,8 +746,8 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& t) {
     v.position = t.apply(v.position);
     v.color = color;
   }
-  renderer.drawTriangles(font_->page.get(), vertices.data(), int(vertices.size()),
-                         indices_.data(), int(indices_.size()), BlendMode::Normal);
+  renderer.drawTriangles(font_->page.get(), vertices.data(), int(vertices.size()), indices_.data(),
+                         int(indices_.size()), BlendMode::Normal);
 }
 
 }  // namespace engine

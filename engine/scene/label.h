@@ -157,8 +157,8 @@ class LabelBMFont : public Node {
 
   std::string text_;
   std::shared_ptr<const Font> font_;
-  std::vector<Vertex> quads_;  // local space, four per glyph
-  std::vector<int> indices_;   // two triangles per quad
+  std::vector<Vertex> quads_;     // local space, four per glyph
+  std::vector<int> indices_;      // two triangles per quad
   std::vector<Vertex> vertices_;  // world-space scratch of draw(), kept between frames
 };
 

@@ -108,5 +108,25 @@ TEST_F(TouchTest, ListenersGoAwayWithTheirNode) {
   EXPECT_EQ(dispatcher->listenerCount(), 0u);
 }
 
+TEST_F(TouchTest, ARemovedListenerForgetsItsClaims) {
+  auto* node = create<Node>();
+  scene->addChild(node);
+  auto* l = create<EventListenerTouchOneByOne>();
+  l->retain();
+  int began = 0;
+  l->onTouchBegan = [&](Touch*, Event*) { return ++began == 1; };  // claims the first touch only
+  l->onTouchEnded = [&](Touch*, Event*) { log.push_back("ended"); };
+  dispatcher->addEventListenerWithSceneGraphPriority(l, node);
+  dispatcher->touchBegan(0, {0, 0});
+  dispatcher->removeEventListener(l);  // while its touch is down
+  dispatcher->touchEnded(0, {0, 0});
+  dispatcher->addEventListenerWithSceneGraphPriority(l, node);
+  dispatcher->touchBegan(0, {0, 0});  // the same id again, not claimed this time
+  dispatcher->touchEnded(0, {0, 0});
+  EXPECT_EQ(began, 2);
+  EXPECT_TRUE(log.empty());
+  l->release();
+}
+
 }  // namespace
 }  // namespace engine
