@@ -6,7 +6,7 @@
 // frame time (the director advances it once per frame), so a run is the same frame for frame.
 //
 //   engine::setClockOverride(1700000000);     // fixed clock
-//   std::srand(unsigned(engine::currentTimeSeconds()));
+//   std::srand(unsigned(std::fmod(engine::currentTimeSeconds(), 4294967296.0)));  // whole range
 //   engine::clearClockOverride();             // back to wall time
 //
 // Not a timer: durations inside the game come from frame times, not from this clock.
