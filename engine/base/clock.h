@@ -1,9 +1,9 @@
 // The "current time" clock: real wall time, or a fixed clock for reproducible runs.
 //
 // Random seeds and anything else that asks for "now" read currentTimeSeconds(). Tests and the
-// host's
-// --clock option replace it with a fixed clock that starts at a given value and moves on only with
-// frame time (the director advances it once per frame), so a run is the same frame for frame.
+// host's --clock option replace it with a fixed clock that starts at a given value and moves on
+// only with frame time (the director advances it once per frame), so a run is the same frame for
+// frame.
 //
 //   engine::setClockOverride(1700000000);     // fixed clock
 //   std::srand(unsigned(std::fmod(engine::currentTimeSeconds(), 4294967296.0)));  // whole range
