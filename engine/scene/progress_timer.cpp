@@ -54,8 +54,10 @@ int radialFan(Vec2 m, float turns, Vec2 (&fan)[kMaxPolygon]) {
     if (a < 0) a += 2 * kPi;
     if (a > 0 && a < sweep) corners[count++] = {a, c};
   }
-  std::sort(corners, corners + count,
-            [](const Corner& x, const Corner& y) { return x.angle < y.angle; });
+  // At most four corners: a plain insertion sort (std::sort trips a false bounds warning here).
+  for (int i = 1; i < count; ++i)
+    for (int j = i; j > 0 && corners[j].angle < corners[j - 1].angle; --j)
+      std::swap(corners[j], corners[j - 1]);
   int n = 0;
   fan[n++] = m;
   fan[n++] = exitPoint(0);
