@@ -23,6 +23,11 @@ void SceneManager::destroyInstance() {
   sceneManager = nullptr;
 }
 
+void SceneManager::removeTopNode() {
+  if (topNode_) topNode_->removeFromParent();
+  topNode_ = nullptr;
+}
+
 void SceneManager::addLayer(BaseLayer* layer) {
   MainScene* scene = MainScene::g_mainScene;
   if (!scene || !layer) return;
@@ -33,7 +38,7 @@ void SceneManager::addLayer(BaseLayer* layer) {
     AdsUtils::getInstance()->setIsShowExitDialog(1);
     gameLayer_ = nullptr;
     prepareLayer_ = nullptr;
-    if (topNode_) topNode_->removeFromParent();  // never two bars
+    removeTopNode();  // never two bars
     topNode_ = TopNode::createTopNode();
     if (topNode_) {
       engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -46,17 +51,11 @@ void SceneManager::addLayer(BaseLayer* layer) {
     gameLayer_ = layer;
     prepareLayer_ = nullptr;
     AdsUtils::getInstance()->setIsShowExitDialog(1);
-    if (topNode_) {
-      topNode_->removeFromParent();
-      topNode_ = nullptr;
-    }
+    removeTopNode();
   } else if (name == "PrepareLayer") {
     gameLayer_ = nullptr;
     prepareLayer_ = layer;
-    if (topNode_) {
-      topNode_->removeFromParent();
-      topNode_ = nullptr;
-    }
+    removeTopNode();
     AdsUtils::getInstance()->showIns();
   }
 }

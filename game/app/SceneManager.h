@@ -62,6 +62,8 @@ class SceneManager : public engine::Ref {
   void hidePickupBtn();
 
  private:
+  void removeTopNode();
+
   BaseLayer* gameLayer_ = nullptr;
   BaseLayer* prepareLayer_ = nullptr;
   TopNode* topNode_ = nullptr;    // a child of the main scene while the lobby shows

@@ -14,47 +14,7 @@
 #include "engine/base/director.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-
-// Counts heap allocations, to check that stepping actions allocates nothing. The replacement
-// new/delete pair malloc and free, which GCC's optimiser cannot see through at inlined call sites.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
+#include "tests/support/count_allocations.h"
 
 namespace engine {
 namespace {
@@ -827,9 +787,9 @@ TEST_F(ActionsTest, SteppingAllocatesNothing) {
   }
   ActionManager* manager = Director::getInstance()->getActionManager();
   manager->update(0.01f);  // first steps may size scratch space
-  const long before = gAllocations.load();
+  const long before = testing_support::allocationCount();
   for (int i = 0; i < 200; ++i) manager->update(1.0f / 60);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(testing_support::allocationCount() - before, 0);
   EXPECT_GT(calls, 50);
 }
 

@@ -26,49 +26,9 @@
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "tests/support/count_allocations.h"
 #include "tests/support/render_target.h"
 #include "tests/support/test_env.h"
-
-// Counts heap allocations, to check that drawing a frame allocates nothing. The replacement
-// new/delete pair malloc and free, which GCC's optimiser cannot see through at inlined call sites.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++gAllocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -914,9 +874,9 @@ TEST_F(DrawingTest, RedrawingAllocatesNothing) {
   Director* d = Director::getInstance();
   d->drawScene();  // the first frames may size scratch space
   d->drawScene();
-  const long before = gAllocations.load();
+  const long before = testing_support::allocationCount();
   for (int i = 0; i < 5; ++i) d->drawScene();
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(testing_support::allocationCount() - before, 0);
   paint();
   EXPECT_GT(litPixels(), 100);
 }
