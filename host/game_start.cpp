@@ -9,7 +9,7 @@
 #include "engine/resources/file_utils.h"
 #include "engine/storage/settings_store.h"
 #include "game/app/GameApplication.h"
-#include "game/app/Trace.h"
+#include "game/kit/Trace.h"
 
 namespace host {
 

@@ -11,8 +11,8 @@
 #include "engine/scene/draw_node.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
-#include "game/app/AdsUtils.h"
 #include "game/app/HostCallbacks.h"
+#include "game/kit/AdsUtils.h"
 
 namespace host {
 namespace {

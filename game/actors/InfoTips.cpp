@@ -7,11 +7,11 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_bmfont.h"
-#include "game/app/SoundManager.h"
-#include "game/app/TextFormat.h"
-#include "game/app/Trace.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/TextFormat.h"
+#include "game/kit/Trace.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 namespace {

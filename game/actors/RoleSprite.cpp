@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/skeleton/skeleton_animation.h"
-#include "game/app/Random.h"
 #include "game/data/DataManager.h"
+#include "game/kit/Random.h"
 
 namespace game {
 namespace {

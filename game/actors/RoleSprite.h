@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/scene/node.h"
-#include "game/data/ContentRecords.h"
+#include "game/kit/ContentRecords.h"
 
 namespace engine {
 class SkeletonAnimation;

@@ -1,4 +1,4 @@
-#include "game/app/AdsUtils.h"
+#include "game/kit/AdsUtils.h"
 
 #include "engine/bridge/host_bridge.h"
 #include "game/data/DataManager.h"

@@ -11,8 +11,8 @@
 #include "engine/resources/sprite_frame_cache.h"
 #include "game/app/AppInfo.h"
 #include "game/app/LoadScene.h"
-#include "game/app/Trace.h"
-#include "game/app/UIUtils.h"
+#include "game/kit/Trace.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 namespace {

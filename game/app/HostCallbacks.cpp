@@ -2,8 +2,8 @@
 
 #include "engine/base/director.h"
 #include "engine/base/scheduler.h"
-#include "game/app/SceneManager.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SceneManager.h"
 
 extern "C" void stormcircuit_seeSuccess(void) {
   engine::Director::getInstance()->getScheduler()->post([] {

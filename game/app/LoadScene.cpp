@@ -3,8 +3,8 @@
 #include "engine/base/director.h"
 #include "engine/ui/loading_bar.h"
 #include "game/app/MainScene.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 

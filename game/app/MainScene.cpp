@@ -1,7 +1,7 @@
 #include "game/app/MainScene.h"
 
-#include "game/app/SceneManager.h"
-#include "game/app/Trace.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/Trace.h"
 #include "game/screens/meta/MainLayer.h"
 
 namespace game {

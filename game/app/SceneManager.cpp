@@ -1,12 +1,14 @@
-#include "game/app/SceneManager.h"
+#include "game/kit/SceneManager.h"
 
 #include "engine/base/director.h"
 #include "game/actors/InfoTips.h"
-#include "game/app/AdsUtils.h"
-#include "game/app/BaseLayer.h"
 #include "game/app/MainScene.h"
-#include "game/app/UIUtils.h"
+#include "game/data/DataManager.h"
+#include "game/kit/AdsUtils.h"
+#include "game/kit/BaseLayer.h"
+#include "game/kit/UIUtils.h"
 #include "game/screens/meta/MainLayer.h"
+#include "game/screens/meta/OpenBoxLayer.h"
 #include "game/screens/meta/TopNode.h"
 
 namespace game {
@@ -32,12 +34,13 @@ void SceneManager::addLayer(BaseLayer* layer) {
   MainScene* scene = MainScene::g_mainScene;
   if (!scene || !layer) return;
   scene->removeAllLayer();
+  // The old screens are gone: no pointer may outlive them, whatever opens next.
+  gameLayer_ = nullptr;
+  prepareLayer_ = nullptr;
   scene->addLayer(layer);
   const std::string& name = layer->getName();
   if (name == "MainLayer") {
     AdsUtils::getInstance()->setIsShowExitDialog(1);
-    gameLayer_ = nullptr;
-    prepareLayer_ = nullptr;
     removeTopNode();  // never two bars
     topNode_ = TopNode::createTopNode();
     if (topNode_) {
@@ -49,11 +52,9 @@ void SceneManager::addLayer(BaseLayer* layer) {
     }
   } else if (name == "GameLayer") {
     gameLayer_ = layer;
-    prepareLayer_ = nullptr;
     AdsUtils::getInstance()->setIsShowExitDialog(1);
     removeTopNode();
   } else if (name == "PrepareLayer") {
-    gameLayer_ = nullptr;
     prepareLayer_ = layer;
     removeTopNode();
     AdsUtils::getInstance()->showIns();
@@ -107,6 +108,18 @@ void SceneManager::showTips(const std::string& text, bool isKey) {
     }
   }
   if (tipsNode_) tipsNode_->showInfo(text, isKey);
+}
+
+void SceneManager::scheduleRewardNotice(int noticeKind) {
+  static int noticeCount = 0;
+  if (MainScene* scene = MainScene::g_mainScene)
+    scene->scheduleOnce(
+        [noticeKind](float) { DataManager::getInstance()->showRewardNotice(noticeKind); }, 0.2f,
+        "rewardNotice" + std::to_string(++noticeCount));
+}
+
+void SceneManager::showOpenBoxDialog(const TreasureAward& award) {
+  addDialog(OpenBoxLayer::createLayer(award));
 }
 
 // The screens below are reached through these forwarders once they exist; until then there is

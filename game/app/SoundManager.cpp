@@ -1,4 +1,4 @@
-#include "game/app/SoundManager.h"
+#include "game/kit/SoundManager.h"
 
 #include "engine/audio/audio_engine.h"
 #include "game/data/DataManager.h"

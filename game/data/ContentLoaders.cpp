@@ -5,7 +5,7 @@
 #include "engine/resources/file_utils.h"
 #include "engine/resources/json.h"
 #include "engine/skeleton/skeleton_data.h"
-#include "game/app/UIUtils.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 namespace {

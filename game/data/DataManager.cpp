@@ -7,14 +7,12 @@
 
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/storage/settings_store.h"
-#include "game/app/AdsUtils.h"
-#include "game/app/MainScene.h"
-#include "game/app/Random.h"
-#include "game/app/SceneManager.h"
-#include "game/app/SoundManager.h"
-#include "game/app/TextFormat.h"
-#include "game/app/UIUtils.h"
-#include "game/screens/meta/OpenBoxLayer.h"
+#include "game/kit/AdsUtils.h"
+#include "game/kit/Random.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/TextFormat.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 namespace {
@@ -538,12 +536,7 @@ void DataManager::buySuccess(int type) {
   if (type == 0) setCoinNum(500);
   if (type == 5) setGemNum(20);
   const int noticeKind = (type == 0 || type == 5) ? 1 : type == 10 ? 3 : type == 11 ? 4 : 0;
-  // On the root scene, so the notice outlives whatever dialog asked for the gift.
-  static int noticeCount = 0;
-  if (MainScene* scene = MainScene::g_mainScene)
-    scene->scheduleOnce(
-        [noticeKind](float) { DataManager::getInstance()->showRewardNotice(noticeKind); }, 0.2f,
-        "rewardNotice" + std::to_string(++noticeCount));
+  SceneManager::getInstance()->scheduleRewardNotice(noticeKind);
 }
 
 void DataManager::showRewardNotice(int noticeKind) {
@@ -552,7 +545,7 @@ void DataManager::showRewardNotice(int noticeKind) {
     hub->showTips("huodechenggong", true);
   } else if (noticeKind == 3) {
     TreasureAward award = randomUnit() > 0.5 ? TreasureAward{1, 1, 500} : TreasureAward{1, 2, 20};
-    hub->addDialog(OpenBoxLayer::createLayer(award));
+    hub->showOpenBoxDialog(award);
   } else if (noticeKind == 4) {
     nowChooseFreeSkinIndex_ = nowAdsFreeSkinIndex_;
     setFreeSkinByIndex(nowAdsFreeSkinIndex_, true);

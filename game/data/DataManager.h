@@ -22,7 +22,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/math/geometry.h"
-#include "game/data/ContentRecords.h"
+#include "game/kit/ContentRecords.h"
 
 namespace engine {
 class SkeletonData;

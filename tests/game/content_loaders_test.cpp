@@ -4,8 +4,8 @@
 
 #include "engine/resources/file_utils.h"
 #include "game/actors/RoleSprite.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/UIUtils.h"
 #include "tests/support/game_env.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 // The one main scene and its navigation hub: recorded layers, dialogs, z-orders, the top bar and
 // the global tips node.
-#include "game/app/SceneManager.h"
+#include "game/kit/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "engine/base/director.h"
 #include "game/actors/InfoTips.h"
-#include "game/app/AdsUtils.h"
-#include "game/app/BaseLayer.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
+#include "game/kit/AdsUtils.h"
+#include "game/kit/BaseLayer.h"
 #include "game/screens/meta/TopNode.h"
 #include "tests/support/game_env.h"
 
@@ -64,6 +64,17 @@ TEST_F(NavigationTest, AFullScreenRemovesDialogsAndTheOldScreen) {
   hub->addLayer(layerNamed("GameLayer"));
   EXPECT_EQ(hub->getPrepareLayer(), nullptr);
   EXPECT_NE(hub->getGameLayer(), nullptr);
+}
+
+TEST_F(NavigationTest, ThePlaneScreenLeavesNeitherMatchPointerSet) {
+  hub->addLayer(layerNamed("PrepareLayer"));
+  ASSERT_NE(hub->getPrepareLayer(), nullptr);
+  hub->addLayer(layerNamed("PlaneLayer"));
+  EXPECT_EQ(hub->getPrepareLayer(), nullptr);
+  EXPECT_EQ(hub->getGameLayer(), nullptr);
+  hub->addLayer(layerNamed("GameLayer"));
+  hub->addLayer(layerNamed("RankLayer"));
+  EXPECT_EQ(hub->getGameLayer(), nullptr);
 }
 
 TEST_F(NavigationTest, RemovedDialogStaysRecordedAndDuplicatesGoOnePerRecord) {

@@ -10,8 +10,8 @@
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/ui/button.h"
 #include "game/app/MainScene.h"
-#include "game/app/SceneManager.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SceneManager.h"
 #include "tests/support/game_env.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // The sound manager under the music flag, through the silent backend's record of calls.
-#include "game/app/SoundManager.h"
+#include "game/kit/SoundManager.h"
 
 #include <gtest/gtest.h>
 

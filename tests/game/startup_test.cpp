@@ -19,9 +19,9 @@
 #include "game/app/HostCallbacks.h"
 #include "game/app/LoadScene.h"
 #include "game/app/MainScene.h"
-#include "game/app/SceneManager.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/UIUtils.h"
 #include "game/screens/meta/MainLayer.h"
 #include "tests/support/game_env.h"
 

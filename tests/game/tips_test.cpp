@@ -8,8 +8,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_bmfont.h"
 #include "game/app/MainScene.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/UIUtils.h"
 #include "tests/support/game_env.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // Lookup, fitting and the geometry helpers every screen and the world share.
-#include "game/app/UIUtils.h"
+#include "game/kit/UIUtils.h"
 
 #include <gtest/gtest.h>
 

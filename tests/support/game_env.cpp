@@ -14,13 +14,13 @@
 #include "engine/resources/file_utils.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings_store.h"
-#include "game/app/AdsUtils.h"
 #include "game/app/GameApplication.h"
 #include "game/app/MainScene.h"
-#include "game/app/SceneManager.h"
-#include "game/app/SoundManager.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/AdsUtils.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/UIUtils.h"
 
 namespace testing_support {
 

@@ -8,11 +8,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/actors/RoleSprite.h"
-#include "game/app/AdsUtils.h"
-#include "game/app/SceneManager.h"
-#include "game/app/SoundManager.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/AdsUtils.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/math/geometry.h"
 #include "engine/ui/widget.h"
-#include "game/app/BaseLayer.h"
+#include "game/kit/BaseLayer.h"
 
 namespace engine::ui {
 class Button;

@@ -4,11 +4,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
-#include "game/app/SceneManager.h"
-#include "game/app/SoundManager.h"
-#include "game/app/TextFormat.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/TextFormat.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 

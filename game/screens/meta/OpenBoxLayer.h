@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/app/BaseLayer.h"
-#include "game/data/ContentRecords.h"
+#include "game/kit/BaseLayer.h"
+#include "game/kit/ContentRecords.h"
 
 namespace engine {
 class SkeletonAnimation;

@@ -1,9 +1,9 @@
 #include "game/screens/meta/TopNode.h"
 
 #include "engine/ui/text_atlas.h"
-#include "game/app/SoundManager.h"
-#include "game/app/UIUtils.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 

@@ -19,7 +19,7 @@
 
 #include "engine/math/geometry.h"
 #include "engine/ui/widget.h"
-#include "game/data/ContentRecords.h"
+#include "game/kit/ContentRecords.h"
 
 namespace engine {
 class Action;

@@ -1,4 +1,4 @@
-#include "game/app/Trace.h"
+#include "game/kit/Trace.h"
 
 #include <cstdio>
 

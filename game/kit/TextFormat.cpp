@@ -1,4 +1,4 @@
-#include "game/app/TextFormat.h"
+#include "game/kit/TextFormat.h"
 
 #include <vector>
 

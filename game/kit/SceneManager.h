@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "engine/base/ref.h"
+#include "game/kit/BaseLayer.h"
 
 namespace game {
 
-class BaseLayer;
 class InfoTips;
 class ItemSprite;
 class TopNode;
 struct AttData;
+struct TreasureAward;
 
 class SceneManager : public engine::Ref {
  public:
@@ -31,11 +32,12 @@ class SceneManager : public engine::Ref {
   void addDialog(BaseLayer* layer);
   void removeLayer(BaseLayer* layer);
   void removeLayerByName(const char* name);
-  // The running battle and prepare screens (plain layers until those screens exist).
+  // The running battle and prepare screens. Both are retained, and both are cleared whenever
+  // another full screen opens, so neither ever names a screen that has been removed.
   void setGameLayer(BaseLayer* layer) { gameLayer_ = layer; }
   void setPrepareLayer(BaseLayer* layer) { prepareLayer_ = layer; }
-  BaseLayer* getGameLayer() const { return gameLayer_; }
-  BaseLayer* getPrepareLayer() const { return prepareLayer_; }
+  BaseLayer* getGameLayer() const { return gameLayer_.get(); }
+  BaseLayer* getPrepareLayer() const { return prepareLayer_.get(); }
   TopNode* getTopNode() const { return topNode_; }
   InfoTips* getTipsNode() const { return tipsNode_; }
 
@@ -61,11 +63,18 @@ class SceneManager : public engine::Ref {
   void showPickupBtn(ItemSprite* item);
   void hidePickupBtn();
 
+  // ---- Flows the profile starts (the profile never reaches a screen itself) -----------------
+  // Runs DataManager::showRewardNotice(noticeKind) 0.2 s from now, on the main scene so that the
+  // notice outlives whatever dialog asked for the gift.
+  void scheduleRewardNotice(int noticeKind);
+  // Opens the chest-opening dialog for the award.
+  void showOpenBoxDialog(const TreasureAward& award);
+
  private:
   void removeTopNode();
 
-  BaseLayer* gameLayer_ = nullptr;
-  BaseLayer* prepareLayer_ = nullptr;
+  engine::RefPtr<BaseLayer> gameLayer_;
+  engine::RefPtr<BaseLayer> prepareLayer_;
   TopNode* topNode_ = nullptr;    // a child of the main scene while the lobby shows
   InfoTips* tipsNode_ = nullptr;  // a child of the main scene, created on first use
 };

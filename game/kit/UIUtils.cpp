@@ -1,4 +1,4 @@
-#include "game/app/UIUtils.h"
+#include "game/kit/UIUtils.h"
 
 #include <cmath>
 

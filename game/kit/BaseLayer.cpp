@@ -1,8 +1,8 @@
-#include "game/app/BaseLayer.h"
+#include "game/kit/BaseLayer.h"
 
 #include "engine/base/director.h"
 #include "engine/input/touch.h"
-#include "game/app/UIUtils.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
 
