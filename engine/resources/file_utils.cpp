@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,13 @@ std::string join(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+// "a/./b/../c.png" -> "a/c.png": one spelling per file, so caches keyed by it load a file once.
+std::string normal(const std::string& path) {
+  std::string out = std::filesystem::path(path).lexically_normal().string();
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -28,7 +36,11 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& root) {
-  root_ = root.empty() ? "." : root;
+  // Absolute from here on: every full path handed out is absolute, so a loader that passes one
+  // back (a sheet naming its page) never has it resolved against the root a second time.
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(root.empty() ? "." : root, error);
+  root_ = normal(error ? (root.empty() ? "." : root) : absolute.string());
   cache_.clear();
   reportedMissing_.clear();
 }
@@ -40,11 +52,11 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 std::vector<std::string> FileUtils::candidates(const std::string& name) const {
-  if (!name.empty() && name[0] == '/') return {name};
+  if (!name.empty() && name[0] == '/') return {normal(name)};
   std::vector<std::string> out;
   for (const std::string& p : searchPaths_)
-    out.push_back(join(!p.empty() && p[0] == '/' ? p : join(root_, p), name));
-  out.push_back(join(root_, name));
+    out.push_back(normal(join(!p.empty() && p[0] == '/' ? p : join(root_, p), name)));
+  out.push_back(normal(join(root_, name)));
   return out;
 }
 
@@ -68,10 +80,15 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
-  if (!name.empty() && name[0] == '/') return isRegularFile(name);
+  return !findFullPath(name).empty();
+}
+
+std::string FileUtils::findFullPath(const std::string& name) const {
+  if (name.empty()) return "";
+  if (auto hit = cache_.find(name); hit != cache_.end()) return hit->second;
   for (const std::string& path : candidates(name))
-    if (isRegularFile(path)) return true;
-  return false;
+    if (isRegularFile(path)) return path;
+  return "";
 }
 
 bool FileUtils::getContents(const std::string& name, std::string& out) const {

@@ -1,7 +1,9 @@
 // File lookup through the resource root and an ordered list of search paths.
 //
 // A relative name is tried under each search path in order (each taken relative to the resource
-// root unless absolute), then under the root itself. An absolute name is used as it is.
+// root unless absolute), then under the root itself. An absolute name is used as it is. The root
+// is made absolute when set, and every full path is lexically normal ("a/./b.png" is "a/b.png"),
+// so a full path names one file one way: caches key by it.
 //
 //   FileUtils& fu = FileUtils::getInstance();
 //   fu.setResourceRoot("/opt/stormcircuit/res");
@@ -35,6 +37,8 @@ class FileUtils {
   // The full path of the first match, or "" (logged once per name) when none exists.
   std::string fullPathForFilename(const std::string& name) const;
   bool isFileExist(const std::string& name) const;
+  // fullPathForFilename without reporting a miss: for lookups that may fail.
+  std::string findFullPath(const std::string& name) const;
   // Reads the whole file found for `name`; false (logged) when not found or unreadable.
   bool getContents(const std::string& name, std::string& out) const;
   // The folder part of a path ("a/b/c.plist" -> "a/b/"), "" when there is none.

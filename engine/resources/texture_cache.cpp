@@ -45,17 +45,19 @@ Texture* loadTextureFromFile(const std::string& fullPath) {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
-  auto hit = textures_.find(name);
-  if (hit != textures_.end()) return hit->second.get();
+  if (auto hit = textures_.find(name); hit != textures_.end()) return hit->second.get();
   if (failed_.count(name)) return nullptr;
   if (name.empty()) logMessage(Msg::FileNotFound, "an image with an empty file name");
+  // Keyed by the resolved path: "x.png", "./x.png" and its full path are one texture.
   std::string path = FileUtils::getInstance().fullPathForFilename(name);  // logs a miss
+  if (auto hit = textures_.find(path); !path.empty() && hit != textures_.end())
+    return hit->second.get();
   Texture* texture = path.empty() ? nullptr : loadTextureFromFile(path);
   if (!texture) {
     failed_.insert(name);
     return nullptr;
   }
-  textures_[name] = texture;
+  textures_[path] = texture;
   return texture;
 }
 
@@ -65,6 +67,7 @@ void TextureCache::addTexture(const std::string& name, Texture* texture) {
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
   auto hit = textures_.find(name);
+  if (hit == textures_.end()) hit = textures_.find(FileUtils::getInstance().findFullPath(name));
   return hit == textures_.end() ? nullptr : hit->second.get();
 }
 

@@ -559,10 +559,13 @@ bool splitFntLine(const std::string& line, std::string& tag,
 
 std::shared_ptr<const LabelBMFont::Font> loadFnt(const std::string& name) {
   FntCache& cache = FntCache::instance();
-  if (auto hit = cache.fonts.find(name); hit != cache.fonts.end()) return hit->second;
-  if (cache.failed.count(name)) return nullptr;
+  // Keyed by the resolved path, so two spellings of one file share the font.
+  const std::string resolved = FileUtils::getInstance().findFullPath(name);
+  const std::string& key = resolved.empty() ? name : resolved;
+  if (auto hit = cache.fonts.find(key); hit != cache.fonts.end()) return hit->second;
+  if (cache.failed.count(key)) return nullptr;
   auto fail = [&](Msg id, int lineNo, const std::string& what) {
-    cache.failed.insert(name);
+    cache.failed.insert(key);
     if (lineNo > 0)
       logMessage(id, "'%s' line %d: %s", name.c_str(), lineNo, what.c_str());
     else
@@ -572,7 +575,7 @@ std::shared_ptr<const LabelBMFont::Font> loadFnt(const std::string& name) {
   FileUtils& files = FileUtils::getInstance();
   std::string text;
   if (!files.getContents(name, text)) {  // reported by FileUtils
-    cache.failed.insert(name);
+    cache.failed.insert(key);
     return nullptr;
   }
   auto font = std::make_shared<LabelBMFont::Font>();
@@ -658,7 +661,7 @@ std::shared_ptr<const LabelBMFont::Font> loadFnt(const std::string& name) {
                       " page image");
     font->glyphs[glyphCodes[i]] = g;
   }
-  cache.fonts[name] = font;
+  cache.fonts[key] = font;
   return font;
 }
 

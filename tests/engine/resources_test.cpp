@@ -217,6 +217,30 @@ TEST_F(ResourcesTest, TextureLoadsOncePerNameWithExactPixels) {
   EXPECT_EQ(textures.size(), 1u);
 }
 
+TEST_F(ResourcesTest, OneFileIsOneTextureWhateverItsSpelling) {
+  TextureCache& textures = TextureCache::getInstance();
+  Texture* page = textures.addImage("page.png");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(textures.addImage("./page.png"), page);
+  EXPECT_EQ(textures.addImage(fixture("page.png")), page);
+  EXPECT_EQ(textures.addImage(fixture("") + "/../resources/./page.png"), page);
+  EXPECT_EQ(textures.size(), 1u);
+}
+
+// Every loader, with the root given relative to the working folder as `--res DIR` gives it.
+TEST_F(ResourcesTest, ARelativeRootLoadsSheetsAndTheirPages) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(fixture("") + "/..");
+  FileUtils::getInstance().setResourceRoot("./resources/");
+  std::filesystem::current_path(before);  // the root is fixed when set, not when used
+  CapturedLog log;
+  EXPECT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("sheet.plist"));
+  EXPECT_NE(SpriteFrameCache::getInstance().getSpriteFrameByName("upright.png"), nullptr);
+  EXPECT_NE(TextureCache::getInstance().addImage("page.png"), nullptr);
+  EXPECT_EQ(FileUtils::getInstance().fullPathForFilename("page.png"), fixture("page.png"));
+  EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
 TEST_F(ResourcesTest, MissingOrBrokenImagesGiveNullAndOneMessage) {
   TempDir dir;
   writeFile(dir.file("empty.png"), "");
