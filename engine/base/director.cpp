@@ -152,10 +152,15 @@ Renderer* Director::getRenderer() const {
 
 AffineTransform Director::worldToPixels(Size target) const {
   // Uniform scale, centred: a window resized after start-up letterboxes instead of distorting.
-  float s = std::fmin(target.width / visibleSize_.width, target.height / visibleSize_.height);
-  float ox = (target.width - visibleSize_.width * s) / 2;
-  float oy = (target.height - visibleSize_.height * s) / 2;
-  return {s, 0, 0, -s, ox, target.height - oy};
+  // The visible size is rounded up to whole units, which can leave a gap of under two pixels on
+  // one axis; that axis is stretched to fill instead (invisible) rather than showing a black row.
+  const float sx = target.width / visibleSize_.width, sy = target.height / visibleSize_.height;
+  const float s = std::fmin(sx, sy);
+  const float scaleX = target.width - visibleSize_.width * s < 2 ? sx : s;
+  const float scaleY = target.height - visibleSize_.height * s < 2 ? sy : s;
+  const float ox = (target.width - visibleSize_.width * scaleX) / 2;
+  const float oy = (target.height - visibleSize_.height * scaleY) / 2;
+  return {scaleX, 0, 0, -scaleY, ox, target.height - oy};
 }
 
 void Director::updateProjection() {
@@ -169,7 +174,10 @@ void Director::drawScene() {
   if (!r) return;
   updateProjection();
   r->beginFrame({0, 0, 0, 255});
+  // Nothing draws into the letterbox bars, whatever lies outside the visible area.
+  r->pushClipRect(Rect(0, 0, visibleSize_.width, visibleSize_.height));
   if (runningScene_) runningScene_->visit(*r, AffineTransform::identity());
+  r->popClipRect();
   if (displayStats_) drawStats(*r);
   r->endFrame();
 }

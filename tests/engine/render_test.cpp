@@ -114,6 +114,44 @@ TEST_P(RenderTest, LayerAndSpriteLandWhereThePolicyPutsThem) {
   }
 }
 
+// Frames whose aspect is a hair off the design's fill edge to edge: no black row or column.
+TEST_P(RenderTest, NearlyMatchingFramesLeaveNoBlackEdge) {
+  const Size frames[] = {{2048, 1536}, {2160, 1080}, {1334, 750}, {2436, 1125}};
+  for (Size frame : frames) {
+    for (ResolutionPolicy policy : {ResolutionPolicy::FixedHeight, ResolutionPolicy::FixedWidth}) {
+      SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+      Scene* scene = start(frame, {1136, 640}, policy);
+      scene->addChild(create<LayerColor>(Color4B{255, 0, 0, 255}));
+      std::vector<uint8_t> px = paint();
+      const int w = int(frame.width), h = int(frame.height);
+      for (auto [x, y] : {std::pair{w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}})
+        EXPECT_COLOR_NEAR(at(px, x, y), 255, 0, 0, 0);
+    }
+  }
+}
+
+// After the window grows wider than the picture, the bars stay black even under a node that
+// lies outside the visible area.
+TEST_P(RenderTest, NothingDrawsIntoTheLetterboxBars) {
+  if (GetParam() == Backend::Sdl) GTEST_SKIP() << "SDL software renderer: no clipped geometry";
+  Scene* scene = start({1136, 640});
+  SDL_Surface* wider = SDL_CreateRGBSurfaceWithFormat(0, 1400, 640, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(wider, nullptr);
+  Director::getInstance()->getRenderer()->setTargetSurface(wider);
+  frame_ = {1400, 640};
+  scene->addChild(create<LayerColor>(Color4B{255, 0, 0, 255}));
+  auto* outside = create<Sprite>(solidTexture(100, 100, {0, 255, 0, 255}));
+  outside->setPosition(-40, 320);  // half in the left bar
+  scene->addChild(outside);
+  std::vector<uint8_t> px = paint();
+  EXPECT_COLOR_NEAR(at(px, 132 - 20, 320), 0, 0, 0, 0);   // bar
+  EXPECT_COLOR_NEAR(at(px, 132 + 5, 320), 0, 255, 0, 0);  // the visible half
+  EXPECT_COLOR_NEAR(at(px, 1400 - 132 + 20, 320), 0, 0, 0, 0);
+  Director::destroyInstance();
+  view_.reset();
+  SDL_FreeSurface(wider);
+}
+
 TEST_P(RenderTest, RotationTurnsClockwise) {
   Scene* scene = start({200, 200}, {200, 200});
   // A 60x10 bar whose right half is blue and left half white, turned 90 degrees clockwise: the
