@@ -12,12 +12,23 @@
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "game/app/HostCallbacks.h"
+#include "game/data/DataManager.h"
 #include "game/kit/AdsUtils.h"
+#include "game/kit/TextFormat.h"
 
 namespace host {
 namespace {
 
 constexpr int kOverlayZ = 10000;
+
+// The overlays speak the player's language: their texts come from the game's dictionary.
+std::string text(const char* key) {
+  return game::DataManager::getInstance()->getStringByName(key);
+}
+
+std::string countdownText(int seconds) {
+  return game::formatText(text("host_video_countdown"), seconds);
+}
 
 engine::Label* label(const std::string& text, float size, engine::Vec2 at) {
   engine::LabelDesc desc;
@@ -105,51 +116,51 @@ engine::Node* HostServices::makeOverlay(const std::string& title, const std::str
 }
 
 void HostServices::showInterstitial() {
-  engine::Node* overlay = makeOverlay("Advertisement", "A word from our sponsors.");
+  engine::Node* overlay = makeOverlay(text("host_ad_title"), text("host_ad_body"));
   if (!overlay) return;
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
-  overlay->addChild(box("Close", {size.width / 2, size.height * 0.3f}, {70, 80, 120, 255},
-                        [overlay] { overlay->removeFromParent(); }));
+  overlay->addChild(box(text("host_close"), {size.width / 2, size.height * 0.3f},
+                        {70, 80, 120, 255}, [overlay] { overlay->removeFromParent(); }));
 }
 
 void HostServices::showRewardedVideo() {
-  engine::Node* overlay = makeOverlay("Rewarded video", "");
+  engine::Node* overlay = makeOverlay(text("host_video_title"), "");
   if (!overlay) return;
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
   auto* body = dynamic_cast<engine::Label*>(overlay->getChildByName("body"));
   // The countdown: one step a second, then the reward and the overlay goes.
   auto remaining = std::make_shared<int>(int(kVideoSeconds));
-  if (body) body->setString("Reward in " + std::to_string(*remaining));
+  if (body) body->setString(countdownText(*remaining));
   overlay->schedule(
       [overlay, body, remaining](float) {
         if (--*remaining > 0) {
-          if (body) body->setString("Reward in " + std::to_string(*remaining));
+          if (body) body->setString(countdownText(*remaining));
           return;
         }
         overlay->removeFromParent();
         stormcircuit_seeSuccess();
       },
       1.0f, "countdown");
-  overlay->addChild(box("Skip", {size.width / 2, size.height * 0.3f}, {150, 60, 60, 255},
+  overlay->addChild(box(text("host_skip"), {size.width / 2, size.height * 0.3f}, {150, 60, 60, 255},
                         [overlay] { overlay->removeFromParent(); }));
 }
 
 void HostServices::showExitDialog() {
   if (exitDialog_ && exitDialog_->getParent()) return;
-  engine::Node* overlay = makeOverlay("Quit Stormcircuit?", "");
+  engine::Node* overlay = makeOverlay(text("host_quit_title"), "");
   if (!overlay) {
     quit_ = true;
     return;
   }
   exitDialog_ = overlay;
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
-  overlay->addChild(box("Quit", {size.width / 2 - 110, size.height * 0.4f}, {170, 60, 60, 255},
-                        [this] { quit_ = true; }));
-  overlay->addChild(
-      box("Stay", {size.width / 2 + 110, size.height * 0.4f}, {60, 130, 80, 255}, [this] {
-        if (exitDialog_) exitDialog_->removeFromParent();
-        exitDialog_ = nullptr;
-      }));
+  overlay->addChild(box(text("host_quit"), {size.width / 2 - 110, size.height * 0.4f},
+                        {170, 60, 60, 255}, [this] { quit_ = true; }));
+  overlay->addChild(box(text("host_stay"), {size.width / 2 + 110, size.height * 0.4f},
+                        {60, 130, 80, 255}, [this] {
+                          if (exitDialog_) exitDialog_->removeFromParent();
+                          exitDialog_ = nullptr;
+                        }));
 }
 
 void HostServices::onKey(const std::string& key, bool down) {

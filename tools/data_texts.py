@@ -114,3 +114,17 @@ def table(entries, lang):
     """key -> text for "en" or "zh", keys in the order written above."""
     i = 0 if lang == "en" else 1
     return {k: v[i] for k, v in entries.items()}
+
+# The desktop host's own overlays (stand-ins for the phone's advertisements and back-key dialog).
+HOST = {
+    "host_ad_title": ("Advertisement", "广告"),
+    "host_ad_body": ("A word from our sponsors.", "来自赞助商的消息。"),
+    "host_close": ("Close", "关闭"),
+    "host_video_title": ("Rewarded video", "奖励视频"),
+    "host_video_countdown": ("Reward in %d", "%d秒后获得奖励"),
+    "host_skip": ("Skip", "跳过"),
+    "host_quit_title": ("Quit Stormcircuit?", "退出游戏？"),
+    "host_quit": ("Quit", "退出"),
+    "host_stay": ("Stay", "继续游戏"),
+}
+STRINGS.update(HOST)
