@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/skeleton/skeleton_animation.h"
+#include "game/actors/BoxSprite.h"
+#include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
 #include "game/kit/Random.h"
 
@@ -208,5 +210,76 @@ void RoleSprite::changeSkin(int skinId) {
   }
   if (roleSkeleton_) applyInnerSkin(roleSkeleton_, skinInfo_.skinname);
 }
+
+RoleSprite::~RoleSprite() = default;
+void RoleSprite::update(float) {}
+RoleSprite* RoleSprite::getTargetRole() const {
+  return targetRole_.get();
+}
+void RoleSprite::setTargetRole(RoleSprite* v) {
+  targetRole_ = v;
+}
+BoxSprite* RoleSprite::getTargetBox() const {
+  return targetBox_.get();
+}
+void RoleSprite::setTargetBox(BoxSprite* v) {
+  targetBox_ = v;
+}
+void RoleSprite::initHp() {}
+void RoleSprite::initName() {}
+void RoleSprite::initLevel() {}
+void RoleSprite::initWeaponTips() {}
+void RoleSprite::updateNamePosition() {}
+void RoleSprite::setHpVisible(bool) {}
+void RoleSprite::setNameVisible(bool) {}
+void RoleSprite::gradeLevel() {}
+void RoleSprite::setPositionAndZOrder(engine::Vec2 p) {
+  setPosition(p);
+}
+engine::Rect RoleSprite::getCollisionRect() const {
+  return {};
+}
+void RoleSprite::setMoveDirection(float radians) {
+  moveDirection_ = radians;
+}
+void RoleSprite::move(float) {}
+void RoleSprite::attack(float) {}
+void RoleSprite::stopAttack() {}
+void RoleSprite::updateAttack() {}
+void RoleSprite::controllWeaponDirection() {}
+void RoleSprite::rotateWeaponTils(int, engine::Vec2) {}
+void RoleSprite::reload() {}
+void RoleSprite::pickupWeaponByWeaponInfo(const WeaponInformation&, engine::Vec2) {}
+void RoleSprite::startRecovery() {}
+void RoleSprite::recoveryHp() {}
+bool RoleSprite::getHurt(int) {
+  return false;
+}
+void RoleSprite::setCurrHpDelay(float) {}
+void RoleSprite::doDead() {}
+void RoleSprite::setInGrassStatus(bool) {}
+void RoleSprite::setInVisible(bool) {}
+void RoleSprite::teleport() {}
+float RoleSprite::getShanXianCDTime() const {
+  return 10;
+}
+void RoleSprite::upgrade(int, int) {}
+void RoleSprite::setKillNum(int added) {
+  killNum_ += added;
+}
+void RoleSprite::showTip(const std::string&) {}
+void RoleSprite::playWin() {}
+void RoleSprite::cleanup() {
+  targetRole_ = nullptr;
+  targetBox_ = nullptr;
+  Node::cleanup();
+}
+void RoleSprite::endConcealment() {}
+void RoleSprite::refreshHpBar() {}
+void RoleSprite::refreshClipBar() {}
+void RoleSprite::setBodyOpacity(int) {}
+void RoleSprite::followWithCamera() {}
+void RoleSprite::finishReload() {}
+void RoleSprite::cancelReload() {}
 
 }  // namespace game

@@ -46,6 +46,14 @@ struct ShopItemInformation {
   int reward = 0;
 };
 
+// One in-match attribute-upgrade offer. Attribute types: 1 damage, 2 defence, 3 speed, 4 critical
+// chance (the same numbering in the role, the equipment items and the attribute panel).
+struct AttData {
+  int attType = 0;
+  int attLv = 0;   // the level (1..5) the attribute reaches if the offer is taken
+  int attNum = 0;  // the attribute value at that level
+};
+
 // What a chest holds.
 struct TreasureAward {
   int boxType = 0;    // chest kind 1..3
