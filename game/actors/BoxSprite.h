@@ -18,7 +18,6 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
-#include "game/world/BaseFXNode.h"
 
 namespace engine {
 class ProgressTimer;
@@ -28,7 +27,7 @@ namespace game {
 
 class RoleSprite;
 
-class BoxSprite : public engine::Node, public BaseFXNode {
+class BoxSprite : public engine::Node {
  public:
   static constexpr float kOpenTime = 5;  // seconds
 

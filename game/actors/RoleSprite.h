@@ -26,7 +26,6 @@
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
 #include "game/kit/ContentRecords.h"
-#include "game/world/BaseFXNode.h"
 
 namespace engine {
 class Label;
@@ -41,7 +40,7 @@ class BoxSprite;
 class GameMap;
 class WeaponSprite;
 
-class RoleSprite : public engine::Node, public BaseFXNode {
+class RoleSprite : public engine::Node {
  public:
   static RoleSprite* createRole(int roleId, int skinId, int nameIndex, bool isAI);
   bool initRole(int roleId, int skinId, int nameIndex, bool isAI);
