@@ -85,8 +85,9 @@ int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction
       explainHeadless(error);
       return 1;
     }
-    std::fprintf(stderr, "stormcircuit: %dx%d window, %s renderer\n", o.frameWidth, o.frameHeight,
-                 window->backendName().c_str());
+    const engine::Size frame = window->getFrameSize();
+    std::fprintf(stderr, "stormcircuit: %dx%d window, %s renderer\n", int(frame.width),
+                 int(frame.height), window->backendName().c_str());
     view = std::move(window);
   }
 

@@ -24,6 +24,7 @@ constexpr const char* kNames[] = {
     "skeleton-unknown",
     "bridge-missing",
     "backend-feature",
+    "window-shrunk",
     "usage",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(Msg::Count));

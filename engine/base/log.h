@@ -34,6 +34,7 @@ enum class Msg {
   SkeletonUnknown,  // an unknown animation or skin name
   BridgeMissing,    // a host method lookup failed
   BackendFeature,   // the running backend lacks a feature
+  WindowShrunk,     // the asked window size did not fit the display
   Usage,            // a bad command-line option
   Count
 };

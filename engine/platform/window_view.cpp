@@ -13,6 +13,14 @@
 
 namespace engine {
 
+void fitSizeInBounds(int& width, int& height, int maxWidth, int maxHeight) {
+  if (maxWidth <= 0 || maxHeight <= 0 || width <= 0 || height <= 0) return;
+  if (width <= maxWidth && height <= maxHeight) return;
+  const double scale = std::min(double(maxWidth) / width, double(maxHeight) / height);
+  width = std::max(1, int(width * scale));
+  height = std::max(1, int(height * scale));
+}
+
 std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -21,10 +29,19 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
   if (desc.width <= 0 || desc.height <= 0) return fail("the window size is not positive");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display (SDL video: ") + SDL_GetError() + ")");
+  int width = desc.width, height = desc.height;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    // Leave room for the title bar and borders the window manager adds.
+    fitSizeInBounds(width, height, usable.w - 16, usable.h - 48);
+    if (width != desc.width)
+      logMessage(Msg::WindowShrunk, "a %dx%d window does not fit the %dx%d display: %dx%d instead",
+                 desc.width, desc.height, usable.w, usable.h, width, height);
+  }
   std::unique_ptr<WindowView> view(new WindowView());
   view->window_ =
-      SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       desc.width, desc.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+      SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!view->window_) {
     std::string why = std::string("cannot open a window: ") + SDL_GetError();
     view.reset();

@@ -39,9 +39,14 @@ struct WindowDesc {
   bool allowAccelerated = true;
 };
 
+// The largest size of the same aspect as (width, height) that fits in (maxWidth, maxHeight);
+// the size itself when it fits already or when the bounds are unknown (not positive).
+void fitSizeInBounds(int& width, int& height, int maxWidth, int maxHeight);
+
 class WindowView : public View {
  public:
-  // Null with a reason in *error when there is no display or the window cannot be made.
+  // Null with a reason in *error when there is no display or the window cannot be made. A size
+  // larger than the display's usable area is shrunk to fit it, keeping its aspect.
   static std::unique_ptr<WindowView> create(const WindowDesc& desc, std::string* error);
   ~WindowView() override;
 
