@@ -20,6 +20,7 @@
 #include "game/kit/AdsUtils.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
+#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
 
 namespace testing_support {
@@ -78,6 +79,7 @@ GameEnv::~GameEnv() {
 }
 
 void GameEnv::dropGameSingletons() {
+  game::SpriteManager::destroyInstance();
   game::MainScene::destroyInstance();
   game::SceneManager::destroyInstance();
   game::AdsUtils::destroyInstance();

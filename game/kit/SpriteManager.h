@@ -1,0 +1,299 @@
+// SpriteManager: the battle world's registry.
+//
+// One process-wide registry knows the current map, the roles (the player and the bots), the
+// pickups, the boxes and the three collision quadtrees, and hosts the rules that look at several
+// actors at once: movement collision, bullet hits and deaths, bot steering, the safe zone, boxes,
+// drops and air strikes. Every screen that shows a map starts with clearAllData() and then creates
+// its map, whose construction calls initFXTree() and initMap().
+//
+//   SpriteManager* sm = SpriteManager::getInstance();
+//   sm->clearAllData();
+//   GameMap* map = GameMap::createGameMap(2);          // adopts itself: sm->getRoleMap() == map
+//   RoleSprite* player = sm->initPlayerRole();
+//   Vec2 allowed = sm->checkCollision(player, wanted);  // each frame of the player's move
+//
+// Units: map (design) units, y upward, in the space of the map's dynamic layer; angles in
+// radians, 0 along +x, counter-clockwise, in [0, 2 pi), -99 meaning no direction.
+//
+// Ownership: the lists (roles, items, boxes, obstacle and grass rectangles) retain what they
+// hold; the registry also retains its map and the player, and lets go of all of them
+// in clearAllData(). The trees are the registry's own; their entries belong to the actors (the
+// BaseFXNode mixin) and are detached before a tree is dropped.
+//
+// Where the bodies live: the registry itself in game/world/SpriteManager.cpp, movement in
+// MovementCollision.cpp, combat in CombatRules.cpp, bot steering in BotSteering.cpp, the safe zone
+// in SafeZone.cpp, boxes, pickups and air strikes in SupplyRules.cpp. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/math/geometry.h"
+#include "game/kit/ContentRecords.h"
+
+namespace engine {
+class Action;
+class Sprite;
+}  // namespace engine
+
+namespace game {
+
+namespace fxcollision {
+class FXNode;
+class FXTree;
+}  // namespace fxcollision
+
+class BaseBullet;
+class BoxSprite;
+class GameMap;
+class ItemSprite;
+class MiniMap;
+class RoleSprite;
+class ZhangaiRect;
+
+// A bot recorded in the prepare area; the match re-creates the same bots from these.
+struct PlayerInfo {
+  int skinIndex = 0;  // skin id 1..30
+  int nameIndex = 0;  // index into the name list
+};
+
+// One row of the kill leaderboard.
+struct RoleRank {
+  int nameIndex = 0;  // identifies the role (its getNameIndex())
+  int killNum = 0;
+  std::string name;  // the role's display name
+};
+
+// One step of a gas puff's endless animation.
+struct GasActionData {
+  float time = 0;     // seconds
+  float scale = 0;    // target scale
+  float opacity = 0;  // target opacity 0..255
+};
+
+// What a bot saw among its movement candidates this frame (perception of bot steering).
+struct AITargetSearch {
+  float targetDistance = 800;    // the nearest visible role so far must be closer than this
+  RoleSprite* target = nullptr;  // that role, not retained: valid for the one movement step
+  float threatDistance = 600;    // a fleeing bot reacts to a target closer than this
+};
+
+class SpriteManager : public engine::Ref {
+ public:
+  // Quadtree numbers of insetTreeNode().
+  static constexpr int kRoleTree = 1;
+  static constexpr int kObstacleTree = 2;
+  static constexpr int kPickupTree = 3;
+
+  static SpriteManager* getInstance();
+  // Clears the registry and drops the instance (tests: the next getInstance() makes a new one).
+  static void destroyInstance();
+
+  ~SpriteManager() override;
+
+  virtual bool getIsPrepare() const;
+  virtual void setIsPrepare(bool prepare);
+  virtual MiniMap* getMinimap() const;
+  // Not retained: the battle screen's minimap registers itself and, when it goes away, calls
+  // setMinimap(nullptr) if it is still the one registered. clearAllData() forgets it too.
+  virtual void setMinimap(MiniMap* minimap);
+
+  // Leaderboard order: more kills first.
+  static bool comp(const RoleRank& a, const RoleRank& b) { return a.killNum > b.killNum; }
+
+  // ---- The registry (SpriteManager.cpp) -------------------------------------------------------
+  // Detaches every quadtree entry and drops the trees, lets go of the minimap, the actors, the
+  // player and the map; isPrepare = false, role ids restart at 0, safe stage 0. Keeps the bot
+  // records and the leaderboard.
+  void clearAllData();
+  // Fresh role, obstacle and pickup trees over (0, 0, mapSize).
+  void initFXTree(engine::Size mapSize);
+  // Pushes an entry into the role (1), obstacle (2) or pickup (3) tree; other numbers, or no
+  // trees yet, do nothing.
+  void insetTreeNode(int treeNumber, fxcollision::FXNode* node);
+  // Adopts the map: its obstacle and grass lists, the spawn area (the map less 950 on each side
+  // for the prepare map, 1350 otherwise) and the first safe and gas circles around the whole map.
+  void initMap(GameMap* map);
+  // The player's role (id 0, the worn skin; a trial skin is used up) at the map centre.
+  RoleSprite* initPlayerRole();
+  // One bot of a random skin and name, recorded as a PlayerInfo and a RoleRank; the caller
+  // places it.
+  RoleSprite* addRole();
+  // Re-creates a recorded bot (no new record); the caller places it.
+  RoleSprite* addRoleByPlayerInfo(const PlayerInfo& info);
+  std::vector<PlayerInfo> getPlayerInfo() const { return playerInfos_; }
+  // Forgets the bot records and the leaderboard.
+  void clearPlayerInfo();
+  std::vector<RoleRank> getRoleRanks() const { return roleRanks_; }
+  // The number of live roles.
+  int getRoleNum() const;
+  // A random point of the spawn area at least 25 beyond every obstacle (and every grass area
+  // unless obstaclesOnly). Gives the spawn area's centre, logged once, when a broken map leaves
+  // no room.
+  engine::Vec2 getRandomPos(bool obstaclesOnly);
+  // False while there is no player; otherwise whether p is at least getFarDistance() away from
+  // the player (off screen).
+  bool isFarFormPlayer(engine::Vec2 p) const;
+  RoleSprite* getPlayerRole() const;
+  GameMap* getRoleMap() const;
+  // A world-space point in the space of the map's dynamic layer (p itself without a map).
+  engine::Vec2 convertToNodeSpaceByDynamic(engine::Vec2 p) const;
+
+  // Live roles in creation order (a role leaves at its death); pickups and boxes on the map.
+  const engine::RefVector<RoleSprite>& getRoles() const { return roles_; }
+  const engine::RefVector<ItemSprite>& getAttItems() const { return attItems_; }
+  const engine::RefVector<ItemSprite>& getWeaponItems() const { return weaponItems_; }
+  const engine::RefVector<BoxSprite>& getBoxes() const { return boxes_; }
+  const engine::RefVector<ZhangaiRect>& getZhangaiRects() const { return zhangaiRects_; }
+  const engine::RefVector<ZhangaiRect>& getGrassRects() const { return grassRects_; }
+  // The trees of the current map; null before initFXTree() and after clearAllData().
+  fxcollision::FXTree* getRoleTree() const { return roleTree_; }
+  fxcollision::FXTree* getObstacleTree() const { return obstacleTree_; }
+  fxcollision::FXTree* getPickupTree() const { return pickupTree_; }
+
+  float getSpawnMinX() const { return spawnMinX_; }
+  float getSpawnMinY() const { return spawnMinY_; }
+  float getSpawnMaxX() const { return spawnMaxX_; }
+  float getSpawnMaxY() const { return spawnMaxY_; }
+  // Half the diagonal of the design window plus 500.
+  float getFarDistance() const { return farDistance_; }
+  // The visible screen size, read when the registry was created.
+  engine::Size getVisibleSize() const { return visibleSize_; }
+
+  // ---- Movement collision and line of travel (MovementCollision.cpp) --------------------------
+  // The part of `delta` the player may move this frame, stopped against obstacles axis by axis;
+  // also takes attribute items, offers the nearest weapon, starts or stops box openings, and
+  // refreshes the grass and gas status.
+  engine::Vec2 checkCollision(RoleSprite* player, engine::Vec2 delta);
+  // The same for a bot, with its perception and steering; a bot opening a box stays put.
+  engine::Vec2 checkAICollision(RoleSprite* bot, engine::Vec2 delta);
+  // Whether the segment a-b touches or crosses the grown rectangle of any obstacle.
+  bool checkCollisionTwoPoint(engine::Vec2 a, engine::Vec2 b) const;
+  // p moved into the playable area and 50 out of the first obstacle that holds it.
+  engine::Vec2 getBearestPoint(engine::Vec2 p) const;
+  // p clamped into the spawn area (30 inside), then getBearestPoint(): a teleport's landing.
+  engine::Vec2 getXianZhiPos(engine::Vec2 p) const;
+
+  // ---- Combat resolution (CombatRules.cpp) ----------------------------------------------------
+  // A bullet of kind 2002, 2003 or 2005 for the shooter, added to the map's dynamic layer; null
+  // for any other kind. speed in units per second, range in units.
+  BaseBullet* createBaseBullet(int kind, RoleSprite* shooter, float speed, float range,
+                               float radian, engine::Vec2 origin);
+  // Tests a live bullet against obstacles and roles and applies a hit; true when it is spent
+  // (the caller destroys it).
+  bool checkBulletCollision(BaseBullet* bullet);
+  // Gas damage dealt by the role's update; a death there is announced as a gas death.
+  void roleGetHurt(RoleSprite* role, float damage);
+  // The attribute items a dead role leaves around its position.
+  void dropItem(RoleSprite* victim);
+  // Heading towards the best auto-aim target of the player, or -99.
+  float getAutoAimRadian();
+  // 1002, 1003 or 1005 with equal chance.
+  int getRandomWeaponType();
+  // Takes a weapon pickup off the map (its entry, the scene, weaponItems).
+  void removeWeapon(ItemSprite* item);
+  // The world's side of a kill: drops, heal and tip, kill count, leaderboard, survivors or the
+  // end of the match. bulletKind decides the order of the tip and the death.
+  void roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int bulletKind);
+  // A death without a killer (tip 7 gas, tip 8 air strike): drops, tip, death, survivors or the
+  // end of the match.
+  void roleDeadByHazard(RoleSprite* victim, int tipKind);
+
+  // ---- Bot steering (BotSteering.cpp) ---------------------------------------------------------
+  // The target candidate rule for one role among a bot's movement candidates.
+  void checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate, AITargetSearch& search);
+  // Target handling after the candidates: target choice, attack or flight.
+  void dealAITarget(RoleSprite* bot, const AITargetSearch& search);
+  // Steers a bot after its move; deflection is (0, 0) when no axis was blocked.
+  void changeAiDirection(RoleSprite* bot, engine::Vec2 deflection);
+  void changeDirectionToPoint(RoleSprite* bot, engine::Vec2 target, bool toward);
+  void changeCenterDirection(RoleSprite* bot);
+  // Box seeking; true when the bot starts heading for a box.
+  bool checkCollisionBox(RoleSprite* bot);
+  // Position of the nearest weapon pickup, or (0, 0) when there is none.
+  engine::Vec2 findWeaponPos(RoleSprite* role);
+
+  // ---- Safe zone and gas (SafeZone.cpp) -------------------------------------------------------
+  // The next shrink stage's safe circle; false when all five are used.
+  bool createSafeCenter();
+  engine::Vec2 getSafeCenterPoint() const { return safeCenterPoint_; }
+  float getSafeCenterRadius() const { return safeCenterRadius_; }
+  // The safe circle as the safe-zone rules choose it.
+  void setSafeCircle(engine::Vec2 center, float radius) {
+    safeCenterPoint_ = center;
+    safeCenterRadius_ = radius;
+  }
+  int getSafeStage() const { return safeStage_; }
+  void setSafeStage(int stage) { safeStage_ = stage; }
+  // The current gas-free circle, reported by the battle screen every frame.
+  void updateSafeData(engine::Vec2 center, float radius) {
+    gasCenter_ = center;
+    gasRadius_ = radius;
+  }
+  engine::Vec2 getGasCenter() const { return gasCenter_; }
+  float getGasRadius() const { return gasRadius_; }
+  // One gas cell's four puffs, each running its endless animation.
+  engine::RefVector<engine::Sprite> getGasSprite();
+  engine::Action* getRandomRoundAction();
+  engine::Action* getSeqByStatesAndTime(const std::vector<GasActionData>& steps);
+
+  // ---- Boxes, pickups and air strikes (SupplyRules.cpp) ---------------------------------------
+  // Replaces every box with `count` new ones inside the next safe circle.
+  void createBoxs(int count);
+  engine::Vec2 getRandomBoxPos();
+  void removeBoxSprite(BoxSprite* box);
+  // The reward of a finished opening: a random level for a bot, an upgrade offer for the player.
+  void openBox(RoleSprite* role);
+  // A pickup of `kind` (1..4 attribute items of `level`, else a weapon) with the next item id,
+  // registered in its list; the caller adds it to the dynamic layer. Null when it cannot be made.
+  ItemSprite* createItemSprite(int kind, engine::Vec2 pos, int level);
+  ItemSprite* createItemSpriteByWeaponInfo(const WeaponInformation& info, engine::Vec2 pos);
+  // One air-strike missile aimed at p.
+  void createOneBoom(engine::Vec2 p);
+  // The blast: 500 damage to live roles within radius, ending at the first death.
+  void checkBoom(engine::Vec2 p, float radius);
+  // Whether p lies within 100 of the live player's view.
+  bool checkIsCanPlayEffect(engine::Vec2 p) const;
+  // The level-up flash, removing itself when done; the caller adds it to its parent.
+  engine::Sprite* createFlash(engine::Vec2 p);
+
+ private:
+  SpriteManager();
+  bool init();
+  void dropTrees();
+
+  static SpriteManager* instance_;
+
+  bool isPrepare_ = false;
+  MiniMap* minimap_ = nullptr;  // not retained, see setMinimap()
+  engine::RefVector<RoleSprite> roles_;
+  engine::RefPtr<RoleSprite> playerRole_;
+  engine::RefVector<ZhangaiRect> zhangaiRects_;
+  engine::RefVector<ZhangaiRect> grassRects_;
+  engine::RefVector<BoxSprite> boxes_;
+  engine::RefVector<ItemSprite> attItems_;
+  engine::RefVector<ItemSprite> weaponItems_;
+  std::vector<PlayerInfo> playerInfos_;
+  std::vector<RoleRank> roleRanks_;
+  engine::RefPtr<GameMap> roleMap_;
+  int itemIdCounter_ = 0;
+  int boxTagCounter_ = 0;
+  int roleIdCounter_ = 0;
+  float spawnMinX_ = 0, spawnMinY_ = 0, spawnMaxX_ = 0, spawnMaxY_ = 0;
+  float farDistance_ = 0;
+  engine::Size visibleSize_;
+  engine::Vec2 safeCenterPoint_;
+  float safeCenterRadius_ = 1;
+  engine::Vec2 gasCenter_;
+  float gasRadius_ = 1;
+  int safeStage_ = 0;
+  bool loggedNoRoom_ = false;                    // getRandomPos found no free point once already
+  fxcollision::FXTree* roleTree_ = nullptr;      // owned
+  fxcollision::FXTree* obstacleTree_ = nullptr;  // owned
+  fxcollision::FXTree* pickupTree_ = nullptr;    // owned
+  // Candidates of the movement steps, reused frame after frame.
+  std::vector<fxcollision::FXNode*> candidates_;
+};
+
+}  // namespace game

@@ -1,0 +1,255 @@
+#include "game/world/GameMap.h"
+
+#include <cmath>
+
+#include "engine/actions/actions.h"
+#include "engine/base/log.h"
+#include "engine/resources/sprite_frame_cache.h"
+#include "engine/resources/texture_cache.h"
+#include "engine/scene/label.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/tilemap/tmx_map.h"
+#include "game/actors/ItemSprite.h"
+#include "game/actors/RoleSprite.h"
+#include "game/kit/Random.h"
+#include "game/kit/SpriteManager.h"
+#include "game/kit/UIUtils.h"
+#include "game/world/ZhangaiRect.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kPrepareFile = "map/prepare.tmx";
+constexpr const char* kBattleFile = "map/fight.tmx";
+constexpr float kNoShake = -100000;
+constexpr int kBattleGuns = 38;
+constexpr float kCameraScale = 0.8f;
+
+// The weapon kind of the k-th gun placed: 1002, 1003, 1005 in turn.
+int gunKind(int k) {
+  static constexpr int kKinds[3] = {1002, 1003, 1005};
+  return kKinds[k % 3];
+}
+
+// A finite number stored under `key`, or false with the fault logged.
+bool readNumber(const engine::ValueMap& object, const char* key, const std::string& file,
+                const char* group, int index, float* out) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->second.isNumber() || !std::isfinite(it->second.asFloat())) {
+    engine::logMessage(engine::Msg::FormatError,
+                       "'%s': object %d of group \"%s\" has no number \"%s\"", file.c_str(), index,
+                       group, key);
+    return false;
+  }
+  *out = it->second.asFloat();
+  return true;
+}
+
+}  // namespace
+
+GameMap* GameMap::createGameMap(int mapType) {
+  GameMap* map = engine::create<GameMap>();
+  if (map && !map->initMap(mapType)) return nullptr;  // the pool frees it
+  return map;
+}
+
+GameMap::GameMap() : shakeOrigin_(kNoShake, kNoShake) {}
+
+GameMap::~GameMap() = default;
+
+RoleSprite* GameMap::getPlayer() const {
+  return player_.get();
+}
+
+void GameMap::setPlayer(RoleSprite* player) {
+  player_ = player;
+}
+
+bool GameMap::initMap(int mapType) {
+  cullTimer_ = 0;
+  player_ = nullptr;
+  shakeOrigin_ = engine::Vec2(kNoShake, kNoShake);
+  mapType_ = mapType;
+  mapFile_ = mapType == kPrepareMap ? kPrepareFile : kBattleFile;
+
+  mapTmx_ = engine::TMXTiledMap::create(mapFile_);
+  if (!mapTmx_) return false;  // the loader has named the file and the fault
+  engine::Size tile = mapTmx_->getTileSize();
+  if (!(tile.width > 0)) {
+    engine::logMessage(engine::Msg::FormatError, "'%s': the tile width is %g", mapFile_.c_str(),
+                       double(tile.width));
+    mapTmx_ = nullptr;
+    return false;
+  }
+  addChild(mapTmx_);
+  tileWidth_ = tile.width;
+  engine::Size tiles = mapTmx_->getMapSize();
+  mapSize_ = engine::Size(tiles.width * tileWidth_, tiles.height * tileWidth_);
+
+  SpriteManager* world = SpriteManager::getInstance();
+  world->initFXTree(mapSize_);
+  if (!loadObjects(mapFile_)) return false;
+
+  scheduleUpdate();
+  mapTmx_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+  mapTmx_->setIgnoreAnchorPointForPosition(false);
+  mapTmx_->setScale(kCameraScale);
+  world->initMap(this);
+  return true;
+}
+
+bool GameMap::loadObjects(const std::string& file) {
+  int index = 0;
+  for (const engine::ValueMap& o : mapTmx_->getObjectGroup("collision")) {
+    float x, y, w, h;
+    if (!readNumber(o, "x", file, "collision", index, &x) ||
+        !readNumber(o, "y", file, "collision", index, &y) ||
+        !readNumber(o, "width", file, "collision", index, &w) ||
+        !readNumber(o, "height", file, "collision", index, &h))
+      return false;
+    ZhangaiRect* r = ZhangaiRect::createZhangaiRect(ZhangaiRect::kObstacle, {x, y}, {w, h});
+    if (!r) {
+      engine::logMessage(engine::Msg::FormatError,
+                         "'%s': object %d of group \"collision\" has a negative size", file.c_str(),
+                         index);
+      return false;
+    }
+    zhangaiRects_.pushBack(r);
+    ++index;
+  }
+
+  dynamicLayer_ = engine::create<engine::Layer>();
+  mapTmx_->addChild(dynamicLayer_, kDynamicLayerZ);
+  index = 0;
+  for (const engine::ValueMap& o : mapTmx_->getObjectGroup("dynamic")) {
+    float x, y;
+    auto name = o.find("name");
+    if (name == o.end() || name->second.asString().empty()) {
+      engine::logMessage(engine::Msg::FormatError,
+                         "'%s': object %d of group \"dynamic\" has no \"name\"", file.c_str(),
+                         index);
+      return false;
+    }
+    if (!readNumber(o, "x", file, "dynamic", index, &x) ||
+        !readNumber(o, "y", file, "dynamic", index, &y))
+      return false;
+    addScenery(name->second.asString(), x, y);
+    ++index;
+  }
+
+  index = 0;
+  for (const engine::ValueMap& o : mapTmx_->getObjectGroup("grass")) {
+    float x, y, w, h;
+    if (!readNumber(o, "x", file, "grass", index, &x) ||
+        !readNumber(o, "y", file, "grass", index, &y) ||
+        !readNumber(o, "width", file, "grass", index, &w) ||
+        !readNumber(o, "height", file, "grass", index, &h))
+      return false;
+    ZhangaiRect* r = ZhangaiRect::createZhangaiRect(ZhangaiRect::kGrass, {x, y}, {w, h});
+    if (!r) {
+      engine::logMessage(engine::Msg::FormatError,
+                         "'%s': object %d of group \"grass\" has a negative size", file.c_str(),
+                         index);
+      return false;
+    }
+    grassRects_.pushBack(r);
+    ++index;
+  }
+
+  if (mapType_ == kPrepareMap) {
+    if (engine::Texture* bg = engine::TextureCache::getInstance().addImage("bg_prepare.png")) {
+      auto* backdrop = engine::create<engine::Sprite>(bg);
+      backdrop->setPosition(mapSize_.width / 2, mapSize_.height / 2);
+      mapTmx_->addChild(backdrop);
+    }
+    index = 0;
+    for (const engine::ValueMap& o : mapTmx_->getObjectGroup("gun")) {
+      float x, y;
+      if (!readNumber(o, "x", file, "gun", index, &x) ||
+          !readNumber(o, "y", file, "gun", index, &y))
+        return false;
+      ItemSprite* gun =
+          SpriteManager::getInstance()->createItemSprite(gunKind(index), snapToGrid(x, y), 0);
+      if (gun) dynamicLayer_->addChild(gun);
+      ++index;
+    }
+  }
+  return true;
+}
+
+engine::Vec2 GameMap::snapToGrid(float x, float y) const {
+  return {std::floor(x / tileWidth_) * tileWidth_, std::floor(y / tileWidth_) * tileWidth_};
+}
+
+void GameMap::addScenery(const std::string& frameName, float x, float y) {
+  engine::SpriteFrame* frame =
+      engine::SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName);
+  auto* sprite = engine::create<engine::Sprite>(frame);
+  engine::Vec2 p = snapToGrid(x, y);
+  sprite->setPosition(p);
+  sprite->setAnchorPoint(engine::Vec2(0, 0));
+  dynamicLayer_->addChild(sprite, UIUtils::getZOrderByYAxis(int(p.y)));
+  scenerySprites_.pushBack(sprite);
+}
+
+void GameMap::update(float dt) {
+  cullTimer_ += dt;
+  if (cullTimer_ < 1 + float(randomUnit())) return;
+  cullTimer_ = 0;
+  SpriteManager* world = SpriteManager::getInstance();
+  for (engine::Sprite* s : scenerySprites_) {
+    if (world->isFarFormPlayer(s->getPosition())) {
+      if (s->isVisible()) s->setVisible(false);
+    } else if (!s->isVisible()) {
+      s->setVisible(true);
+    }
+  }
+}
+
+void GameMap::addRole(RoleSprite* role) {
+  if (role && dynamicLayer_) dynamicLayer_->addChild(role);
+}
+
+float GameMap::getMapScale() const {
+  return mapTmx_ ? mapTmx_->getScale() : 1;
+}
+
+void GameMap::setMapScale(float scale) {
+  if (mapTmx_) mapTmx_->setScale(scale);
+}
+
+engine::Vec2 GameMap::getMapPos() const {
+  return mapTmx_ ? mapTmx_->getPosition() : engine::Vec2();
+}
+
+void GameMap::setMapPos(engine::Vec2 pos) {
+  if (mapTmx_) mapTmx_->setPosition(pos);
+}
+
+engine::Vec2 GameMap::convertToNodeSpaceByDynamic(engine::Vec2 world) const {
+  return dynamicLayer_ ? dynamicLayer_->convertToNodeSpace(world) : world;
+}
+
+void GameMap::createGun() {
+  if (!dynamicLayer_) return;
+  SpriteManager* world = SpriteManager::getInstance();
+  for (int i = 0; i < kBattleGuns; ++i) {
+    engine::Vec2 p = world->getRandomPos(false);
+    if (ItemSprite* gun = world->createItemSprite(gunKind(i), p, 0)) dynamicLayer_->addChild(gun);
+  }
+}
+
+void GameMap::createWeaponByTwoPoint(const WeaponInformation&, engine::Vec2, engine::Vec2) {}
+
+void GameMap::showHurtNum(int, engine::Vec2) {}
+
+void GameMap::shakeScreen(float) {
+  isShake_ = true;
+}
+
+bool GameMap::isShakeRunning() const {
+  return shakeOrigin_.x != kNoShake || shakeOrigin_.y != kNoShake;
+}
+
+}  // namespace game

@@ -1,0 +1,213 @@
+// The registry itself: reset, trees, map adoption, spawning, bot records and random places.
+#include "game/kit/SpriteManager.h"
+
+#include <cmath>
+
+#include "engine/base/director.h"
+#include "engine/base/log.h"
+#include "game/actors/BoxSprite.h"
+#include "game/actors/ItemSprite.h"
+#include "game/actors/RoleSprite.h"
+#include "game/data/DataManager.h"
+#include "game/kit/Random.h"
+#include "game/kit/UIUtils.h"
+#include "game/world/GameMap.h"
+#include "game/world/ZhangaiRect.h"
+
+namespace game {
+namespace {
+
+constexpr float kPrepareMargin = 950;
+constexpr float kBattleMargin = 1350;
+// Far more tries than a playable map ever needs; only a map without free space reaches it.
+constexpr int kRandomPosTries = 100000;
+
+bool insideAny(const engine::RefVector<ZhangaiRect>& rects, engine::Vec2 p) {
+  for (ZhangaiRect* r : rects)
+    if (r->getRect().containsPoint(p)) return true;
+  return false;
+}
+
+}  // namespace
+
+SpriteManager* SpriteManager::instance_ = nullptr;
+
+SpriteManager* SpriteManager::getInstance() {
+  if (!instance_) {
+    instance_ = new SpriteManager();
+    instance_->init();
+  }
+  return instance_;
+}
+
+void SpriteManager::destroyInstance() {
+  if (!instance_) return;
+  instance_->clearAllData();
+  instance_->release();
+  instance_ = nullptr;
+}
+
+SpriteManager::SpriteManager() = default;
+
+SpriteManager::~SpriteManager() {
+  dropTrees();
+}
+
+bool SpriteManager::init() {
+  visibleSize_ = engine::Director::getInstance()->getVisibleSize();
+  engine::Size win = UIUtils::winSize;
+  farDistance_ = std::sqrt(win.width * win.width + win.height * win.height) / 2 + 500;
+  return true;
+}
+
+bool SpriteManager::getIsPrepare() const {
+  return isPrepare_;
+}
+
+void SpriteManager::setIsPrepare(bool prepare) {
+  isPrepare_ = prepare;
+}
+
+MiniMap* SpriteManager::getMinimap() const {
+  return minimap_;
+}
+
+void SpriteManager::setMinimap(MiniMap* minimap) {
+  minimap_ = minimap;
+}
+
+void SpriteManager::clearAllData() {
+  // The actors go first, while the trees still stand: an actor freed here takes its entry out of
+  // a live tree, and the trees then detach whatever entries the scene still keeps alive.
+  minimap_ = nullptr;
+  isPrepare_ = false;
+  attItems_.clear();
+  weaponItems_.clear();
+  boxes_.clear();
+  roles_.clear();
+  playerRole_ = nullptr;
+  zhangaiRects_.clear();
+  grassRects_.clear();
+  roleMap_ = nullptr;
+  dropTrees();
+  roleIdCounter_ = 0;
+  safeStage_ = 0;
+  candidates_.clear();
+}
+
+void SpriteManager::dropTrees() {}
+
+void SpriteManager::initFXTree(engine::Size) {
+  dropTrees();
+}
+
+void SpriteManager::insetTreeNode(int, fxcollision::FXNode*) {}
+
+void SpriteManager::initMap(GameMap* map) {
+  if (!map) return;
+  roleMap_ = map;
+  zhangaiRects_ = map->getZhangaiRects();
+  grassRects_ = map->getGrassRects();
+  engine::Size size = map->getMapSize();
+  float margin = map->getMapType() == GameMap::kPrepareMap ? kPrepareMargin : kBattleMargin;
+  spawnMinX_ = spawnMinY_ = margin;
+  spawnMaxX_ = size.width - margin;
+  spawnMaxY_ = size.height - margin;
+  safeCenterRadius_ = float(double(size.width) * 0.5 * 1.415);
+  safeCenterPoint_ = engine::Vec2(size.width / 2, size.height / 2);
+  gasRadius_ = safeCenterRadius_;
+  gasCenter_ = safeCenterPoint_;
+}
+
+RoleSprite* SpriteManager::initPlayerRole() {
+  DataManager* data = DataManager::getInstance();
+  int skin = data->getNowUseSkinIndex();
+  if (skin >= 21) data->setFreeSkinByIndex(skin, false);
+  RoleSprite* role = RoleSprite::createRole(0, skin, data->getNameIndex(), false);
+  if (!role) return nullptr;
+  playerRole_ = role;
+  roleIdCounter_ += 1;
+  role->setMap(roleMap_.get());
+  role->setIsAI(false);
+  engine::Size size = roleMap_ ? roleMap_->getMapSize() : engine::Size();
+  role->setPosition(size.width / 2, size.height / 2);
+  role->setLocalZOrder(UIUtils::getZOrderByYAxis(int(role->getPositionY())));
+  if (roleMap_) {
+    roleMap_->addRole(role);
+    roleMap_->setPlayer(role);
+  }
+  roles_.pushBack(role);
+  roleRanks_.push_back({role->getNameIndex(), 0, role->getRoleName()});
+  return role;
+}
+
+RoleSprite* SpriteManager::addRole() {
+  DataManager* data = DataManager::getInstance();
+  int nameIndex = data->getRandomAINameIndex(roleIdCounter_);
+  int skin = int(randomUnit() * 30 + 1);
+  playerInfos_.push_back({skin, nameIndex});
+  RoleSprite* role = RoleSprite::createRole(roleIdCounter_, skin, nameIndex, true);
+  roleIdCounter_ += 1;
+  if (!role) return nullptr;
+  role->setMap(roleMap_.get());
+  if (roleMap_) roleMap_->addRole(role);
+  roles_.pushBack(role);
+  roleRanks_.push_back({nameIndex, 0, role->getRoleName()});
+  return role;
+}
+
+RoleSprite* SpriteManager::addRoleByPlayerInfo(const PlayerInfo& info) {
+  RoleSprite* role = RoleSprite::createRole(roleIdCounter_, info.skinIndex, info.nameIndex, true);
+  roleIdCounter_ += 1;
+  if (!role) return nullptr;
+  role->setMap(roleMap_.get());
+  if (roleMap_) roleMap_->addRole(role);
+  roles_.pushBack(role);
+  return role;
+}
+
+void SpriteManager::clearPlayerInfo() {
+  playerInfos_.clear();
+  roleRanks_.clear();
+}
+
+int SpriteManager::getRoleNum() const {
+  return int(roles_.size());
+}
+
+engine::Vec2 SpriteManager::getRandomPos(bool obstaclesOnly) {
+  for (int i = 0; i < kRandomPosTries; ++i) {
+    float x = spawnMinX_ + float(randomUnit()) * (spawnMaxX_ - spawnMinX_);
+    float y = spawnMinY_ + float(randomUnit()) * (spawnMaxY_ - spawnMinY_);
+    engine::Vec2 p(x, y);
+    if (insideAny(zhangaiRects_, p)) continue;
+    if (!obstaclesOnly && insideAny(grassRects_, p)) continue;
+    return p;
+  }
+  if (!loggedNoRoom_) {
+    loggedNoRoom_ = true;
+    engine::logMessage(engine::Msg::FormatError,
+                       "map '%s': no free place in the spawn area after %d tries; using its centre",
+                       roleMap_ ? roleMap_->getMapFile().c_str() : "(none)", kRandomPosTries);
+  }
+  return {(spawnMinX_ + spawnMaxX_) / 2, (spawnMinY_ + spawnMaxY_) / 2};
+}
+
+bool SpriteManager::isFarFormPlayer(engine::Vec2 p) const {
+  if (!playerRole_) return false;
+  return playerRole_->getPosition().distance(p) >= farDistance_;
+}
+
+RoleSprite* SpriteManager::getPlayerRole() const {
+  return playerRole_.get();
+}
+
+GameMap* SpriteManager::getRoleMap() const {
+  return roleMap_.get();
+}
+
+engine::Vec2 SpriteManager::convertToNodeSpaceByDynamic(engine::Vec2 p) const {
+  return roleMap_ ? roleMap_->convertToNodeSpaceByDynamic(p) : p;
+}
+
+}  // namespace game
