@@ -157,8 +157,8 @@ TEST_P(Resources, DataFilesAndLayouts) {
         !engine::parseJson(text, doc, error) || !doc.IsObject())
       missing.push_back(std::string("data ") + file + " " + error);
   }
-  for (const char* layout :
-       {"LoadLayer.csb", "MainLayer.csb", "TopNode.csb", "TipsNode.csb", "OpenBoxLayer.csb"})
+  for (const char* layout : {"LoadLayer.csb", "MainLayer.csb", "TopNode.csb", "TipsNode.csb",
+                             "OpenBoxLayer.csb", "GameLayer.csb"})
     if (!engine::ui::LayoutReader::createNode(layout))
       missing.push_back(std::string("layout ") + layout);
 }

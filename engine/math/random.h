@@ -1,0 +1,21 @@
+// Uniform random helpers on one process-wide 32-bit Mersenne Twister.
+//
+//   engine::random::seed(42);
+//   int a = engine::random::intRange(-50, 50);      // both ends included
+//   float x = engine::random::realRange(0.f, 1.f);  // [min, max)
+//
+// Separate from the C library's rand(): the game names which draws come from which source, and
+// the two sequences never disturb each other. Deterministic for a given seed.
+#pragma once
+
+#include <cstdint>
+
+namespace engine::random {
+
+void seed(uint32_t value);
+// Uniform in [min, max], both included; min when max < min.
+int intRange(int min, int max);
+// Uniform in [min, max); min when max <= min.
+float realRange(float min, float max);
+
+}  // namespace engine::random

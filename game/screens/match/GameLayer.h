@@ -1,0 +1,198 @@
+// GameLayer: the battle screen and the match it runs.
+//
+// It lives from the jump out of the plane until the player goes back to the lobby:
+//   descent  - the player's and the bots' parachutes glide down; the joystick steers the player's;
+//   landing  - startGame() turns the parachutes into roles, spreads the weapons, shows the HUD;
+//   cycles   - calm (0), supply drop (1), gas warning (2), gas spreading (3), again and again;
+//   end      - gameOver(): the end panel with rank, kills and coins, paid once.
+// The world and the actors reach it only through SceneManager's forwarders (showTips, startGame,
+// gameOver, updateSurvivalNum, updateRank, showPickupBtn, hidePickupBtn, refushClipNum,
+// updateAttPanel, showUpgrade).
+//
+//   GameLayer* battle = GameLayer::createLayer({0.5f, 0.5f});   // normalised jump point
+//   SceneManager::getInstance()->addLayer(battle);
+//
+// Once the match is over (win or loss) nothing ends it again: a second gameOver(), a win reported
+// after a loss or a rocket after a win do nothing, and a win needs a living player. The match
+// cannot end during the descent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/math/geometry.h"
+#include "engine/ui/widget.h"
+#include "game/kit/BaseLayer.h"
+
+namespace engine {
+class Node;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class FlySprite;
+class GameMap;
+class GasLayer;
+class InfoTips;
+class ItemSprite;
+class JoyStick;
+class MiniMap;
+class RoleSprite;
+struct AttData;
+
+// What the end panel pays for a rank and a kill count.
+struct EndCoins {
+  int rank = 0;  // 300 - 10 x rank (negative beyond rank 30)
+  int kill = 0;  // 50 per kill
+  int total = 0;
+};
+
+// The result the end panel showed and paid.
+struct EndResult {
+  bool win = false;
+  int rank = 0;
+  int kills = 0;
+  int coins = 0;
+  int survival = 0;  // whole seconds since the descent began
+};
+
+class GameLayer : public BaseLayer {
+ public:
+  // Match statuses.
+  static constexpr int kCalm = 0, kSupply = 1, kWarning = 2, kSpreading = 3;
+  // Gas edge speed while spreading, map units per second.
+  static constexpr float kGasSpeed = 200;
+
+  // start: where the player leaves the plane, each component 0..1 of the map.
+  static GameLayer* createLayer(engine::Vec2 start);
+  // A battle layer without a match, in a fresh scene.
+  static engine::Scene* createScene();
+
+  GameLayer();
+  ~GameLayer() override;
+  bool init();
+  void initData() override;
+  void initUI() override;
+
+  // ---- The match --------------------------------------------------------------------------
+  void initGame(engine::Vec2 start);
+  void initFlySprite();
+  // The player's parachute has landed.
+  void startGame();
+  void update(float dt) override;
+  void rockCollide(float dt);
+  void changeGameStatus(int status);
+  void gameOver(bool win);
+  void updateSurvivalNum(int n);
+  void showTips(int type, const std::string& a, const std::string& b, int n);
+  void refush(bool);
+  static EndCoins getEndCoins(int rank, int kills);
+
+  // ---- HUD ----------------------------------------------------------------------------------
+  void dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType type);
+  void dealButtonClick(engine::Ref* sender);
+  void useTreat();
+  void useTeleport();
+  void showPickupBtn(ItemSprite* item);
+  void hidePickupBtn();
+  void chanageWeapon();
+  void refushClipNum();
+  void updateRank();
+  void updateAttPanel(int type);
+  void showUpgrade(const std::vector<AttData>& offers);
+
+  // ---- State, read by tests and the autoplay pilot ------------------------------------------
+  bool getIsGameOver() const { return isGameOver_; }
+  // Valid once the end panel shows its figures (a second after gameOver).
+  const EndResult& getEndResult() const { return endResult_; }
+  bool getIsInFlight() const { return isInFlight_; }
+  int getMatchStatus() const { return matchStatus_; }
+  float getStatusTime() const { return statusTime_; }
+  float getGasCountdown() const { return gasCountdown_; }
+  float getStrikeWarningTime() const { return strikeWarningTime_; }
+  bool getIsSpreading() const { return isSpreading_; }
+  int getBoxWaveCount() const { return boxWaveCount_; }
+  float getGasRadius() const { return gasRadius_; }
+  engine::Vec2 getGasCenter() const { return gasCenter_; }
+  engine::Vec2 getGasVelocity() const { return gasVelocity_; }
+  float getElapsedTime() const { return elapsedTime_; }
+  float getTreatTime() const { return treatTime_; }
+  float getTeleportTime() const { return teleportTime_; }
+  bool getIsTreatCooling() const { return isTreatCooling_; }
+  bool getIsTeleportCooling() const { return isTeleportCooling_; }
+  ItemSprite* getPendingPickup() const { return pendingPickup_.get(); }
+  const int* getUpgradeChoices() const { return upgradeChoices_; }
+  RoleSprite* getPlayer() const { return player_.get(); }
+  GameMap* getMap() const { return map_; }
+  MiniMap* getMiniMap() const { return miniMap_; }
+  GasLayer* getGasLayer() const { return gasLayer_; }
+  JoyStick* getJoyStick() const { return joyStick_; }
+  FlySprite* getPlayerFly() const { return playerFly_.get(); }
+  engine::Node* getRoot() const { return root_; }
+  // The three match texts' formats ("%ds", "%d", "Lv %d" until the dictionary replaces them).
+  const std::string& getSecondsFormat() const { return secondsFormat_; }
+
+ private:
+  void bindButtons();
+  void countDownCooldowns(float dt);
+  void stepWarning(float dt);
+  void stepSpreading(float dt);
+  void refreshGasView();
+  void announceStrike();
+  void takeWeapon(ItemSprite* item);
+  void showResults();
+  void showEndChest();
+  void setNodeVisible(const char* name, bool visible);
+  engine::ui::Text* textNamed(engine::Node* root, const std::string& name) const;
+  void setText(const char* name, const std::string& text);
+  float visibleHeight() const;
+
+  engine::Node* root_ = nullptr;  // the layout, a child
+  engine::Node* uiPanel_ = nullptr;
+  engine::Node* endPanel_ = nullptr;
+
+  bool isMusic_ = true, isAudio_ = true;
+  bool isGameOver_ = false;
+  bool isPause_ = false;
+  bool isInFlight_ = false;
+  bool endWin_ = false;
+  int endRank_ = 0;
+  EndResult endResult_;
+
+  JoyStick* joyStick_ = nullptr;  // a child of "panel_joystick"
+  engine::RefVector<FlySprite> botFlies_;
+  engine::RefPtr<FlySprite> playerFly_;
+  engine::RefPtr<RoleSprite> player_;
+  // Retained: a bot may take the item off the map while the offer shows.
+  engine::RefPtr<ItemSprite> pendingPickup_;
+  GameMap* map_ = nullptr;        // a child of "panel_play"
+  MiniMap* miniMap_ = nullptr;    // a child of "panel_ui"
+  GasLayer* gasLayer_ = nullptr;  // a child of the map's dynamic layer
+  InfoTips* tipsNode_ = nullptr;  // a child of "panel_ui", made on the first notice
+
+  float treatTime_ = 0, teleportTime_ = 0;
+  bool isTreatCooling_ = false, isTeleportCooling_ = false;
+  int upgradeChoices_[3] = {0, 0, 0};
+
+  int matchStatus_ = kCalm;
+  float statusTime_ = 0;
+  float strikeWarningTime_ = 0;
+  float gasCountdown_ = 0;
+  bool isSpreading_ = false;
+  int boxWaveCount_ = 0;
+  float gasRadius_ = 10;
+  engine::Vec2 gasCenter_;
+  engine::Vec2 gasVelocity_;
+  float elapsedTime_ = 0;
+
+  std::string secondsFormat_ = "%ds";
+  std::string survivorsFormat_ = "%d";
+  std::string levelFormat_ = "Lv %d";
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// GasLayer: the poison gas on the battle map, as clouds of puffs on a grid of points 500 map
+// units apart.
+//
+// Only the grid points around the player's view are populated, lazily, as the view passes over
+// them; a point shows its puffs while it lies outside the gas-free circle and hides them inside.
+// The battle screen adds the layer to the map's dynamic layer (z-order 99) and calls
+// updateGasLayer on frames where some corner of the view lies in the gas.
+//
+//   GasLayer* gas = GasLayer::createGasLayer();
+//   map->getDynamicLayer()->addChild(gas, 99);
+//   gas->updateGasLayer(playerPos, gasCenter, gasRadius, map->getMapScale());
+#pragma once
+
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
+
+namespace game {
+
+class GasLayer : public engine::Node {
+ public:
+  static constexpr int kGrid = 20;     // points per axis: map positions 0..9500
+  static constexpr float kCell = 500;  // map units between points
+  using Puffs = engine::RefVector<engine::Sprite>;
+
+  static GasLayer* createGasLayer();
+  bool init();
+  void initGasLayer();
+
+  // view: the player's position; the circle: the current gas-free circle; mapScale: the camera
+  // zoom of the tiled map (the view covers 1400 x 800 design units at scale 1).
+  void updateGasLayer(engine::Vec2 view, engine::Vec2 gasCenter, float gasRadius, float mapScale);
+
+  // 1 beyond radius + margin, 2 beyond radius, 0 inside.
+  static int judgePosByGas(engine::Vec2 p, engine::Vec2 center, float radius, float margin);
+  // Each sprite to p + (a, b), a and b uniform integers in [-50, 50].
+  static void setSpritesPosition(const Puffs& puffs, engine::Vec2 p);
+  void addChildSprites(const Puffs& puffs);
+  static void setSpritesVisible(const Puffs& puffs, bool visible);
+
+  // The grid indices the last update processed, in processing order.
+  const std::vector<engine::Vec2>& getLastCells() const { return lastCells_; }
+  const Puffs& getCell(int i, int j) const { return cells_[i][j]; }
+
+ private:
+  Puffs cells_[kGrid][kGrid];
+  std::vector<engine::Vec2> lastCells_;
+};
+
+}  // namespace game

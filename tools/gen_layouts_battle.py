@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""Writes the battle screen's layout "GameLayer.csb" for both languages.
+
+The HUD lives in "panel_ui" and the end panel in "panel_end"; the screen fits both with
+UIUtils::adjustRootNode, which moves and scales each direct child, so every HUD piece is a direct
+child of its panel placed in design units (1136 x 640, y up). Run:
+/usr/bin/python3 tools/gen_layouts_battle.py
+"""
+import json
+import os
+
+from gen_layouts import H, ROOT, W, button, file, frame, layout, node, text
+
+TEXTS = {
+    "en": {"rank": "TOP 5", "kills": "Kills", "choose": "Choose an upgrade", "total": "Total"},
+    "zh": {"rank": "排行榜", "kills": "击杀", "choose": "选择一项强化", "total": "合计"},
+}
+
+
+def image(name, x, y, picture, **props):
+    return node("ImageView", name, x, y, image=picture, ignoreContentAdapt=True, **props)
+
+
+def rank_panel(t):
+    """Top-right list of the five best killers."""
+    rows = [image("img_rankbg", 120, 95, file("rankinglist.png"), opacity=210),
+            text("text_ranktitle", 120, 176, t["rank"], size=18, outline=2)]
+    for i in range(1, 6):
+        y = 148 - (i - 1) * 30
+        rows.append(text("text_name_%d" % i, 20, y, "", size=18, outline=2, anchorX=0))
+        rows.append(text("text_killnum_%d" % i, 220, y, "0", size=18, outline=2, anchorX=1))
+    return node("Panel", "panel_rank", W - 250, H - 200, width=240, height=190, children=rows)
+
+
+def gas_panel():
+    """The gas notice under the rank list: icon, what happens, seconds left."""
+    return node("Panel", "panel_gas", W / 2 - 150, H - 70, width=300, height=56, children=[
+        image("img_gasbg", 150, 28, frame("plate_dark.png"), scaleX=1, scaleY=0.47),
+        image("img_gas", 34, 28, file("img/poison_1.png"), scaleX=0.7, scaleY=0.7),
+        text("text_gistips", 64, 28, "", size=20, outline=2, anchorX=0),
+        text("text_gastime", 276, 28, "", size=22, color="#FFD54A", outline=2, anchorX=1),
+    ])
+
+
+def upgrade_panel(t):
+    """The level-up choice: three attribute buttons in the middle of the screen."""
+    children = [image("img_gradebg", 330, 110, frame("panel_small.png"), scaleX=1.55,
+                      scaleY=0.8),
+                text("text_gradetitle", 330, 205, t["choose"], size=24, outline=2)]
+    for k in range(1, 4):
+        children.append(node("Button", "btn_att_%d" % k, 130 + (k - 1) * 200, 110,
+                             normal=file("img/equip_1_icon.png"), touchEnabled=True, children=[
+                                 image("img_light", 37.5, 37.5, frame("item_light.png"),
+                                       zOrder=-1, scaleX=1.4, scaleY=2.2),
+                                 text("text_attcontent", 37.5, -18, "", size=18, outline=2),
+                                 text("text_attlv", 37.5, 92, "", size=18, color="#FFD54A",
+                                      outline=2),
+                             ]))
+    return node("Panel", "panel_gradeatt", W / 2 - 330, 150, width=660, height=230,
+                visible=False, children=children)
+
+
+def hud(t):
+    children = [
+        rank_panel(t),
+        gas_panel(),
+        upgrade_panel(t),
+        # Placed by the code beside the minimap.
+        image("img_cunhuo", 204, H, frame("hud_survivors.png"), anchorX=0, anchorY=1, children=[
+            text("text_peoplenum", 50, 22, "0", size=22, outline=2, anchorX=0)]),
+        image("img_movetips", 200, 180, frame("hud_move_tips.png")),
+        image("img_light", 1010, 140, frame("item_light.png"), scaleX=1.9, scaleY=3.2,
+              opacity=150),
+        button("btn_shoot", 1010, 140, "btn_shoot.png"),
+        button("btn_reload", 880, 70, "btn_reload.png"),
+        text("text_bulletnum", 880, 128, "0", size=24, outline=2),
+        node("Button", "btn_treat", 1070, 300, normal=frame("btn_treat_1.png"),
+             touchEnabled=True, children=[
+                 text("text_treattime", 50, 50, "", size=34, color="#FFD54A", outline=3)]),
+        node("Button", "btn_teleport", 950, 320, normal=frame("btn_move_1.png"),
+             touchEnabled=True, children=[
+                 text("text_teleporttime", 50, 50, "", size=34, color="#FFD54A", outline=3)]),
+        # The swap offer: the picture of the weapon lying under the player, on a plate that
+        # slides out to its left.
+        node("Button", "btn_weapon", 760, 200, normal=frame("ui_weapon_1002.png"),
+             touchEnabled=True, children=[
+                 image("img_weaponbg", -50, 38, frame("hud_weapon_bg.png"), zOrder=-1, children=[
+                     text("text_weaponname", 60, 45, "", size=20, outline=2)]),
+             ]),
+        node("Button", "btn_music", W - 290, H - 40, normal=file("img/btn_audio_2.png"),
+             touchEnabled=True),
+        node("Panel", "panel_att", 220, 20, width=340, height=90),
+        node("Panel", "panel_game", 0, 0, width=1, height=1),
+        image("img_timetips", W / 2, H - 110, frame("tips_bg.png"), visible=False),
+    ]
+    for i in range(1, 5):
+        children.append(image("img_att_%d" % i, 250 + (i - 1) * 85, 60,
+                              file("img/equip_%d_icon.png" % i), visible=False, scaleX=0.8,
+                              scaleY=0.8, children=[
+                                  text("text_attcontent", 37.5, -12, "", size=18, outline=2),
+                                  text("text_attlv", 37.5, 88, "", size=18, color="#FFD54A",
+                                       outline=2)]))
+    return node("Panel", "panel_ui", 0, 0, width=W, height=H, children=children)
+
+
+def end_panel(t):
+    """Rank, kills and the coins of the match, over a dimmed battle."""
+    c = W / 2
+    return node("Panel", "panel_end", 0, 0, width=W, height=H, bgColor="#0A0C18",
+                bgOpacity=190, touchEnabled=True, swallow=True, visible=False, children=[
+                    image("img_end_title", c, 560, file("end_text_normal.png")),
+                    image("img_eatchicken", 780, 250, frame("end_chicken.png")),
+                    text("text_playname", c, 490, "", size=30, outline=3),
+                    image("img_paiming", 250, 420, file("end_rank_1.png")),
+                    text("text_end_ranknum", 360, 420, "0", size=40, color="#FFD54A", outline=3),
+                    image("img_wei", 460, 420, file("end_rank_2.png")),
+                    image("img_jibai", 250, 350, file("end_kill_1.png")),
+                    text("text_end_killnum", 360, 350, "0", size=40, color="#FFD54A", outline=3),
+                    image("img_wanjia", 460, 350, file("end_kill_2.png")),
+                    image("img_jiangli", 250, 270, file("end_record.png")),
+                    image("img_paiminghuode", 250, 215, file("end_record_rank.png")),
+                    text("text_end_rankcoinnum", 400, 215, "0", size=28, outline=2),
+                    image("img_jibaihuode", 250, 165, file("end_record_kill.png")),
+                    text("text_end_killcoinnum", 400, 165, "0", size=28, outline=2),
+                    image("img_totalcoin", 230, 110, frame("icon_coin.png")),
+                    text("text_end_total", 270, 110, t["total"], size=24, outline=2, anchorX=0),
+                    text("text_end_totalcoinnum", 400, 110, "0", size=34, color="#FFD54A",
+                         outline=3),
+                    node("Button", "btn_open", 780, 90, normal=frame("btn_orange_m.png"),
+                         pressed=frame("btn_orange_m_p.png"), touchEnabled=True, children=[
+                             image("img_openvideo", 30, 32, frame("icon_video.png"),
+                                   scaleX=0.6, scaleY=0.6),
+                             text("text_open", 100, 32, "", size=22, outline=2)]),
+                    node("Button", "btn_end_back", c, 40, normal=frame("btn_blue_m.png"),
+                         pressed=frame("btn_blue_m_p.png"), touchEnabled=True, children=[
+                             image("img_end_back", 90, 32, file("end_btn_back.png"),
+                                   scaleX=0.8, scaleY=0.8)]),
+                ])
+
+
+def game_layer(t):
+    return layout(node("Node", "root", children=[
+        node("Panel", "panel_play", 0, 0, width=W, height=H),
+        node("Panel", "panel_joystick", 0, 0, width=W, height=H),
+        hud(t),
+        end_panel(t),
+    ]))
+
+
+def main():
+    for lang in ("en", "zh"):
+        path = os.path.join(ROOT, "data_" + lang, "GameLayer.csb")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(game_layer(TEXTS[lang]), f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
