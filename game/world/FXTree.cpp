@@ -1,0 +1,262 @@
+#include "game/world/FXTree.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+#include "engine/base/log.h"
+#include "engine/scene/node.h"
+
+namespace game::fxcollision {
+
+using engine::Rect;
+
+namespace {
+
+// Closed containment: a box lying on a node's edge still belongs to that node's area.
+bool containsRect(const Rect& outer, const Rect& inner) {
+  return outer.getMinX() <= inner.getMinX() && outer.getMaxX() >= inner.getMaxX() &&
+         outer.getMinY() <= inner.getMinY() && outer.getMaxY() >= inner.getMaxY();
+}
+
+}  // namespace
+
+// ---- FXNode -----------------------------------------------------------------------------------
+
+FXNode::FXNode(engine::Node* owner) : ownerNode_(owner) {}
+
+FXNode::~FXNode() {
+  if (ownerTree_) ownerTree_->removeAll(this);
+}
+
+Rect FXNode::getBox() const {
+  return ownerNode_ ? ownerNode_->getBoundingBox() : Rect(0, 0, 1, 1);
+}
+
+void FXNode::update() {
+  FXTree* tree = ownerTree_;
+  if (!tree) return;
+  const Rect box = getBox();
+  const uint8_t i = tree->getIndex(box);
+  if (i != kNoQuadrant && tree->hasChildren()) {
+    tree->removeAll(this);
+    tree->push(this);
+    return;
+  }
+  FXTree* parent = tree->parent_;
+  if (!parent) return;
+  // The tree the entry is listed in, not quadIndex, says where it is: quadIndex keeps the last
+  // descent and goes stale once an entry settles above the node it last descended into.
+  const uint8_t own = tree->indexInParent_;
+  const uint8_t j = parent->getIndex(box);
+  if (j == own) return;
+  if (j == kNoQuadrant) {
+    // Straddling the parent's quadrants: start again one level higher. After a long jump the box
+    // may lie outside that node altogether, where no query would look for it: then from the root.
+    FXTree* from = parent->parent_ ? parent->parent_ : parent;
+    if (!containsRect(from->bounds_, box)) from = from->getRoot();
+    tree->removeAll(this);
+    from->push(this);
+    return;
+  }
+  FXTree* sibling = parent->children_[j];
+  tree->removeAll(this);
+  sibling->objects_.push_back(this);
+  ownerTree_ = sibling;
+  quadIndex_ = j;
+}
+
+void FXNode::removeFromParent() {
+  if (ownerTree_) ownerTree_->removeAll(this);
+  ownerNode_ = nullptr;
+  delete this;
+}
+
+// ---- FXTree: placement ------------------------------------------------------------------------
+
+FXTree::FXTree(uint8_t level, Rect bounds) : level_(level), bounds_(bounds) {
+  const float w = bounds.size.width / 2, h = bounds.size.height / 2;
+  const float minX = bounds.getMinX(), minY = bounds.getMinY();
+  const float midX = bounds.getMidX(), midY = bounds.getMidY();
+  quadrants_[0] = Rect(midX, midY, w, h);
+  quadrants_[1] = Rect(minX, midY, w, h);
+  quadrants_[2] = Rect(minX, minY, w, h);
+  quadrants_[3] = Rect(midX, minY, w, h);
+}
+
+FXTree::~FXTree() {
+  for (FXNode* e : objects_)
+    if (e->ownerTree_ == this) e->ownerTree_ = nullptr;
+  for (FXTree*& child : children_) {
+    delete child;
+    child = nullptr;
+  }
+}
+
+FXTree* FXTree::getRoot() {
+  FXTree* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+uint8_t FXTree::getIndex(const Rect& r) const {
+  for (uint8_t q = 0; q < 4; ++q) {
+    const Rect& b = quadrants_[q];
+    if (b.getMinX() < r.getMinX() && b.getMaxX() > r.getMaxX() && b.getMinY() < r.getMinY() &&
+        b.getMaxY() > r.getMaxY())
+      return q;
+  }
+  return kNoQuadrant;
+}
+
+void FXTree::push(FXNode* entry) {
+  assert(entry);
+  if (!entry) return;
+  FXTree* t = this;
+  // Descend while a child's quadrant strictly holds the box.
+  const Rect box = entry->getBox();
+  for (;;) {
+    const uint8_t i = t->getIndex(box);
+    if (i == kNoQuadrant || !t->hasChildren()) break;
+    entry->quadIndex_ = i;
+    t = t->children_[i];
+  }
+  t->objects_.push_back(entry);
+  entry->ownerTree_ = t;
+  if (t->hasChildren() || t->objects_.size() < kSplitThreshold || t->level_ > kMaxSplitLevel)
+    return;
+  t->split();
+  std::size_t kept = 0;
+  for (std::size_t r = 0; r < t->objects_.size(); ++r) {
+    FXNode* e = t->objects_[r];
+    const uint8_t j = e->ownerNode_ ? t->getIndex(e->getBox()) : kNoQuadrant;
+    if (j == kNoQuadrant) {
+      t->objects_[kept++] = e;
+      continue;
+    }
+    e->quadIndex_ = j;
+    t->children_[j]->push(e);
+  }
+  t->objects_.resize(kept);
+}
+
+void FXTree::insert(FXNode* entry) {
+  assert(entry);
+  if (entry) objects_.push_back(entry);
+}
+
+void FXTree::remove(FXNode* entry) {
+  removeAll(entry);
+}
+
+void FXTree::removeAll(FXNode* entry) {
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), entry), objects_.end());
+  if (entry->ownerTree_ == this) entry->ownerTree_ = nullptr;
+}
+
+void FXTree::split() {
+  if (hasChildren()) return;
+  for (uint8_t i = 0; i < 4; ++i) {
+    children_[i] = new FXTree(uint8_t(level_ + 1), quadrants_[i]);
+    children_[i]->parent_ = this;
+    children_[i]->indexInParent_ = i;
+  }
+}
+
+void FXTree::clear() {
+  for (FXNode* e : objects_) release(e);
+  objects_.clear();
+  if (hasChildren())
+    for (FXTree* child : children_) child->clear();
+}
+
+void FXTree::release(FXNode* entry) {
+  if (entry->ownerTree_ == this) entry->ownerTree_ = nullptr;
+}
+
+// ---- FXTree: queries --------------------------------------------------------------------------
+
+bool FXTree::checkCanPush(const FXNode* query, const FXNode* candidate) {
+  assert(query && candidate);
+  if (!query || !candidate) return false;
+  const int qt = query->fxNodeType_, ct = candidate->fxNodeType_;
+  if (qt == ct && query->fxNodeId_ == candidate->fxNodeId_) return false;
+  if (candidate->isDead_) return false;
+  if (qt == 4) return ct == 1 || ct == 2 || ct == 4 || ct == 5 || ct == 6;
+  if (qt == 3) return ct == 6 || (ct == 4 && candidate->fxNodeId_ != query->fxNodeId_);
+  return false;
+}
+
+void FXTree::scan(std::vector<FXNode*>& out, const FXNode* query) {
+  std::size_t kept = 0;
+  const std::size_t n = objects_.size();
+  for (std::size_t r = 0; r < n; ++r) {
+    FXNode* e = objects_[r];
+    if (!e->isListable()) {
+      release(e);
+      continue;
+    }
+    objects_[kept++] = e;
+    if (!query || checkCanPush(query, e)) out.push_back(e);
+  }
+  objects_.resize(kept);
+}
+
+void FXTree::crossCheckBox(std::vector<FXNode*>& out, const Rect& box, const FXNode* query) {
+  if (!hasChildren()) return;
+  for (FXTree* child : children_) {
+    if (!child->bounds_.intersectsRect(box)) continue;
+    child->scan(out, query);
+    child->crossCheckBox(out, box, query);
+  }
+}
+
+void FXTree::checkBox(std::vector<FXNode*>& out, const Rect& box, const FXNode* query) {
+  FXTree* t = this;
+  for (;;) {
+    const uint8_t i = t->getIndex(box);
+    if (i == kNoQuadrant || !t->hasChildren()) break;
+    t = t->children_[i];
+  }
+  t->crossCheckBox(out, box, query);
+  // Then the lists on the way back up: the deepest node's first, this node's last.
+  for (;; t = t->parent_) {
+    t->scan(out, query);
+    if (t == this) break;
+  }
+}
+
+void FXTree::check(std::vector<FXNode*>& out, FXNode* query) {
+  assert(query);
+  if (query) checkBox(out, query->getBox(), query);
+}
+
+void FXTree::crossCheck(std::vector<FXNode*>& out, FXNode* query) {
+  assert(query);
+  if (query) crossCheckBox(out, query->getBox(), query);
+}
+
+void FXTree::checkByRect(std::vector<FXNode*>& out, const Rect& r) {
+  checkBox(out, r, nullptr);
+}
+
+void FXTree::crossCheckByRect(std::vector<FXNode*>& out, const Rect& r) {
+  crossCheckBox(out, r, nullptr);
+}
+
+void FXTree::showAll() const {
+  char line[96];
+  for (const FXNode* e : objects_) {
+    std::snprintf(line, sizeof line, "%d---------- fxNodeTYPE = %d fxNodeID = %d", int(level_),
+                  e->fxNodeType_, e->fxNodeId_);
+    engine::logLine(line);
+  }
+  if (!hasChildren()) return;
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(line, sizeof line, "树节  :%d----------", i);
+    engine::logLine(line);
+    children_[i]->showAll();
+  }
+}
+
+}  // namespace game::fxcollision
