@@ -1,30 +1,136 @@
 #include "game/actors/BaseBullet.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/actions/actions.h"
+#include "engine/resources/sprite_frame_cache.h"
 #include "game/actors/RoleSprite.h"
+#include "game/kit/Random.h"
+#include "game/kit/SpriteManager.h"
+#include "game/kit/UIUtils.h"
 
 namespace game {
+namespace {
+// Damage before the shooter's multipliers: base + spread x r.
+bool damageOf(int bulletType, float* base, float* spread) {
+  switch (bulletType) {
+    case 2002:
+      *base = 100, *spread = 20;
+      return true;
+    case 2003:
+      *base = 48, *spread = 5;
+      return true;
+    case 2005:
+      *base = 300, *spread = 60;
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
 
-bool BaseBullet::initBullet(int, int, RoleSprite*, float, float, float, engine::Vec2) {
+BaseBullet::BaseBullet() = default;
+BaseBullet::~BaseBullet() = default;
+
+bool BaseBullet::initBullet(int roleId, int bulletType, RoleSprite* role, float speed, float range,
+                            float radian, engine::Vec2 position) {
+  bulletId_ = roleId;
+  bulletType_ = bulletType;
+  speed_ = speed;
+  originPos_ = position;
+  role_ = role;
+  radian_ = radian;
+  setPosition(position);
+  range_ = range;
+
+  if (role) setLocalZOrder(role->getLocalZOrder());
+  setRotation(-radian * 180 / engine::kPi);
+  char frame[24];
+  std::snprintf(frame, sizeof frame, "%d.png", bulletType);
+  setSpriteFrame(engine::SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frame));
+  isDestroied_ = false;
+  playFormAction();
+  rollDamage();
+  scheduleUpdate();
   return true;
 }
-BaseBullet::~BaseBullet() = default;
-void BaseBullet::update(float) {}
-void BaseBullet::getFormAction() {}
+
+void BaseBullet::rollDamage() {
+  double m = 1;
+  int crit = 0;
+  if (role_) {
+    // Only two numbers are needed; the record's strings stay where they are.
+    const SkinInformation skin = role_->getSkinInfo();
+    m = 1 + skin.att_damage * 0.01;
+    crit = skin.att_crit;
+  }
+  const int k = int(randomUnit() * 100);
+  isCrit_ = crit > k;
+  if (isCrit_) m *= 2;
+  const double r = randomUnit();
+  float base = 0, spread = 0;
+  atk_ = damageOf(bulletType_, &base, &spread) ? float(m * (base + spread * r)) : 0;
+}
+
+// Seconds of the whole flight; a bullet without speed ends at once.
+static float flightTime(float range, float speed) {
+  return speed > 0 && range > 0 ? range / speed : 0;
+}
+
+void BaseBullet::playFormAction() {
+  setScale(0);
+  runAction(engine::Sequence::create({
+      engine::Spawn::create(
+          {engine::ScaleTo::create(0.01f, 1),
+           engine::EaseIn::create(engine::CallFunc::create([this] { getFormAction(); }), 0.65f)}),
+      engine::DelayTime::create(flightTime(range_, speed_)),
+      engine::CallFunc::create([this] { destroy(); }),
+  }));
+}
+
+void BaseBullet::getFormAction() {
+  runFlightMove();
+}
+
+void BaseBullet::runFlightMove() {
+  const engine::Vec2 end = originPos_ + engine::Vec2(std::cos(radian_), std::sin(radian_)) * range_;
+  runAction(engine::MoveTo::create(flightTime(range_, speed_), end));
+}
+
+void BaseBullet::update(float) {
+  if (isDestroied_) return;
+  if (SpriteManager::getInstance()->checkBulletCollision(this)) destroy();
+}
+
+void BaseBullet::destroy() {
+  if (isDestroied_) return;
+  isDestroied_ = true;
+  stopAllActions();
+  unscheduleUpdate();
+  char name[16];
+  std::snprintf(name, sizeof name, "%d", bulletType_);
+  auto* impact =
+      static_cast<engine::FiniteTimeAction*>(UIUtils::getEffectAction(9, name, 0.05f, false));
+  runAction(engine::Sequence::create({impact, engine::RemoveSelf::create()}));
+}
+
 RoleSprite* BaseBullet::getRole() const {
   return role_.get();
 }
+
 void BaseBullet::setRole(RoleSprite* v) {
   role_ = v;
 }
+
+engine::Rect BaseBullet::centredRect(float w, float h) const {
+  const engine::Vec2 p = getPosition();
+  return {{p.x - w / 2, p.y - h / 2}, {w, h}};
+}
+
 engine::Rect BaseBullet::getCollisionRect() const {
-  return {};
+  return centredRect(10, 10);
 }
-void BaseBullet::playFormAction() {}
-void BaseBullet::destroy() {}
-engine::Rect BaseBullet::centredRect(float, float) const {
-  return {};
-}
-void BaseBullet::runFlightMove() {}
-void BaseBullet::rollDamage() {}
 
 }  // namespace game

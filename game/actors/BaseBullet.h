@@ -27,6 +27,7 @@ class BaseBullet : public engine::Sprite {
  public:
   bool initBullet(int roleId, int bulletType, RoleSprite* role, float speed, float range,
                   float radian, engine::Vec2 position);
+  BaseBullet();
   ~BaseBullet() override;
 
   // The hit test.

@@ -18,6 +18,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
+#include "game/world/BaseFXNode.h"
 
 namespace engine {
 class ProgressTimer;
@@ -27,12 +28,13 @@ namespace game {
 
 class RoleSprite;
 
-class BoxSprite : public engine::Node {
+class BoxSprite : public engine::Node, public BaseFXNode {
  public:
   static constexpr float kOpenTime = 5;  // seconds
 
   static BoxSprite* createBoxSprite(engine::Vec2 position);
   bool initBoxSprite(engine::Vec2 position);
+  BoxSprite();
   ~BoxSprite() override;
 
   // The visibility check (every 1 to 2 s).

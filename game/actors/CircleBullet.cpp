@@ -1,13 +1,32 @@
 #include "game/actors/CircleBullet.h"
 
+#include <new>
+
+#include "engine/actions/actions.h"
+
 namespace game {
 
-CircleBullet* CircleBullet::createBullet(int, int, RoleSprite*, float, float, float, engine::Vec2) {
+CircleBullet* CircleBullet::createBullet(int roleId, int bulletType, RoleSprite* role, float speed,
+                                         float range, float radian, engine::Vec2 position) {
+  auto* bullet = new (std::nothrow) CircleBullet();
+  if (bullet && bullet->init() &&
+      bullet->initBullet(roleId, bulletType, role, speed, range, radian, position)) {
+    bullet->autorelease();
+    return bullet;
+  }
+  delete bullet;
   return nullptr;
 }
-void CircleBullet::getFormAction() {}
+
+void CircleBullet::getFormAction() {
+  setLocalZOrder(666);
+  setScale(0.1f);
+  runAction(engine::ScaleTo::create(getSpeed() > 0 ? getRange() / getSpeed() : 0, 1));
+  runFlightMove();
+}
+
 engine::Rect CircleBullet::getCollisionRect() const {
-  return {};
+  return centredRect(10, 10);
 }
 
 }  // namespace game

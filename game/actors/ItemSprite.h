@@ -14,6 +14,7 @@
 
 #include "engine/scene/node.h"
 #include "game/kit/ContentRecords.h"
+#include "game/world/BaseFXNode.h"
 
 namespace engine {
 namespace ui {
@@ -24,7 +25,7 @@ class Text;
 
 namespace game {
 
-class ItemSprite : public engine::Node {
+class ItemSprite : public engine::Node, public BaseFXNode {
  public:
   static ItemSprite* createItemSprite(int itemType, engine::Vec2 position, int itemLv);
   bool initItemSprite(int itemType, engine::Vec2 position, int itemLv);

@@ -1,13 +1,28 @@
 #include "game/actors/RoleSprite.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/actions/actions.h"
+#include "engine/resources/sprite_frame_cache.h"
+#include "engine/scene/label.h"
+#include "engine/scene/progress_timer.h"
+#include "engine/scene/sprite.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/actors/BoxSprite.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
 #include "game/kit/Random.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/SpriteManager.h"
+#include "game/kit/TextFormat.h"
+#include "game/kit/UIUtils.h"
+#include "engine/tilemap/tmx_map.h"
+#include "game/world/GameMap.h"
+#include "game/world/ZhangaiRect.h"
 
 namespace game {
 namespace {
@@ -15,11 +30,87 @@ bool beginsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
 }
 
+constexpr float kTwoPi = 2 * engine::kPi;
+constexpr float kNoDirection = -99;
+constexpr int kAimFreezeTag = 999;
+constexpr int kReloadTag = 998;
+constexpr int kOpacityHidden = 120;
+constexpr int kOpacityShown = 255;
+
+// A double held in int range: values from data files must not overflow on conversion.
+int clampToInt(double v) {
+  if (v >= INT_MAX) return INT_MAX;
+  return v <= INT_MIN ? INT_MIN : int(v);
+}
+
 // Health from a skin's bonus: the bonus comes from a data file, so keep the result an int.
 int healthOf(int hpBonusPercent) {
-  const double hp = std::trunc((1 + hpBonusPercent * 0.01) * 1000);
-  if (hp >= INT_MAX) return INT_MAX;
-  return hp <= INT_MIN ? INT_MIN : int(hp);
+  return clampToInt(std::trunc((1 + hpBonusPercent * 0.01) * 1000));
+}
+
+engine::Sprite* frameSprite(const char* frameName) {
+  return engine::create<engine::Sprite>(
+      engine::SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName));
+}
+
+void showFrame(engine::Sprite* sprite, const char* frameName) {
+  if (sprite)
+    sprite->setSpriteFrame(
+        engine::SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName));
+}
+
+// A bar that fills from the left, inside `parent` at `pos`.
+engine::ProgressTimer* makeBar(engine::Node* parent, const char* frameName, engine::Vec2 pos,
+                               float percent) {
+  auto* bar = engine::create<engine::ProgressTimer>(frameSprite(frameName));
+  if (!bar) return nullptr;
+  bar->setType(engine::ProgressType::Bar);
+  bar->setAnchorPoint({0, 0});
+  bar->setMidpoint({0, 1});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(percent);
+  bar->setPosition(pos);
+  parent->addChild(bar);
+  return bar;
+}
+
+// The skin field an attribute type replaces (1 damage, 2 defence, 3 speed, 4 critical chance).
+int* skinFieldOf(SkinInformation& skin, int attType) {
+  switch (attType) {
+    case 1:
+      return &skin.att_damage;
+    case 2:
+      return &skin.att_defense;
+    case 3:
+      return &skin.att_speed;
+    case 4:
+      return &skin.att_crit;
+    default:
+      return nullptr;
+  }
+}
+
+// Speed change of a carried weapon; 0 for ids without one.
+bool weaponSpeedOffsetOf(int weaponId, float* offset) {
+  switch (weaponId) {
+    case 1002:
+      *offset = -15;
+      return true;
+    case 1003:
+      *offset = -5;
+      return true;
+    case 1005:
+      *offset = -30;
+      return true;
+    default:
+      return false;
+  }
+}
+
+float headingTo(engine::Vec2 d) {
+  float a = UIUtils::getVectorRadians(d.x, d.y, 1, 0);
+  if (d.y < 0) a = kTwoPi - a;
+  return a;
 }
 }  // namespace
 
@@ -32,6 +123,9 @@ RoleSprite* RoleSprite::createRole(int roleId, int skinId, int nameIndex, bool i
   delete role;
   return nullptr;
 }
+
+RoleSprite::RoleSprite() = default;
+RoleSprite::~RoleSprite() = default;
 
 bool RoleSprite::initRole(int roleId, int skinId, int nameIndex, bool isAI) {
   // The bots' steering delays draw in this order.
@@ -56,6 +150,15 @@ bool RoleSprite::initRole(int roleId, int skinId, int nameIndex, bool isAI) {
   }
   changeAction(0);
 
+  if (nameIndex_ != 0) {
+    initHp();
+    initName();
+    initLevel();
+    scheduleUpdate();
+    updateNamePosition();
+  }
+  if (!isAI_) initWeaponTips();
+
   hideTime_ = 10;
   maxHp_ = currHp_ = healthOf(skinInfo_.att_hpmax);
   moveSpeed_ = float((1 + skinInfo_.att_speed * 0.01) * 200);
@@ -65,6 +168,8 @@ bool RoleSprite::initRole(int roleId, int skinId, int nameIndex, bool isAI) {
     hideTime_ = float(10 + 5 * randomUnit());
   }
   setContentSize({50, 80});
+  if (roleId_ != -1) setFXNode(this, kTypeRole, roleId_);
+  recoveryTipFormat_ = dm->getTipsStringByName("huifuxueliang");
   return true;
 }
 
@@ -169,6 +274,13 @@ void RoleSprite::onAnimationComplete(const std::string& name) {
   if (beginsWith(name, "await_main_2") || beginsWith(name, "await_main_3") ||
       beginsWith(name, "await_main_4") || beginsWith(name, "await_main_5")) {
     if (roleSkeleton_) roleSkeleton_->setAnimation(0, "await_main_1", true);
+    return;
+  }
+  if (beginsWith(name, "dead") && isAI_) {
+    // A dead bot's body leaves a second after it fell; the player's stays.
+    destroyFXNode();
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(1), engine::RemoveSelf::create()}));
   }
 }
 
@@ -211,75 +323,642 @@ void RoleSprite::changeSkin(int skinId) {
   if (roleSkeleton_) applyInnerSkin(roleSkeleton_, skinInfo_.skinname);
 }
 
-RoleSprite::~RoleSprite() = default;
-void RoleSprite::update(float) {}
+// ---- Bot targets
+// ---------------------------------------------------------------------------------
+
 RoleSprite* RoleSprite::getTargetRole() const {
   return targetRole_.get();
 }
+
 void RoleSprite::setTargetRole(RoleSprite* v) {
   targetRole_ = v;
 }
+
 BoxSprite* RoleSprite::getTargetBox() const {
   return targetBox_.get();
 }
+
 void RoleSprite::setTargetBox(BoxSprite* v) {
   targetBox_ = v;
 }
-void RoleSprite::initHp() {}
-void RoleSprite::initName() {}
-void RoleSprite::initLevel() {}
-void RoleSprite::initWeaponTips() {}
-void RoleSprite::updateNamePosition() {}
-void RoleSprite::setHpVisible(bool) {}
-void RoleSprite::setNameVisible(bool) {}
-void RoleSprite::gradeLevel() {}
-void RoleSprite::setPositionAndZOrder(engine::Vec2 p) {
-  setPosition(p);
-}
-engine::Rect RoleSprite::getCollisionRect() const {
-  return {};
-}
-void RoleSprite::setMoveDirection(float radians) {
-  moveDirection_ = radians;
-}
-void RoleSprite::move(float) {}
-void RoleSprite::attack(float) {}
-void RoleSprite::stopAttack() {}
-void RoleSprite::updateAttack() {}
-void RoleSprite::controllWeaponDirection() {}
-void RoleSprite::rotateWeaponTils(int, engine::Vec2) {}
-void RoleSprite::reload() {}
-void RoleSprite::pickupWeaponByWeaponInfo(const WeaponInformation&, engine::Vec2) {}
-void RoleSprite::startRecovery() {}
-void RoleSprite::recoveryHp() {}
-bool RoleSprite::getHurt(int) {
-  return false;
-}
-void RoleSprite::setCurrHpDelay(float) {}
-void RoleSprite::doDead() {}
-void RoleSprite::setInGrassStatus(bool) {}
-void RoleSprite::setInVisible(bool) {}
-void RoleSprite::teleport() {}
-float RoleSprite::getShanXianCDTime() const {
-  return 10;
-}
-void RoleSprite::upgrade(int, int) {}
-void RoleSprite::setKillNum(int added) {
-  killNum_ += added;
-}
-void RoleSprite::showTip(const std::string&) {}
-void RoleSprite::playWin() {}
+
 void RoleSprite::cleanup() {
   targetRole_ = nullptr;
   targetBox_ = nullptr;
   Node::cleanup();
 }
-void RoleSprite::endConcealment() {}
-void RoleSprite::refreshHpBar() {}
-void RoleSprite::refreshClipBar() {}
-void RoleSprite::setBodyOpacity(int) {}
-void RoleSprite::followWithCamera() {}
-void RoleSprite::finishReload() {}
-void RoleSprite::cancelReload() {}
+
+// ---- Decorations
+// ---------------------------------------------------------------------------------
+
+void RoleSprite::initHp() {
+  if (hpNode_) return;
+  hpNode_ = frameSprite("hp_down.png");
+  if (!hpNode_) return;
+  hpNode_->setPosition({5, 130});
+  addChild(hpNode_);
+  hpBar_ = makeBar(hpNode_, "hp_up.png", {3, 10}, 100);
+  clipBar_ = makeBar(hpNode_, "hp_up_01.png", {10, 2}, 0);
+  hpNode_->setVisible(!isAI_);
+}
+
+void RoleSprite::initName() {
+  if (nameLabel_) return;
+  engine::LabelDesc desc;
+  desc.font = "fonts/word.ttf";
+  desc.size = 20;
+  desc.text = roleName_;
+  desc.outlineWidth = 2;
+  desc.outlineColor = {0, 0, 0, 255};
+  nameLabel_ = engine::Label::create(desc);
+  if (!nameLabel_) return;
+  const engine::Color3B c =
+      isAI_ ? engine::Color3B::white() : DataManager::getSkinNameColor(skinColorType_);
+  nameLabel_->setTextColor({c.r, c.g, c.b, 255});
+  nameLabel_->setPosition({5, 120});
+  addChild(nameLabel_, 10);
+}
+
+void RoleSprite::initLevel() {
+  if (levelBg_) return;
+  levelBg_ = frameSprite("level_bg_1.png");
+  if (!levelBg_) return;
+  levelBg_->setPosition({-62, 115});
+  addChild(levelBg_);
+  levelStar_ = frameSprite("level_star_1_1.png");
+  if (levelStar_) {
+    const engine::Size s = levelBg_->getContentSize();
+    levelStar_->setPosition({s.width / 2, s.height / 2});
+    levelBg_->addChild(levelStar_);
+  }
+  levelBg_->setVisible(false);
+}
+
+void RoleSprite::initWeaponTips() {
+  if (weaponSign_) return;
+  weaponSign_ = frameSprite("weapon_sign.png");
+  weaponGunTip_ = frameSprite("weapon_gun.png");
+  for (engine::Sprite* s : {weaponSign_, weaponGunTip_}) {
+    if (!s) continue;
+    s->setPosition({0, 50});
+    s->setVisible(false);
+    addChild(s);
+  }
+}
+
+void RoleSprite::updateNamePosition() {
+  const bool hpShown = hpNode_ && hpNode_->isVisible();
+  if (nameLabel_) nameLabel_->setPositionY(hpShown ? 155 : 120);
+  if (levelBg_) levelBg_->setVisible(level_ > 0 && (!isAI_ || hpShown));
+}
+
+void RoleSprite::setHpVisible(bool visible) {
+  if (hpNode_) hpNode_->setVisible(visible);
+  updateNamePosition();
+}
+
+void RoleSprite::setNameVisible(bool visible) {
+  if (nameLabel_) nameLabel_->setVisible(visible);
+}
+
+void RoleSprite::gradeLevel() {
+  if (level_ < 1 || level_ > 20) return;
+  const int tier = (level_ - 1) / 5 + 1;
+  const int star = (level_ - 1) % 5 + 1;
+  char name[40];
+  std::snprintf(name, sizeof name, "level_bg_%d.png", tier);
+  showFrame(levelBg_, name);
+  std::snprintf(name, sizeof name, "level_star_%d_%d.png", tier, star);
+  showFrame(levelStar_, name);
+  if (levelBg_) levelBg_->setVisible(true);
+}
+
+void RoleSprite::refreshHpBar() {
+  if (hpBar_ && maxHp_ > 0) hpBar_->setPercentage(float(double(currHp_) * 100 / maxHp_));
+}
+
+void RoleSprite::refreshClipBar() {
+  if (!clipBar_ || !weaponsprite_) return;
+  const WeaponInformation& w = weaponsprite_->getWeaponInfoRef();
+  if (w.clipnum > 0) clipBar_->setPercentage(float(double(w.currclip) * 100 / w.clipnum));
+}
+
+// ---- Position
+// ------------------------------------------------------------------------------------
+
+void RoleSprite::setPositionAndZOrder(engine::Vec2 p) {
+  setPosition(p);
+  setLocalZOrder(UIUtils::getZOrderByYAxis(int(p.y)));
+}
+
+engine::Rect RoleSprite::getCollisionRect() const {
+  const engine::Vec2 p = getPosition();
+  return {{p.x - 25, p.y}, {50, 80}};
+}
+
+void RoleSprite::followWithCamera() {
+  if (!isPlayer() || !map_ || !map_->getMapTmx()) return;
+  const engine::Size size = map_->getMapSize();
+  if (size.width <= 0 || size.height <= 0) return;
+  const engine::Vec2 p = getPosition();
+  map_->getMapTmx()->setAnchorPoint({p.x / size.width, p.y / size.height});
+}
+
+// ---- The frame
+// -----------------------------------------------------------------------------------
+
+void RoleSprite::update(float dt) {
+  if (!isCanMove_ || !isAlive_) return;
+  for (float* delay : {&treatDelayTime_, &targetChooseDelay_, &floowerPlayerDelay_,
+                       &randomChangerDir_, &moveToSafeDelay_}) {
+    if (*delay > 0) *delay -= dt;
+  }
+
+  if (isHide_) {
+    if (hideTime_ > 0) hideTime_ -= dt;
+    if (hideTime_ <= 0) {
+      endConcealment();
+      if (isAI_ && !weaponsprite_) {
+        const int weaponId = SpriteManager::getInstance()->getRandomWeaponType();
+        pickupWeaponByWeaponInfo(
+            DataManager::getInstance()->getWeaponInformationByWeaponId(weaponId), getPosition());
+      }
+    }
+  }
+
+  updateAttack();
+
+  if (isRecovering_) {
+    if (recoveryTimes_ < 1) {
+      isRecovering_ = false;
+    } else {
+      recoveryDelay_ -= dt;
+      if (recoveryDelay_ <= 0) {
+        --recoveryTimes_;
+        recoveryDelay_ = 0.8f;
+        recoveryHp();
+      }
+    }
+  }
+
+  if (isInDuQi_) {
+    duQiHurtDelay_ -= dt;
+    if (duQiHurtDelay_ <= 0) {
+      duQiHurtDelay_ = 1;
+      // May kill the role (and end the match); the update stops then.
+      engine::RefPtr<RoleSprite> keep(this);
+      SpriteManager::getInstance()->roleGetHurt(this, 80);
+      if (!isAlive_) return;
+    }
+  }
+
+  if (isAI_) {
+    if (hpShowTime_ > 0 && hpNode_ && hpNode_->isVisible()) {
+      hpShowTime_ -= dt;
+      if (hpShowTime_ <= 0) setHpVisible(false);
+    }
+    if (currHp_ != 0 && currHp_ < int(4 * double(maxHp_) / 5) && treatDelayTime_ <= 0) {
+      isRecovering_ = true;
+      recoveryTimes_ = 3;
+      recoveryDelay_ = 0.8f;
+      treatDelayTime_ = float(8 + 5 * randomUnit());
+    }
+    if (isCanFindBox_ && roleAIStatus_ != 1 && roleAIStatus_ != 2 && findBoxDelay_ > 0) {
+      findBoxDelay_ -= dt;
+      if (findBoxDelay_ <= 0) {
+        findBoxDelay_ = float(3 + 5 * randomUnit());
+        SpriteManager::getInstance()->checkCollisionBox(this);
+      }
+    }
+    // A target that died is let go whatever the bot was doing with it.
+    if (targetRole_ && !targetRole_->getIsAlive()) targetRole_ = nullptr;
+    if ((roleAIStatus_ == 1 && !targetBox_) || (roleAIStatus_ == 2 && !newOpenBox_)) {
+      roleAIStatus_ = 3;
+      setIsCanFindBox(true);
+    } else if ((roleAIStatus_ == 4 || roleAIStatus_ == 5) && !targetRole_) {
+      roleAIStatus_ = 3;
+    }
+  } else if (!SpriteManager::getInstance()->getIsPrepare() && !weaponsprite_) {
+    chooseTargetWeaponDelay_ -= dt;
+    if (chooseTargetWeaponDelay_ <= 0) {
+      chooseTargetWeaponDelay_ = 1;
+      targetWeaponPos_ = SpriteManager::getInstance()->findWeaponPos(this);
+    }
+    if (targetWeaponPos_ != engine::Vec2()) rotateWeaponTils(0, targetWeaponPos_);
+  }
+
+  move(dt);
+}
+
+void RoleSprite::move(float dt) {
+  if (!isCanMove_ || !isAlive_ || !isMove_) return;
+  const float speed = moveSpeed_ + 10 + weaponSpeedOffset_;
+  const engine::Vec2 wanted =
+      engine::Vec2(std::cos(moveDirection_), std::sin(moveDirection_)) * (speed * dt);
+  SpriteManager* sm = SpriteManager::getInstance();
+  const engine::Vec2 step =
+      isAI_ ? sm->checkAICollision(this, wanted) : sm->checkCollision(this, wanted);
+  moveDelayPos_ = step;
+  if (!isAlive_) return;  // the world's step may have ended this role
+  if (step == engine::Vec2()) {
+    if (!isAI_) isMove_ = false;
+    return;
+  }
+  setPositionAndZOrder(getPosition() + step);
+  followWithCamera();
+  if (roleStatus_ != 2) {
+    roleStatus_ = 2;
+    changeAction(2);
+  }
+  if (step.x > 0)
+    setRoleFlipx(false);
+  else if (step.x < 0)
+    setRoleFlipx(true);
+}
+
+void RoleSprite::setMoveDirection(float radians) {
+  moveDirection_ = radians;
+  if (isCanChangeWeaponDirection_ && weaponsprite_) weaponsprite_->changeDirection(radians);
+}
+
+// ---- Firing
+// --------------------------------------------------------------------------------------
+
+void RoleSprite::attack(float radians) {
+  if (isAI_) controllWeaponDirection();
+  if (!isAlive_ || !weaponsprite_) return;
+  attackState_ = 1;
+  if (radians == kNoDirection) return;
+  if (isPlayer() && weaponsprite_->getIsReloading())
+    preAttackRadian_ = moveDirection_;
+  else
+    attackRadian_ = moveDirection_;
+}
+
+void RoleSprite::stopAttack() {
+  if (!isAlive_) return;
+  isAutoAim_ = false;
+  if (attackState_ == 1) attackState_ = 0;
+}
+
+void RoleSprite::updateAttack() {
+  if (!weaponsprite_ || attackState_ != 1 || !weaponsprite_->isCanAttack()) return;
+  if (!isAI_) {
+    if (isAutoAim_) attackRadian_ = SpriteManager::getInstance()->getAutoAimRadian();
+    if (attackRadian_ != kNoDirection) {
+      controllWeaponDirection();
+      weaponsprite_->attack(attackRadian_);
+    } else {
+      weaponsprite_->attack(kNoDirection);
+    }
+    refreshClipBar();
+    SceneManager::getInstance()->refushClipNum();
+    return;
+  }
+  if (!targetRole_ || !targetRole_->getIsAlive()) return;
+  const engine::Vec2 d = targetRole_->getPosition() - getPosition();
+  if (d.length() >= 500) return;
+  const float direction = headingTo(d);
+  attackRadian_ = direction;
+  controllWeaponDirection();
+  weaponsprite_->attack(direction);
+  refreshClipBar();
+}
+
+void RoleSprite::controllWeaponDirection() {
+  isCanChangeWeaponDirection_ = false;
+  stopActionByTag(kAimFreezeTag);
+  engine::Action* unfreeze = engine::Sequence::create(
+      {engine::DelayTime::create(0.5f),
+       engine::CallFunc::create([this] { isCanChangeWeaponDirection_ = true; })});
+  unfreeze->setTag(kAimFreezeTag);
+  runAction(unfreeze);
+}
+
+void RoleSprite::rotateWeaponTils(int, engine::Vec2 target) {
+  if (!weaponSign_ || !weaponGunTip_ || !isAlive_) return;
+  const engine::Vec2 from = getPosition() + engine::Vec2(0, 50);
+  const engine::Vec2 d = (target - from).normalized();
+  if (d == engine::Vec2()) return;  // standing on it: no direction to show
+  weaponSign_->setPosition(d * 135 + engine::Vec2(0, 50));
+  weaponSign_->setRotation(360 - std::atan2(d.y, d.x) * 180 / engine::kPi);
+  weaponGunTip_->setPosition(d * 105 + engine::Vec2(5, 50));
+  weaponSign_->setVisible(true);
+  weaponGunTip_->setVisible(true);
+}
+
+// ---- Reloading
+// -----------------------------------------------------------------------------------
+
+void RoleSprite::reload() {
+  if (!isAlive_ || !weaponsprite_ || weaponsprite_->getIsReloading()) return;
+  const WeaponInformation& w = weaponsprite_->getWeaponInfoRef();
+  if (w.currclip == w.clipnum) return;
+  preAttackRadian_ = attackRadian_;
+  weaponsprite_->reload();
+  // A bot's weapon always starts; the player's refuses a full clip (then nothing runs here).
+  if (!weaponsprite_->getIsReloading()) return;
+  const float duration = std::max(0.0f, w.reloaddelay);
+  if (clipBar_) {
+    clipBar_->stopActionByTag(kReloadTag);
+    clipBar_->setPercentage(0);
+    engine::Action* fill = engine::ProgressTo::create(duration, 100);
+    fill->setTag(kReloadTag);
+    clipBar_->runAction(fill);
+  }
+  engine::Action* done = engine::Sequence::create(
+      {engine::DelayTime::create(duration), engine::CallFunc::create([this] { finishReload(); })});
+  done->setTag(kReloadTag);
+  runAction(done);
+}
+
+void RoleSprite::finishReload() {
+  if (!weaponsprite_) return;
+  attackRadian_ = preAttackRadian_;
+  WeaponInformation w = weaponsprite_->getWeaponInfo();
+  w.currclip = w.clipnum;
+  weaponsprite_->setWeaponInfo(w);
+  weaponsprite_->setIsReloading(false);
+  if (clipBar_) clipBar_->setPercentage(100);
+  if (isPlayer()) SceneManager::getInstance()->refushClipNum();
+}
+
+// A reload that must not complete: the weapon changed or the role died. Without this the running
+// timer would refill whatever weapon the role holds when it fires.
+void RoleSprite::cancelReload() {
+  stopActionByTag(kReloadTag);
+  if (clipBar_) clipBar_->stopActionByTag(kReloadTag);
+  if (weaponsprite_ && weaponsprite_->getIsReloading()) {
+    weaponsprite_->setIsReloading(false);
+    attackRadian_ = preAttackRadian_;
+  }
+}
+
+// ---- Taking a weapon
+// -----------------------------------------------------------------------------
+
+void RoleSprite::pickupWeaponByWeaponInfo(const WeaponInformation& record, engine::Vec2 throwTo) {
+  if (weaponsprite_) {
+    cancelReload();
+    if (map_) map_->createWeaponByTwoPoint(weaponsprite_->getWeaponInfo(), getPosition(), throwTo);
+    weaponsprite_->changeWeaponByWeaponInfo(record);
+  } else {
+    // The new gun carries the record it was made from, shots left included, so a weapon that
+    // was thrown away keeps what it had (and the clip bar below tells the truth).
+    auto* weapon = new (std::nothrow) WeaponSprite();
+    if (!weapon || !weapon->init() || !weapon->initWeaponSprite(record)) {
+      delete weapon;
+      return;
+    }
+    weapon->autorelease();
+    weapon->setRole(this);
+    weapon->setPosition({0, 28});
+    addChild(weapon);
+    weaponsprite_ = weapon;
+    if (isHide_) endConcealment();
+    if (weaponSign_) weaponSign_->setVisible(false);
+    if (weaponGunTip_) weaponGunTip_->setVisible(false);
+    if (!isAI_ && isInGrass_) weapon->setGunOpacity(kOpacityHidden);
+  }
+  if (clipBar_ && record.clipnum > 0)
+    clipBar_->setPercentage(float(double(record.currclip) * 100 / record.clipnum));
+  weaponId_ = record.weaponid;
+  weaponSpeedOffsetOf(record.weaponid, &weaponSpeedOffset_);
+  if (isPlayer()) SoundManager::getInstance()->playEffectMusic("pick_item.mp3", false);
+  // An empty gun never fires, so its own empty-clip trigger would never reload it.
+  if (record.currclip <= 0 && record.clipnum > 0) reload();
+}
+
+// ---- Concealment and grass
+// -----------------------------------------------------------------------
+
+void RoleSprite::setBodyOpacity(int opacity) {
+  if (roleSkeleton_) roleSkeleton_->setOpacity(uint8_t(opacity));
+  if (weaponsprite_) weaponsprite_->setGunOpacity(float(opacity));
+}
+
+void RoleSprite::endConcealment() {
+  hideTime_ = 0;
+  isHide_ = false;
+  if (isInGrass_) return;
+  if (isAI_)
+    setVisible(true);
+  else
+    setBodyOpacity(kOpacityShown);
+}
+
+void RoleSprite::setInVisible(bool hide) {
+  isHide_ = hide;
+  if (hide) {
+    if (isAI_)
+      setVisible(false);
+    else
+      setBodyOpacity(kOpacityHidden);
+    return;
+  }
+  if (isInGrass_) return;
+  if (isAI_)
+    setVisible(true);
+  else
+    setBodyOpacity(kOpacityShown);
+}
+
+void RoleSprite::setInGrassStatus(bool inGrass) {
+  if (isHide_ || inGrass == isInGrass_) return;
+  isInGrass_ = inGrass;
+  if (inGrass) {
+    if (isAI_ && !isWithPlayer_) {
+      setVisible(false);
+    } else {
+      if (isAI_) setVisible(true);
+      setBodyOpacity(kOpacityHidden);
+    }
+    return;
+  }
+  if (isAI_) setVisible(true);
+  setBodyOpacity(kOpacityShown);
+}
+
+// ---- Health
+// --------------------------------------------------------------------------------------
+
+bool RoleSprite::getHurt(int damage) {
+  double d = std::trunc((1 - skinInfo_.att_defense * 0.01) * damage);
+  if (d < 0) d = 30;
+  const double hp = std::trunc(double(currHp_) - d);
+  currHp_ = int(std::clamp(hp, 0.0, double(maxHp_)));
+  refreshHpBar();
+  if (map_) map_->showHurtNum(clampToInt(d), getPosition());
+  if (isAI_) {
+    hpShowTime_ = 5;
+    setHpVisible(true);
+  }
+  return currHp_ < 1;
+}
+
+void RoleSprite::setCurrHpDelay(float amount) {
+  if (!isAlive_) return;  // a body's health stays where it fell
+  const double hp = std::trunc(double(currHp_) + amount);
+  currHp_ = int(std::clamp(hp, 0.0, double(std::max(maxHp_, 0))));
+  refreshHpBar();
+}
+
+void RoleSprite::startRecovery() {
+  isRecovering_ = true;
+  recoveryTimes_ = 3;
+  recoveryDelay_ = 0.8f;
+}
+
+void RoleSprite::recoveryHp() {
+  const int full = clampToInt(std::trunc((1 + skinInfo_.att_recovery * 0.01) * 100));
+  const int heal = std::max(0, std::min(full, maxHp_ - currHp_));
+  currHp_ = std::clamp(currHp_ + heal, 0, std::max(maxHp_, 0));
+  refreshHpBar();
+  showTip(formatText(recoveryTipFormat_, heal));
+}
+
+// ---- Death
+// ---------------------------------------------------------------------------------------
+
+void RoleSprite::doDead() {
+  if (!isAlive_) return;
+  isAlive_ = false;
+  if (upgradeSkeleton_) {
+    upgradeSkeleton_->removeFromParent();
+    upgradeSkeleton_ = nullptr;
+  }
+  unscheduleUpdate();
+  cancelReload();
+  changeAction(1);
+  if (newOpenBox_) {
+    BoxSprite* box = newOpenBox_;
+    newOpenBox_ = nullptr;
+    box->stopOpenBox();
+  }
+  targetRole_ = nullptr;
+  targetBox_ = nullptr;
+  if (isPlayer()) {
+    SoundManager::getInstance()->playEffectMusic("maleDeath.mp3", false);
+    for (engine::Sprite** s : {&weaponSign_, &weaponGunTip_}) {
+      if (*s) (*s)->removeFromParent();
+      *s = nullptr;
+    }
+  }
+  if (hpNode_) hpNode_->setVisible(false);
+  if (nameLabel_) nameLabel_->setVisible(false);
+  if (levelBg_) levelBg_->setVisible(false);
+  setFXNodeDead();
+  setLocalZOrder(0);
+}
+
+// ---- Teleport
+// ------------------------------------------------------------------------------------
+
+void RoleSprite::teleport() {
+  SoundManager::getInstance()->playEffectMusic("flash.mp3", false);
+  const engine::Vec2 target =
+      getPosition() + engine::Vec2(std::cos(moveDirection_), std::sin(moveDirection_)) * 666;
+  setPositionAndZOrder(SpriteManager::getInstance()->getXianZhiPos(target));
+  followWithCamera();
+}
+
+float RoleSprite::getShanXianCDTime() const {
+  return float(10 * (1 - skinInfo_.att_cd * 0.01));
+}
+
+// ---- Upgrades, kills, tips, the win ------------------------------------------------------------
+
+void RoleSprite::upgrade(int attType, int levels) {
+  int* field = skinFieldOf(skinInfo_, attType);
+  if (!field) return;
+  int& attLevel = attLv_[attType - 1];
+  if (attLevel >= 5) return;
+  const int added = std::min(levels, 5 - attLevel);
+  if (added <= 0) return;
+  if (isPlayer()) SoundManager::getInstance()->playEffectMusic("shield.mp3", false);
+  level_ += added;
+  attLevel += added;
+  gradeLevel();
+
+  if (!upgradeSkeleton_) {
+    upgradeSkeleton_ = engine::SkeletonAnimation::createWithData(
+        DataManager::getInstance()->getCachedSkeletonData("upgrade"));
+    if (upgradeSkeleton_) {
+      engine::SkeletonAnimation* effect = upgradeSkeleton_;
+      effect->setCompleteListener([effect](int, const std::string& name) {
+        if (!beginsWith(name, "upgrade")) return;
+        effect->setToSetupPose();
+        effect->setVisible(false);
+      });
+      addChild(upgradeSkeleton_);
+    }
+  }
+  if (upgradeSkeleton_) {
+    upgradeSkeleton_->setVisible(true);
+    upgradeSkeleton_->setAnimation(0, "upgrade", false);
+  }
+
+  const int value = DataManager::getAttNumByAttType(attType, attLevel);
+  *field = value;
+  if (attType == 3) moveSpeed_ = float((1 + value * 0.01) * 200);
+  char key[16];
+  std::snprintf(key, sizeof key, "att_%d", attType);
+  showTip(formatText(DataManager::getInstance()->getTipsStringByName(key), value));
+}
+
+void RoleSprite::setKillNum(int added) {
+  killNum_ += added;
+  const int n = std::min(killNum_, 5);
+  if (n < 2) return;
+  SceneManager::getInstance()->showTips(10, roleName_, "", killNum_);
+  if (isPlayer()) {
+    char sound[24];
+    std::snprintf(sound, sizeof sound, "kill%d.mp3", n);
+    SoundManager::getInstance()->playEffectMusic(sound, false);
+  }
+}
+
+void RoleSprite::showTip(const std::string& text) {
+  engine::LabelDesc desc;
+  desc.font = "fonts/word.ttf";
+  desc.size = 22;
+  desc.text = text;
+  desc.color = {0, 255, 0, 255};
+  engine::Label* label = engine::Label::create(desc);
+  if (!label) return;
+  label->setPosition({0, 85});
+  label->setScale(0);
+  addChild(label, 120);
+  label->runAction(engine::Sequence::create({
+      engine::DelayTime::create(tipDelay_),
+      engine::EaseBackOut::create(engine::ScaleTo::create(0.3f, 1.4f)),
+      engine::EaseSineOut::create(engine::ScaleTo::create(0.2f, 1)),
+      engine::DelayTime::create(0.4f),
+      engine::EaseSineOut::create(engine::MoveBy::create(0.5f, {0, 75})),
+      engine::FadeOut::create(1),
+      engine::CallFunc::create([this] { tipDelay_ = 0; }),
+      engine::RemoveSelf::create(),
+  }));
+  tipDelay_ += 0.8f;
+}
+
+void RoleSprite::playWin() {
+  isCanMove_ = false;
+  if (weaponsprite_) weaponsprite_->setVisible(false);
+  if (!roleSkeleton_) return;
+  if (skinType_ <= 20) {
+    roleSkeleton_->setAnimation(0, "await", true);
+    return;
+  }
+  const std::string& skin = skinInfo_.skinname;
+  const char* pose;
+  if (skin == "100064")
+    pose = "await_main_5";
+  else if (skin == "100059")
+    pose = "await_main_4";
+  else
+    pose = randomUnit() > 0.5 ? "await_main_2" : "await_main_3";
+  roleSkeleton_->setAnimation(0, pose, false);
+}
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
 #include "game/kit/ContentRecords.h"
+#include "game/world/BaseFXNode.h"
 
 namespace engine {
 class Label;
@@ -40,10 +41,11 @@ class BoxSprite;
 class GameMap;
 class WeaponSprite;
 
-class RoleSprite : public engine::Node {
+class RoleSprite : public engine::Node, public BaseFXNode {
  public:
   static RoleSprite* createRole(int roleId, int skinId, int nameIndex, bool isAI);
   bool initRole(int roleId, int skinId, int nameIndex, bool isAI);
+  RoleSprite();
   ~RoleSprite() override;
 
   // The per-frame behaviour of a match role (only while it can move and is alive).

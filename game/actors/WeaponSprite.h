@@ -41,6 +41,8 @@ class WeaponSprite : public engine::Node {
   virtual void setWeaponId(int v) { weaponId_ = v; }
   virtual WeaponInformation getWeaponInfo() const { return weaponInfo_; }
   virtual void setWeaponInfo(const WeaponInformation& v) { weaponInfo_ = v; }
+  // The record without a copy (per-frame readers).
+  const WeaponInformation& getWeaponInfoRef() const { return weaponInfo_; }
   virtual RoleSprite* getRole() const { return role_; }
   virtual void setRole(RoleSprite* v) { role_ = v; }
   // Radians.
