@@ -164,7 +164,10 @@ class SpriteManager : public engine::Ref {
   // ---- Movement collision and line of travel (MovementCollision.cpp) --------------------------
   // The part of `delta` the player may move this frame, stopped against obstacles axis by axis;
   // also takes attribute items, offers the nearest weapon, starts or stops box openings, and
-  // refreshes the grass and gas status.
+  // refreshes the gas status. The in-grass status is refreshed on every call: set while the
+  // role's position lies inside a grass rectangle, cleared otherwise. The trees are asked about
+  // the role's box grown by the farthest reach of these tests (80), and a role standing inside an
+  // obstacle's grown rectangle may move along it or out of it (only a step deeper is stopped).
   engine::Vec2 checkCollision(RoleSprite* player, engine::Vec2 delta);
   // The same for a bot, with its perception and steering; a bot opening a box stays put.
   engine::Vec2 checkAICollision(RoleSprite* bot, engine::Vec2 delta);
@@ -262,6 +265,10 @@ class SpriteManager : public engine::Ref {
   SpriteManager();
   bool init();
   void dropTrees();
+  // Shared steps of the movement checks.
+  void takeAttItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p);
+  void refreshGrass(RoleSprite* role) const;
+  void refreshGas(RoleSprite* role) const;
 
   static SpriteManager* instance_;
 
@@ -292,7 +299,7 @@ class SpriteManager : public engine::Ref {
   fxcollision::FXTree* roleTree_ = nullptr;      // owned
   fxcollision::FXTree* obstacleTree_ = nullptr;  // owned
   fxcollision::FXTree* pickupTree_ = nullptr;    // owned
-  // Candidates of the movement steps, reused frame after frame.
+  // Candidates of the broad-phase queries, reused frame after frame.
   std::vector<fxcollision::FXNode*> candidates_;
 };
 

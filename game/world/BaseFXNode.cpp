@@ -1,5 +1,8 @@
 #include "game/world/BaseFXNode.h"
 
+#include "game/kit/SpriteManager.h"
+#include "game/world/FXTree.h"
+
 namespace game {
 
 BaseFXNode::~BaseFXNode() {
@@ -19,12 +22,23 @@ int BaseFXNode::treeNumberOfType(int type) {
   }
 }
 
-void BaseFXNode::setFXNode(engine::Node*, int, int) {}
-
-void BaseFXNode::destroyFXNode() {
-  fxNode_ = nullptr;
+void BaseFXNode::setFXNode(engine::Node* node, int type, int id) {
+  destroyFXNode();
+  fxNode_ = new fxcollision::FXNode(node);
+  fxNode_->setFXNodeType(type);
+  fxNode_->setFXNodeId(id);
+  SpriteManager::getInstance()->insetTreeNode(treeNumberOfType(type), fxNode_);
 }
 
-void BaseFXNode::setFXNodeDead() {}
+void BaseFXNode::destroyFXNode() {
+  if (!fxNode_) return;
+  fxcollision::FXNode* node = fxNode_;
+  fxNode_ = nullptr;
+  node->removeFromParent();  // unlinks and deletes the entry
+}
+
+void BaseFXNode::setFXNodeDead() {
+  if (fxNode_) fxNode_->setIsDead();
+}
 
 }  // namespace game

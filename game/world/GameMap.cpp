@@ -1,9 +1,14 @@
 #include "game/world/GameMap.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/actions/actions.h"
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/math/random.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/scene/label.h"
@@ -25,6 +30,15 @@ constexpr const char* kBattleFile = "map/fight.tmx";
 constexpr float kNoShake = -100000;
 constexpr int kBattleGuns = 38;
 constexpr float kCameraScale = 0.8f;
+constexpr float kThrowTime = 0.1f;
+constexpr float kShakeStep = 0.01f;
+
+// The clock's whole seconds as the C generator's seed (modulo 2^32, any clock value is safe).
+unsigned clockSeed() {
+  double s = std::fmod(std::floor(engine::currentTimeSeconds()), 4294967296.0);
+  if (!(s >= 0)) s = s < 0 ? s + 4294967296.0 : 0;
+  return unsigned(s);
+}
 
 // The weapon kind of the k-th gun placed: 1002, 1003, 1005 in turn.
 int gunKind(int k) {
@@ -240,12 +254,59 @@ void GameMap::createGun() {
   }
 }
 
-void GameMap::createWeaponByTwoPoint(const WeaponInformation&, engine::Vec2, engine::Vec2) {}
+void GameMap::createWeaponByTwoPoint(const WeaponInformation& info, engine::Vec2 from,
+                                     engine::Vec2 to) {
+  if (!dynamicLayer_) return;
+  ItemSprite* item = SpriteManager::getInstance()->createItemSpriteByWeaponInfo(info, from);
+  if (!item) return;
+  dynamicLayer_->addChild(item);
+  item->runAction(engine::MoveTo::create(kThrowTime, to));
+}
 
-void GameMap::showHurtNum(int, engine::Vec2) {}
+void GameMap::showHurtNum(int value, engine::Vec2 pos) {
+  if (!dynamicLayer_) return;
+  engine::LabelDesc desc;
+  desc.font = "fonts/word.ttf";
+  desc.size = 22;
+  desc.text = std::to_string(value);
+  desc.color = {255, 0, 0, 255};
+  engine::Label* label = engine::Label::create(desc);
+  dynamicLayer_->addChild(label, kHurtNumZ);
+  label->setScale(1.5f);
+  label->setPosition(pos + engine::Vec2(20, 50));
+  engine::BezierConfig curve;
+  curve.endPosition = engine::Vec2(20, 50);
+  curve.controlPoint1 = engine::Vec2(80, 120);
+  int a = engine::random::intRange(100, 130);
+  int b = engine::random::intRange(10, 70);
+  curve.controlPoint2 = engine::Vec2(float(a), float(b));
+  label->runAction(engine::Sequence::create(
+      {engine::Spawn::create({engine::EaseCubicOut::create(engine::BezierBy::create(0.5f, curve)),
+                              engine::FadeIn::create(0.5f)}),
+       engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
+}
 
-void GameMap::shakeScreen(float) {
+void GameMap::shakeScreen(float amplitude) {
   isShake_ = true;
+  if (isShakeRunning())
+    setPosition(shakeOrigin_);
+  else
+    shakeOrigin_ = getPosition();
+  std::srand(clockSeed());
+  int steps = engine::random::intRange(20, 30);
+  engine::Vec2 from = getPosition();
+  std::vector<engine::FiniteTimeAction*> moves;
+  moves.reserve(std::size_t(steps) + 2);
+  for (int i = 0; i < steps; ++i) {
+    float r1 = float(randomUnit());
+    float r2 = float(randomUnit());
+    moves.push_back(engine::MoveTo::create(kShakeStep, from + engine::Vec2(r1, r2) * amplitude));
+  }
+  moves.push_back(engine::MoveTo::create(kShakeStep, shakeOrigin_));
+  moves.push_back(
+      engine::CallFunc::create([this] { shakeOrigin_ = engine::Vec2(kNoShake, kNoShake); }));
+  stopAllActions();
+  runAction(engine::Sequence::create(moves));
 }
 
 bool GameMap::isShakeRunning() const {

@@ -1,19 +1,257 @@
 // Movement collision and line of travel: how far a role may move, and what it touches on the way.
-#include "game/kit/SpriteManager.h"
-
+#include <algorithm>
 #include <cmath>
 
+#include "game/actors/BoxSprite.h"
+#include "game/actors/ItemSprite.h"
+#include "game/actors/RoleSprite.h"
+#include "game/kit/Random.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/FXTree.h"
+#include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {
+namespace {
 
-engine::Vec2 SpriteManager::checkCollision(RoleSprite*, engine::Vec2 delta) {
-  return delta;
+using fxcollision::FXNode;
+
+constexpr float kAttItemReach = 50;
+constexpr float kWeaponReach = 80;
+constexpr float kPlayerBoxReach = 80;
+constexpr float kBotBoxReach = 50;
+// The exact tests reach this far from the role's position (the obstacle margin is smaller), so
+// the broad phase asks with the role's box grown by it: nothing a test could touch is missed.
+constexpr float kLargestReach = 80;
+constexpr float kNearestClearance = 50;
+constexpr float kBorderSlack = 25;
+constexpr float kTeleportInset = 30;
+constexpr int kAISOpeningBox = 2;
+
+// How deep p lies inside r: the distance to its nearest edge (0 on an edge).
+float depthInside(const engine::Rect& r, engine::Vec2 p) {
+  return std::min(std::min(p.x - r.getMinX(), r.getMaxX() - p.x),
+                  std::min(p.y - r.getMinY(), r.getMaxY() - p.y));
 }
 
-engine::Vec2 SpriteManager::checkAICollision(RoleSprite*, engine::Vec2 delta) {
-  return delta;
+// Whether an obstacle's grown rectangle stops the step from p. A role already inside one (placed
+// there, or having cut a corner diagonally) may still move along it or out of it; only a step
+// that goes deeper is stopped, so no role is ever held fast.
+bool stopsStep(const engine::Rect& r, engine::Vec2 p, engine::Vec2 step) {
+  engine::Vec2 q = p + step;
+  if (!r.containsPoint(q)) return false;
+  if (!r.containsPoint(p)) return true;
+  return depthInside(r, q) > depthInside(r, p);
+}
+
+// The area the movement steps ask the trees about: the role's box together with every point the
+// exact tests can reach from its position during this step.
+engine::Rect movementQueryRect(const RoleSprite* role, engine::Vec2 delta) {
+  engine::Vec2 p = role->getPosition();
+  float rx = kLargestReach + std::fabs(delta.x), ry = kLargestReach + std::fabs(delta.y);
+  engine::Rect reach(p.x - rx, p.y - ry, 2 * rx, 2 * ry);
+  return reach.unionWithRect(role->getBoundingBox());
+}
+
+float signOf(float v) {
+  return v < 0 ? -1.f : 1.f;
+}
+
+// Axis blocking: each component of the step is tested on its own, so a role slides along an
+// obstacle on the free axis.
+void blockAxes(const ZhangaiRect* obstacle, engine::Vec2 p, engine::Vec2& d) {
+  engine::Rect r = obstacle->getRect();
+  if (d.x != 0 && stopsStep(r, p, engine::Vec2(d.x, 0))) d.x = 0;
+  if (d.y != 0 && stopsStep(r, p, engine::Vec2(0, d.y))) d.y = 0;
+}
+
+}  // namespace
+
+void SpriteManager::takeAttItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p) {
+  if (kind < 1 || kind > 4) return;
+  if (item->getPosition().distance(p) >= kAttItemReach) return;
+  int have = role->getAttLv()[kind - 1];
+  int level = item->getItemLv();
+  if (level <= have) return;
+  role->upgrade(kind, level - have);
+  SceneManager::getInstance()->updateAttPanel(kind);
+  engine::RefPtr<ItemSprite> hold(item);
+  item->destroyFXNode();
+  item->removeFromParent();
+  attItems_.eraseObject(item);
+}
+
+void SpriteManager::refreshGrass(RoleSprite* role) const {
+  engine::Vec2 p = role->getPosition();
+  bool inGrass = false;
+  for (ZhangaiRect* g : grassRects_) {
+    if (g->getRealRect().containsPoint(p)) {
+      inGrass = true;
+      break;
+    }
+  }
+  role->setInGrassStatus(inGrass);
+}
+
+void SpriteManager::refreshGas(RoleSprite* role) const {
+  if (!roleMap_ || !(safeCenterRadius_ < roleMap_->getMapSize().width / 2)) return;
+  bool inGas = role->getPosition().distance(gasCenter_) > gasRadius_;
+  if (inGas != role->getIsInDuQi()) role->setIsInDuQi(inGas);
+}
+
+engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delta) {
+  if (!player) return delta;
+  candidates_.clear();
+  engine::Rect query = movementQueryRect(player, delta);
+  if (pickupTree_) pickupTree_->checkByRect(candidates_, query);
+  if (obstacleTree_) obstacleTree_->checkByRect(candidates_, query);
+  refreshGrass(player);
+  if (candidates_.empty()) return delta;
+
+  engine::Vec2 p = player->getPosition();
+  engine::Vec2 d = delta;
+  float best = kWeaponReach;
+  ItemSprite* nearest = nullptr;
+  for (FXNode* e : candidates_) {
+    engine::Node* owner = e->getOwnerNode();
+    if (!owner) continue;
+    switch (e->getFXNodeType()) {
+      case BaseFXNode::kTypeObstacle:
+        blockAxes(static_cast<ZhangaiRect*>(owner), p, d);
+        break;
+      case BaseFXNode::kTypeItem: {
+        auto* item = static_cast<ItemSprite*>(owner);
+        int kind = e->getFXNodeId();
+        if (kind >= 1 && kind <= 4) {
+          takeAttItem(player, item, kind, p);
+        } else {
+          float dist = item->getPosition().distance(p);
+          if (dist < best) {
+            best = dist;
+            nearest = item;
+          }
+        }
+        break;
+      }
+      case BaseFXNode::kTypeBox: {
+        auto* box = static_cast<BoxSprite*>(owner);
+        float dist = box->getPosition().distance(p);
+        if (dist <= kPlayerBoxReach && !player->getNewOpenBox() && !box->getIsOpenIng()) {
+          player->setNewOpenBox(box);
+          player->setRoleStatus(0);
+          box->openBox(player);
+        } else if (dist > kPlayerBoxReach && player->getNewOpenBox() == box) {
+          player->setNewOpenBox(nullptr);
+          box->stopOpenBox();
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (nearest)
+    SceneManager::getInstance()->showPickupBtn(nearest);
+  else
+    SceneManager::getInstance()->hidePickupBtn();
+  refreshGas(player);
+  return d;
+}
+
+engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta) {
+  if (!bot) return delta;
+  candidates_.clear();
+  engine::Rect query = movementQueryRect(bot, delta);
+  if (pickupTree_) pickupTree_->checkByRect(candidates_, query);
+  if (obstacleTree_) obstacleTree_->checkByRect(candidates_, query);
+  if (roleTree_ && bot->getFXNode()) roleTree_->check(candidates_, bot->getFXNode());
+  refreshGrass(bot);
+  if (candidates_.empty()) return delta;
+
+  if (playerRole_ && bot->getPosition().distance(playerRole_->getPosition()) >= farDistance_)
+    bot->setVisible(false);
+  else if (!bot->isVisible() && !bot->getIsHide())
+    bot->setVisible(true);
+
+  engine::Vec2 p = bot->getPosition();
+  engine::Vec2 d = delta;
+  float best = kWeaponReach;
+  ItemSprite* nearestWeapon = nullptr;
+  AITargetSearch search;
+  for (FXNode* e : candidates_) {
+    engine::Node* owner = e->getOwnerNode();
+    if (!owner) continue;
+    switch (e->getFXNodeType()) {
+      case BaseFXNode::kTypeObstacle:
+        blockAxes(static_cast<ZhangaiRect*>(owner), p, d);
+        break;
+      case BaseFXNode::kTypeItem: {
+        auto* item = static_cast<ItemSprite*>(owner);
+        int kind = e->getFXNodeId();
+        if (kind >= 1 && kind <= 4) {
+          takeAttItem(bot, item, kind, p);
+        } else {
+          float dist = item->getPosition().distance(p);
+          if (dist < best) {
+            best = dist;
+            nearestWeapon = item;
+          }
+        }
+        break;
+      }
+      case BaseFXNode::kTypeBox: {
+        auto* box = static_cast<BoxSprite*>(owner);
+        float dist = box->getPosition().distance(p);
+        if (dist <= kBotBoxReach && !bot->getNewOpenBox() && !box->getIsOpenIng()) {
+          bot->setNewOpenBox(box);
+          bot->setRoleStatus(0);
+          box->openBox(bot);
+          bot->setRoleAIStatus(kAISOpeningBox);
+          bot->setTargetBox(nullptr);
+        } else if (dist > kBotBoxReach && bot->getNewOpenBox() == box) {
+          bot->setNewOpenBox(nullptr);
+          box->stopOpenBox();
+        }
+        break;
+      }
+      case BaseFXNode::kTypeRole:
+        checkAITargetCandidate(bot, static_cast<RoleSprite*>(owner), search);
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool blockedX = delta.x != 0 && d.x == 0;
+  bool blockedY = delta.y != 0 && d.y == 0;
+  engine::Vec2 deflection;
+  if (blockedX || blockedY) {
+    float r1 = float(randomUnit());
+    float r2 = float(randomUnit());
+    if (blockedX && blockedY)
+      deflection = engine::Vec2(signOf(delta.x) * r1, signOf(delta.y) * r2);
+    else if (blockedY)
+      deflection = engine::Vec2(2 * r1 - 1, signOf(delta.y) * r2);
+    else
+      deflection = engine::Vec2(signOf(delta.x) * r2, 2 * r1 - 1);
+  }
+
+  dealAITarget(bot, search);
+  if (bot->getRoleAIStatus() == kAISOpeningBox) d = engine::Vec2();
+  changeAiDirection(bot, deflection);
+  bot->setIsWithPlayer(false);
+
+  if (nearestWeapon && bot->getWeaponId() == 0) {
+    engine::RefPtr<ItemSprite> hold(nearestWeapon);
+    bot->pickupWeaponByWeaponInfo(nearestWeapon->getWeaponInfo(), nearestWeapon->getPosition());
+    nearestWeapon->destroyFXNode();
+    nearestWeapon->removeFromParent();
+    weaponItems_.eraseObject(nearestWeapon);
+  }
+  refreshGas(bot);
+  return d;
 }
 
 bool SpriteManager::checkCollisionTwoPoint(engine::Vec2 a, engine::Vec2 b) const {
@@ -29,30 +267,31 @@ bool SpriteManager::checkCollisionTwoPoint(engine::Vec2 a, engine::Vec2 b) const
 }
 
 engine::Vec2 SpriteManager::getBearestPoint(engine::Vec2 p) const {
-  if (p.x < spawnMinX_ + 25) p.x = spawnMinX_ + 50;
-  if (p.y < spawnMinY_ + 25) p.y = spawnMinY_ + 50;
-  if (p.x > spawnMaxX_ - 25) p.x = spawnMaxX_ - 50;
-  if (p.y > spawnMaxY_ - 25) p.y = spawnMaxY_ - 50;
+  if (p.x < spawnMinX_ + kBorderSlack) p.x = spawnMinX_ + kNearestClearance;
+  if (p.y < spawnMinY_ + kBorderSlack) p.y = spawnMinY_ + kNearestClearance;
+  if (p.x > spawnMaxX_ - kBorderSlack) p.x = spawnMaxX_ - kNearestClearance;
+  if (p.y > spawnMaxY_ - kBorderSlack) p.y = spawnMaxY_ - kNearestClearance;
   for (ZhangaiRect* o : zhangaiRects_) {
     engine::Rect r = o->getRect();
     if (!r.containsPoint(p)) continue;
     float dL = std::fabs(p.x - r.getMinX()), dR = std::fabs(p.x - r.getMaxX());
     float dB = std::fabs(p.y - r.getMinY()), dT = std::fabs(p.y - r.getMaxY());
-    float dx = dL < dR ? dL : dR, dy = dB < dT ? dB : dT;
-    if (dy < dx)
-      p.y = dB < dT ? r.getMinY() - 50 : r.getMaxY() + 50;
+    float horizontal = dL < dR ? dL : dR;
+    float vertical = dB < dT ? dB : dT;
+    if (vertical < horizontal)
+      p.y = dB < dT ? r.getMinY() - kNearestClearance : r.getMaxY() + kNearestClearance;
     else
-      p.x = dL < dR ? r.getMinX() - 50 : r.getMaxX() + 50;
+      p.x = dL < dR ? r.getMinX() - kNearestClearance : r.getMaxX() + kNearestClearance;
     return p;
   }
   return p;
 }
 
 engine::Vec2 SpriteManager::getXianZhiPos(engine::Vec2 p) const {
-  if (p.x < spawnMinX_) p.x = spawnMinX_ + 30;
-  if (p.y < spawnMinY_) p.y = spawnMinY_ + 30;
-  if (p.x > spawnMaxX_) p.x = spawnMaxX_ - 30;
-  if (p.y > spawnMaxY_) p.y = spawnMaxY_ - 30;
+  if (p.x < spawnMinX_) p.x = spawnMinX_ + kTeleportInset;
+  if (p.y < spawnMinY_) p.y = spawnMinY_ + kTeleportInset;
+  if (p.x > spawnMaxX_) p.x = spawnMaxX_ - kTeleportInset;
+  if (p.y > spawnMaxY_) p.y = spawnMaxY_ - kTeleportInset;
   return getBearestPoint(p);
 }
 

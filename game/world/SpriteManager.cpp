@@ -11,6 +11,7 @@
 #include "game/data/DataManager.h"
 #include "game/kit/Random.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -95,13 +96,31 @@ void SpriteManager::clearAllData() {
   candidates_.clear();
 }
 
-void SpriteManager::dropTrees() {}
-
-void SpriteManager::initFXTree(engine::Size) {
-  dropTrees();
+void SpriteManager::dropTrees() {
+  // A tree's destructor detaches the entries it still lists, so actors kept alive by the scene
+  // never point at a freed tree.
+  delete roleTree_;
+  delete obstacleTree_;
+  delete pickupTree_;
+  roleTree_ = obstacleTree_ = pickupTree_ = nullptr;
 }
 
-void SpriteManager::insetTreeNode(int, fxcollision::FXNode*) {}
+void SpriteManager::initFXTree(engine::Size mapSize) {
+  dropTrees();
+  engine::Rect bounds(0, 0, mapSize.width, mapSize.height);
+  roleTree_ = new fxcollision::FXTree(0, bounds);
+  obstacleTree_ = new fxcollision::FXTree(0, bounds);
+  pickupTree_ = new fxcollision::FXTree(0, bounds);
+}
+
+void SpriteManager::insetTreeNode(int treeNumber, fxcollision::FXNode* node) {
+  if (!node) return;
+  fxcollision::FXTree* tree = treeNumber == kRoleTree       ? roleTree_
+                              : treeNumber == kObstacleTree ? obstacleTree_
+                              : treeNumber == kPickupTree   ? pickupTree_
+                                                            : nullptr;
+  if (tree) tree->push(node);
+}
 
 void SpriteManager::initMap(GameMap* map) {
   if (!map) return;

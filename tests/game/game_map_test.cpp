@@ -1,0 +1,184 @@
+// The battle maps: object groups read in file order, obstacles grown by their margin, scenery
+// snapped to the tile grid and culled at random intervals, shakes that never drift, the camera
+// set-up, and a broken map file refused with its name.
+#include "game/world/GameMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/base/director.h"
+#include "engine/resources/file_utils.h"
+#include "engine/resources/sprite_frame_cache.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/tilemap/tmx_map.h"
+#include "game/actors/RoleSprite.h"
+#include "game/data/DataManager.h"
+#include "game/kit/SpriteManager.h"
+#include "game/world/ZhangaiRect.h"
+#include "tests/support/game_env.h"
+
+namespace game {
+namespace {
+
+class GameMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataManager::getInstance()->loadData();
+    for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
+      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    scene = engine::create<engine::Scene>();
+    engine::Director::getInstance()->runWithScene(scene);
+    env.frames(1);
+  }
+  GameMap* makeMap(int type) {
+    SpriteManager::getInstance()->clearAllData();
+    GameMap* map = GameMap::createGameMap(type);
+    if (map) scene->addChild(map);
+    return map;
+  }
+  testing_support::GameEnv env;
+  engine::Scene* scene = nullptr;
+};
+
+TEST(ZhangaiRectTest, TheGrownRectangleReachesTwentyFiveBeyondEverySide) {
+  testing_support::GameEnv env;
+  ZhangaiRect* r = ZhangaiRect::createZhangaiRect(ZhangaiRect::kGrass, {100, 200}, {50, 40});
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->getRect(), engine::Rect(75, 175, 100, 90));
+  EXPECT_EQ(r->getRealRect(), engine::Rect(100, 200, 50, 40));
+  EXPECT_EQ(r->getPosition(), engine::Vec2(100, 200));
+  EXPECT_EQ(r->getContentSize(), engine::Size(50, 40));
+  EXPECT_EQ(r->getFXNode(), nullptr);  // grass enters no tree
+  EXPECT_EQ(ZhangaiRect::createZhangaiRect(ZhangaiRect::kObstacle, {0, 0}, {-1, 5}), nullptr);
+  EXPECT_EQ(ZhangaiRect::createZhangaiRect(ZhangaiRect::kObstacle, {NAN, 0}, {1, 5}), nullptr);
+}
+
+TEST_F(GameMapTest, TheBattleMapReadsEveryGroupInFileOrderAndIsAdopted) {
+  GameMap* map = makeMap(GameMap::kBattleMap);
+  ASSERT_NE(map, nullptr);
+  engine::TMXTiledMap* tmx = map->getMapTmx();
+  EXPECT_EQ(map->getMapFile(), "map/fight.tmx");
+  EXPECT_EQ(map->getMapSize(), engine::Size(6000, 6000));
+  EXPECT_EQ(map->getTileWidth(), 60);
+
+  const auto& collision = tmx->getObjectGroup("collision");
+  auto obstacles = map->getZhangaiRects();
+  ASSERT_EQ(obstacles.size(), collision.size());
+  EXPECT_EQ(obstacles.size(), 126u);
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    const auto& o = collision[i];
+    EXPECT_EQ(obstacles[i]->getRealRect(),
+              engine::Rect(o.at("x").asFloat(), o.at("y").asFloat(), o.at("width").asFloat(),
+                           o.at("height").asFloat()));
+    EXPECT_NE(obstacles[i]->getFXNode(), nullptr);
+  }
+  EXPECT_EQ(map->getGrassRects().size(), tmx->getObjectGroup("grass").size());
+
+  // Scenery: snapped down to the tile grid, anchored at its lower-left corner, deeper when lower.
+  const auto& dynamic = tmx->getObjectGroup("dynamic");
+  const auto& scenery = map->getScenerySprites();
+  ASSERT_EQ(scenery.size(), dynamic.size());
+  for (std::size_t i = 0; i < scenery.size(); ++i) {
+    float x = dynamic[i].at("x").asFloat(), y = dynamic[i].at("y").asFloat();
+    engine::Vec2 p = scenery[i]->getPosition();
+    EXPECT_EQ(p, engine::Vec2(std::floor(x / 60) * 60, std::floor(y / 60) * 60)) << i;
+    EXPECT_EQ(scenery[i]->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(scenery[i]->getLocalZOrder(), 1000 + int(-p.y / 20));
+    EXPECT_EQ(scenery[i]->getParent(), map->getDynamicLayer());
+  }
+
+  EXPECT_EQ(map->getDynamicLayer()->getParent(), tmx);
+  EXPECT_EQ(map->getDynamicLayer()->getLocalZOrder(), 50);
+  EXPECT_EQ(tmx->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+  EXPECT_FLOAT_EQ(map->getMapScale(), 0.8f);
+
+  SpriteManager* world = SpriteManager::getInstance();
+  EXPECT_EQ(world->getRoleMap(), map);
+  EXPECT_EQ(world->getZhangaiRects().size(), 126u);
+  EXPECT_EQ(world->getSpawnMinX(), 1350);
+  EXPECT_EQ(world->getSpawnMaxY(), 6000 - 1350);
+  EXPECT_FLOAT_EQ(world->getSafeCenterRadius(), 4245);
+  EXPECT_EQ(world->getSafeCenterPoint(), engine::Vec2(3000, 3000));
+  EXPECT_EQ(world->getGasCenter(), engine::Vec2(3000, 3000));
+  EXPECT_FLOAT_EQ(world->getGasRadius(), 4245);
+}
+
+TEST_F(GameMapTest, ThePrepareMapHasItsOwnMarginAndBackdrop) {
+  GameMap* map = makeMap(GameMap::kPrepareMap);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getMapFile(), "map/prepare.tmx");
+  EXPECT_EQ(map->getMapSize(), engine::Size(2700, 2700));
+  SpriteManager* world = SpriteManager::getInstance();
+  EXPECT_EQ(world->getSpawnMinY(), 950);
+  EXPECT_EQ(world->getSpawnMaxX(), 2700 - 950);
+  bool backdrop = false;
+  for (engine::Node* child : map->getMapTmx()->getChildren())
+    if (child->getPosition() == engine::Vec2(1350, 1350) && dynamic_cast<engine::Sprite*>(child))
+      backdrop = true;
+  EXPECT_TRUE(backdrop);
+}
+
+TEST_F(GameMapTest, ShakesEndWhereTheFirstBeganEvenWhenOneInterruptsAnother) {
+  GameMap* map = makeMap(GameMap::kBattleMap);
+  ASSERT_NE(map, nullptr);
+  map->setPosition(568, 320);
+  map->shakeScreen(30);
+  EXPECT_TRUE(map->getIsShake());
+  EXPECT_TRUE(map->isShakeRunning());
+  env.frames(5);
+  engine::Vec2 mid = map->getPosition();
+  EXPECT_GE(mid.x, 568);  // offsets are never negative
+  EXPECT_GE(mid.y, 320);
+  EXPECT_LE(mid.x, 568 + 30);
+  map->shakeScreen(30);  // restarts from the first shake's origin, not from `mid`
+  for (int i = 0; i < 40 && map->isShakeRunning(); ++i) {
+    env.frames(1);
+    EXPECT_LE(map->getPosition().x, 568 + 30);
+  }
+  EXPECT_FALSE(map->isShakeRunning());
+  EXPECT_EQ(map->getPosition(), engine::Vec2(568, 320));
+}
+
+TEST_F(GameMapTest, SceneryIsCulledAtIntervalsOfOneToTwoSeconds) {
+  GameMap* map = makeMap(GameMap::kBattleMap);
+  ASSERT_NE(map, nullptr);
+  RoleSprite* player = SpriteManager::getInstance()->initPlayerRole();
+  ASSERT_NE(player, nullptr);
+  // With the player far from all scenery every pass hides it; showing one sprite again after
+  // each frame reveals the frames in which a pass ran.
+  player->setPosition(-100000, -100000);
+  engine::Sprite* probe = map->getScenerySprites().front();
+  std::vector<int> passes;
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    env.frames(1);
+    if (!probe->isVisible()) passes.push_back(frame);
+    probe->setVisible(true);
+  }
+  ASSERT_GE(passes.size(), 8u);
+  for (std::size_t i = 1; i < passes.size(); ++i) {
+    int gap = passes[i] - passes[i - 1];
+    EXPECT_GE(gap, 60) << "passes " << passes[i - 1] << " and " << passes[i];
+    EXPECT_LE(gap, 121);
+  }
+}
+
+TEST_F(GameMapTest, AMissingOrBrokenMapFileIsRefusedWithItsName) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir.file("map"));
+  ASSERT_TRUE(testing_support::writeFile(dir.file("map/fight.tmx"), "<map width=\"3\""));
+  auto& files = engine::FileUtils::getInstance();
+  files.setResourceRoot(dir.path());
+  testing_support::CapturedLog log;
+  EXPECT_EQ(makeMap(GameMap::kBattleMap), nullptr);
+  EXPECT_EQ(makeMap(GameMap::kPrepareMap), nullptr);
+  EXPECT_TRUE(log.contains("fight.tmx")) << log.text();
+  EXPECT_TRUE(log.contains("prepare.tmx")) << log.text();
+  EXPECT_EQ(SpriteManager::getInstance()->getRoleMap(), nullptr);
+  files.setResourceRoot(testing_support::resourceRoot());
+}
+
+}  // namespace
+}  // namespace game
