@@ -32,6 +32,8 @@ class MiniMap : public engine::Node {
   static constexpr float kStrikeHalfSide = 800;  // map units
 
   static MiniMap* createMiniMap();
+  // Leaves the registry if it is still the minimap registered there.
+  ~MiniMap() override;
   bool init();
   void initMiniMap();
   void update(float dt) override;
