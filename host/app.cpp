@@ -100,7 +100,13 @@ int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction
   const double firstTime = director->getTotalTime();
   while (view->pollEvents()) {
     if (!director->isAnimating()) {
-      SDL_Delay(10);  // the frame loop is stopped (in the background): wait for it to restart
+      // The frame loop is stopped (in the background, or a question waits for its answer): the
+      // window keeps showing the scene as it stands, so the question can be seen and answered.
+      if (view->drawsEveryFrame()) {
+        director->drawScene();
+        view->present();
+      }
+      SDL_Delay(30);
       continue;
     }
     director->mainLoop();

@@ -7,6 +7,7 @@
 
 #include "engine/base/director.h"
 #include "engine/base/log.h"
+#include "engine/input/key_input.h"
 #include "engine/input/touch.h"
 #include "engine/platform/device.h"
 #include "engine/render/renderer.h"
@@ -29,6 +30,9 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
   if (desc.width <= 0 || desc.height <= 0) return fail("the window size is not positive");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display (SDL video: ") + SDL_GetError() + ")");
+  // Without controller support the keyboard and mouse still work.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    logMessage(Msg::BackendFeature, "no game controllers: %s", SDL_GetError());
   int width = desc.width, height = desc.height;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -77,6 +81,7 @@ WindowView::~WindowView() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -151,6 +156,19 @@ Vec2 WindowView::mouseToPixels(int x, int y) const {
   return Vec2(x * frame.width / std::max(ww, 1), y * frame.height / std::max(wh, 1));
 }
 
+void WindowView::controllerAxis(int axis, int value) {
+  KeyInput& keys = KeyInput::getInstance();
+  if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+    keys.keyChanged("Pad righttrigger", value > SDL_JOYSTICK_AXIS_MAX / 2);
+    return;
+  }
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = value;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = value;
+  // SDL's y grows downward.
+  keys.setStick(
+      Vec2(float(stickX_) / SDL_JOYSTICK_AXIS_MAX, -float(stickY_) / SDL_JOYSTICK_AXIS_MAX));
+}
+
 void WindowView::handle(const SDL_Event& e) {
   Director* d = Director::getInstance();
   EventDispatcher* touches = d->getEventDispatcher();
@@ -163,6 +181,7 @@ void WindowView::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && lifeHandler_) lifeHandler_(false);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED && lifeHandler_) lifeHandler_(true);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !sdlRenderer_) makeSoftwareSurface();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) KeyInput::getInstance().releaseAll();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
         mouseDown_ = false;
         int x = 0, y = 0;
@@ -171,6 +190,8 @@ void WindowView::handle(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_RIGHT)
+        KeyInput::getInstance().keyChanged("Mouse Right", true);
       if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
       mouseDown_ = true;
       touches->touchBegan(0, d->convertToGL(mouseToPixels(e.button.x, e.button.y)));
@@ -179,14 +200,33 @@ void WindowView::handle(const SDL_Event& e) {
       if (mouseDown_) touches->touchMoved(0, d->convertToGL(mouseToPixels(e.motion.x, e.motion.y)));
       break;
     case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_RIGHT)
+        KeyInput::getInstance().keyChanged("Mouse Right", false);
       if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
       touches->touchEnded(0, d->convertToGL(mouseToPixels(e.button.x, e.button.y)));
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (e.key.repeat || !keyHandler_) break;
-      keyHandler_(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const std::string key = SDL_GetKeyName(e.key.keysym.sym);
+      const bool down = e.type == SDL_KEYDOWN;
+      if (!KeyInput::getInstance().keyChanged(key, down) && keyHandler_) keyHandler_(key, down);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      // Opened for the whole run; SDL closes it at shutdown.
+      SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (const char* name =
+              SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button)))
+        KeyInput::getInstance().keyChanged(std::string("Pad ") + name,
+                                           e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      controllerAxis(e.caxis.axis, e.caxis.value);
       break;
     default:
       break;

@@ -4,8 +4,10 @@
 // Drawing goes through the window's accelerated renderer with vsync when there is one, else
 // through the engine's software rasteriser into a surface that is copied to the window. Frame
 // times are real (at most 0.1 s, so a stall does not make the game jump) and frames are paced to
-// the director's animation interval. The left mouse button is touch id 0; keys go to the key
-// handler by SDL key name; closing the window or SIGINT makes pollEvents() return false.
+// the director's animation interval. The left mouse button is touch id 0; keys, the right mouse
+// button and the buttons, trigger and left stick of any game controller go to KeyInput
+// (input/key_input.h), and keys no listener there took go on to the key handler by SDL key name;
+// closing the window or SIGINT makes pollEvents() return false.
 //
 //   WindowDesc desc;
 //   desc.title = "Stormcircuit";
@@ -68,6 +70,8 @@ class WindowView : public View {
   bool makeSoftwareSurface();
   void handle(const SDL_Event& e);
   Vec2 mouseToPixels(int x, int y) const;
+  // A controller axis moved: the left stick, or the right trigger as a button.
+  void controllerAxis(int axis, int value);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;  // accelerated backend
@@ -75,7 +79,8 @@ class WindowView : public View {
   std::unique_ptr<Renderer> renderer_;
   bool quit_ = false;
   bool mouseDown_ = false;
-  uint64_t lastFrame_ = 0;  // performance counter at the start of the previous frame
+  int stickX_ = 0, stickY_ = 0;  // the left stick's last raw axis values
+  uint64_t lastFrame_ = 0;       // performance counter at the start of the previous frame
 };
 
 }  // namespace engine

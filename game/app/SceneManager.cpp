@@ -7,6 +7,7 @@
 #include "game/kit/AdsUtils.h"
 #include "game/kit/BaseLayer.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/MatchKeys.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/screens/meta/OpenBoxLayer.h"
 #include "game/screens/meta/TopNode.h"
@@ -39,6 +40,9 @@ void SceneManager::addLayer(BaseLayer* layer) {
   prepareLayer_ = nullptr;
   scene->addLayer(layer);
   const std::string& name = layer->getName();
+  // The match screens answer the desktop's keys and controller as their own buttons would.
+  if (name == "PrepareLayer" || name == "PlaneLayer" || name == "GameLayer")
+    layer->addChild(MatchKeys::createMatchKeys(layer));
   if (name == "MainLayer") {
     AdsUtils::getInstance()->setIsShowExitDialog(1);
     removeTopNode();  // never two bars

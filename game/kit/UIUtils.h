@@ -34,6 +34,8 @@ class Button;
 
 namespace game {
 
+class JoyStick;
+
 class UIUtils {
  public:
   // ---- Fitting values, set once at start-up -------------------------------------------------
@@ -65,6 +67,12 @@ class UIUtils {
   static void adjustNode(engine::Node* node);
   static void adjustNodeScale(engine::Node* node);
   static float getNodeScaleDelay();
+
+  // ---- The joystick (in game/screens/match/JoyStick.cpp, beside the stick) ------------------
+  // A follow-form stick (radius 100, the "joystick_left_btn.png" thumb over the
+  // "joystick_bg_left.png" ring) added to `parent` and handed back through `out`; null when the
+  // sheet lacks a frame.
+  static void loadRocker(engine::Node* parent, JoyStick*& out);
 
   // ---- Geometry (radians) -------------------------------------------------------------------
   static float getVectorRadians(float x1, float y1, float x2, float y2);

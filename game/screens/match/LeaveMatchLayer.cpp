@@ -1,0 +1,91 @@
+#include "game/screens/match/LeaveMatchLayer.h"
+
+#include "engine/base/director.h"
+#include "engine/input/key_input.h"
+#include "game/app/MainScene.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/UIUtils.h"
+#include "game/screens/meta/MainLayer.h"
+
+namespace game {
+
+LeaveMatchLayer* LeaveMatchLayer::showing() {
+  MainScene* scene = MainScene::g_mainScene;
+  return scene ? dynamic_cast<LeaveMatchLayer*>(scene->getChildByName("LeaveMatchLayer")) : nullptr;
+}
+
+void LeaveMatchLayer::ask() {
+  if (showing()) return;
+  LeaveMatchLayer* layer = createLayer();
+  if (!layer) return;
+  SceneManager::getInstance()->addDialog(layer);
+  layer->setLocalZOrder(kZOrder);
+  engine::Director::getInstance()->stopAnimation();
+}
+
+LeaveMatchLayer* LeaveMatchLayer::createLayer() {
+  return createNamedLayer<LeaveMatchLayer>("LeaveMatchLayer");
+}
+
+void LeaveMatchLayer::initUI() {
+  engine::Node* root = UIUtils::loadLayout("LeaveMatchLayer.csb");
+  if (!root) return;
+  addChild(root);
+  UIUtils::adjustRootNode(UIUtils::seekNodeByName(root, "panel_leave"));
+  auto click = [this](engine::Ref* sender) { dealButtonClick(sender); };
+  UIUtils::initButtonClick(root, "btn_leave", click);
+  UIUtils::initButtonClick(root, "btn_stay", click);
+  scheduleUpdate();
+}
+
+void LeaveMatchLayer::onEnter() {
+  BaseLayer::onEnter();
+  // Newest listener first: while the question shows, every key is its answer or nothing.
+  listenerId_ = engine::KeyInput::getInstance().addListener(
+      [this](const std::string& key, bool down) { return onKey(key, down); });
+}
+
+void LeaveMatchLayer::onExit() {
+  if (listenerId_) engine::KeyInput::getInstance().removeListener(listenerId_);
+  listenerId_ = 0;
+  BaseLayer::onExit();
+}
+
+void LeaveMatchLayer::update(float) {
+  engine::Director::getInstance()->stopAnimation();
+}
+
+bool LeaveMatchLayer::onKey(const std::string& key, bool down) {
+  if (!down) return true;
+  if (key == "Escape" || key == "Pad b") {
+    stay();
+  } else if (key == "Return" || key == "Keypad Enter" || key == "Pad a") {
+    leave();
+  }
+  return true;
+}
+
+void LeaveMatchLayer::dealButtonClick(engine::Ref* sender) {
+  SoundManager::getInstance()->playBtnClickAudio();
+  auto* node = dynamic_cast<engine::Node*>(sender);
+  if (!node) return;
+  if (node->getName() == "btn_leave")
+    leave();
+  else if (node->getName() == "btn_stay")
+    stay();
+}
+
+void LeaveMatchLayer::stay() {
+  engine::RefPtr<LeaveMatchLayer> keep(this);
+  SceneManager::getInstance()->removeLayer(this);
+  engine::Director::getInstance()->startAnimation();
+}
+
+void LeaveMatchLayer::leave() {
+  engine::RefPtr<LeaveMatchLayer> keep(this);
+  engine::Director::getInstance()->startAnimation();
+  SceneManager::getInstance()->addLayer(MainLayer::createLayer());
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// LeaveMatchLayer: the question Escape asks during a match, "leave the match?".
+//
+// While it shows, the frame loop stands still, as it does in the background: nothing in the match
+// moves, and the keys answer it (Escape or Pad b stays, Return or Pad a leaves). Leaving opens the
+// lobby with nothing paid: no coins, no statistics, no match on record. Staying closes the question
+// and the loop runs on.
+//
+//   LeaveMatchLayer::ask();   // from the Escape key of a match screen; a second ask() does nothing
+#pragma once
+
+#include <string>
+
+#include "game/kit/BaseLayer.h"
+
+namespace game {
+
+class LeaveMatchLayer : public BaseLayer {
+ public:
+  static constexpr int kZOrder = 50;
+
+  // Opens the question over the running screen unless it shows already.
+  static void ask();
+  // The question showing now, or null.
+  static LeaveMatchLayer* showing();
+
+  static LeaveMatchLayer* createLayer();
+  void initUI() override;
+  void onEnter() override;
+  void onExit() override;
+  // Keeps the loop stopped should something restart it (the window coming back).
+  void update(float dt) override;
+  void dealButtonClick(engine::Ref* sender);
+
+  void stay();
+  void leave();
+
+ private:
+  bool onKey(const std::string& key, bool down);
+
+  int listenerId_ = 0;
+};
+
+}  // namespace game
