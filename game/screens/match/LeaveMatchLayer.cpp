@@ -2,7 +2,6 @@
 
 #include "engine/base/director.h"
 #include "engine/input/key_input.h"
-#include "game/app/MainScene.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
@@ -11,7 +10,8 @@
 namespace game {
 
 LeaveMatchLayer* LeaveMatchLayer::showing() {
-  MainScene* scene = MainScene::g_mainScene;
+  // Dialogs are children of the one main scene, the running one.
+  engine::Node* scene = engine::Director::getInstance()->getRunningScene();
   return scene ? dynamic_cast<LeaveMatchLayer*>(scene->getChildByName("LeaveMatchLayer")) : nullptr;
 }
 
