@@ -11,6 +11,7 @@
 #include "engine/scene/progress_timer.h"
 #include "engine/scene/sprite.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "engine/tilemap/tmx_map.h"
 #include "game/actors/BoxSprite.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
@@ -20,7 +21,7 @@
 #include "game/kit/SpriteManager.h"
 #include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
-#include "engine/tilemap/tmx_map.h"
+#include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -449,6 +450,7 @@ void RoleSprite::refreshClipBar() {
 void RoleSprite::setPositionAndZOrder(engine::Vec2 p) {
   setPosition(p);
   setLocalZOrder(UIUtils::getZOrderByYAxis(int(p.y)));
+  if (fxcollision::FXNode* entry = getFXNode()) entry->update();
 }
 
 engine::Rect RoleSprite::getCollisionRect() const {

@@ -143,6 +143,8 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   void changeSkin(int skinId);
   // A copy of the role's own attribute values, in-match upgrades included.
   SkinInformation getSkinInfo() const { return skinInfo_; }
+  // Replaces the role's attribute values (tests and tools; the match changes them by upgrade).
+  void setSkinInfo(const SkinInformation& info) { skinInfo_ = info; }
   void initHp();
   void initName();
   void initLevel();
