@@ -7,6 +7,7 @@
 #include "engine/base/director.h"
 #include "engine/platform/device.h"
 #include "engine/resources/file_utils.h"
+#include "engine/resources/image_preloader.h"
 #include "engine/storage/settings_store.h"
 #include "game/app/GameApplication.h"
 #include "game/kit/Trace.h"
@@ -16,9 +17,15 @@ namespace host {
 GameStart::GameStart(const HostOptions& options) : options_(options) {}
 
 GameStart::~GameStart() {
+  engine::ImagePreloader::getInstance().stop();
   game::trace::setSink(nullptr);
   services_.uninstall();
   engine::Application::setViewFactory(nullptr);
+}
+
+void GameStart::prepare() {
+  engine::FileUtils::getInstance().setResourceRoot(engine::getResourceRoot());
+  game::GameApplication::preloadImages();
 }
 
 void GameStart::start() {

@@ -19,6 +19,9 @@ class GameStart {
  public:
   explicit GameStart(const HostOptions& options);
   ~GameStart();
+  // Runs before the view opens (the environment options applied): the resource root, and the
+  // big images start decoding while the window is being made.
+  void prepare();
   // Runs once the view and the director exist.
   void start();
   HostServices& services() { return services_; }

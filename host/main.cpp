@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   host::GameStart game(options);
+  host::applyEnvironmentOptions(options);
+  game.prepare();
   return host::runHost(
       options,
       [&game] {

@@ -18,6 +18,16 @@ bool Texture::init(int width, int height, const uint8_t* rgba) {
   return true;
 }
 
+bool Texture::init(int width, int height, std::vector<uint8_t>&& rgba) {
+  assert(width > 0 && height > 0 && rgba.size() == std::size_t(width) * height * 4);
+  if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * height * 4) return false;
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  ++version;
+  return true;
+}
+
 Texture::~Texture() {
   forgetTextureEverywhere(this);
 }

@@ -23,6 +23,8 @@ class Texture : public Ref {
  public:
   // Copies width * height * 4 bytes of RGBA (null: fully transparent).
   bool init(int width, int height, const uint8_t* rgba = nullptr);
+  // Takes the pixels over instead of copying them (width * height * 4 bytes, RGBA).
+  bool init(int width, int height, std::vector<uint8_t>&& rgba);
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
   // Size in design units (one pixel = one unit).

@@ -1,11 +1,9 @@
 #include "engine/resources/texture_cache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/base/log.h"
 #include "engine/render/texture.h"
 #include "engine/resources/file_utils.h"
+#include "engine/resources/image_preloader.h"
 
 namespace engine {
 
@@ -17,30 +15,16 @@ TextureCache& TextureCache::getInstance() {
 }
 
 Texture* loadTextureFromFile(const std::string& fullPath) {
-  SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-  if (!loaded) {
-    logMessage(Msg::TextureLoad, "'%s' is not a readable image: %s", fullPath.c_str(),
-               IMG_GetError());
+  DecodedImage image;
+  // Decoded ahead of time when start-up handed it to the preloader.
+  if (!ImagePreloader::getInstance().take(fullPath, image)) decodeImageFile(fullPath, image);
+  if (!image.error.empty()) {
+    logMessage(Msg::TextureLoad, "'%s' %s", fullPath.c_str(), image.error.c_str());
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    logMessage(Msg::TextureLoad, "'%s' cannot be converted: %s", fullPath.c_str(), SDL_GetError());
-    return nullptr;
-  }
-  Texture* texture = nullptr;
-  if (rgba->w > 0 && rgba->h > 0) {
-    std::vector<uint8_t> pixels(std::size_t(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-      SDL_memcpy(&pixels[std::size_t(y) * rgba->w * 4],
-                 static_cast<uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch, rgba->w * 4);
-    SDL_UnlockSurface(rgba);
-    texture = create<Texture>(rgba->w, rgba->h, pixels.data());
-    if (texture) texture->setPath(fullPath);
-  }
-  SDL_FreeSurface(rgba);
+  if (image.width <= 0 || image.height <= 0) return nullptr;
+  Texture* texture = create<Texture>(image.width, image.height, std::move(image.pixels));
+  if (texture) texture->setPath(fullPath);
   return texture;
 }
 

@@ -8,9 +8,11 @@
 #include "engine/platform/device.h"
 #include "engine/platform/view.h"
 #include "engine/resources/file_utils.h"
+#include "engine/resources/image_preloader.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "game/app/AppInfo.h"
 #include "game/app/LoadScene.h"
+#include "game/data/DataManager.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 
@@ -24,7 +26,17 @@ unsigned timeSeed(double seconds) {
   return static_cast<unsigned>(s);
 }
 
+constexpr const char* kSheets[] = {"plist/ui_bullet.plist", "plist/comm.plist",
+                                   "map/dynamic.plist"};
+
 }  // namespace
+
+void GameApplication::preloadImages() {
+  engine::FileUtils::getInstance().setSearchPaths(searchPathsFor(engine::getLanguageCode()));
+  std::vector<std::string> files(std::begin(kSheets), std::end(kSheets));
+  for (const std::string& name : DataManager::getSkeletonNames()) files.push_back(name + ".atlas");
+  engine::ImagePreloader::getInstance().startWithPagesOf(files);
+}
 
 engine::SurfaceAttributes GameApplication::surfaceAttributes() const {
   return {8, 8, 8, 8, 24, 8, 0};
@@ -72,8 +84,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   std::srand(timeSeed(engine::currentTimeSeconds()));
   engine::FileUtils::getInstance().setSearchPaths(searchPathsFor(engine::getLanguageCode()));
   auto& frames = engine::SpriteFrameCache::getInstance();
-  for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-    frames.addSpriteFramesWithFile(sheet);
+  for (const char* sheet : kSheets) frames.addSpriteFramesWithFile(sheet);
   director->setSceneListener([](engine::Scene* scene) {
     trace::emit("scene", {{"scene", scene->getName()}});
   });

@@ -188,6 +188,10 @@ constexpr const char* kSkeletons[] = {
 };
 }  // namespace
 
+std::vector<std::string> DataManager::getSkeletonNames() {
+  return std::vector<std::string>(std::begin(kSkeletons), std::end(kSkeletons));
+}
+
 void DataManager::initSkeletonData() {
   for (const char* name : kSkeletons) {
     if (skeletons_.count(name)) continue;  // read once for the whole run

@@ -38,6 +38,8 @@ class DataManager : public engine::Ref {
   // ---- Content (filled by loadData) ---------------------------------------------------------
   void loadData();
   void initSkeletonData();
+  // The skeletons initSkeletonData reads, in its order (file names without ".json"/".atlas").
+  static std::vector<std::string> getSkeletonNames();
   engine::SkeletonData* getCachedSkeletonData(const std::string& name) const;
   std::string getStringByName(const char* key) const;
   std::string getTipsStringByName(const char* key) const;

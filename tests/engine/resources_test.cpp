@@ -16,6 +16,7 @@
 #include "engine/resources/animate.h"
 #include "engine/resources/animation_cache.h"
 #include "engine/resources/file_utils.h"
+#include "engine/resources/image_preloader.h"
 #include "engine/resources/json.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/resources/texture_cache.h"
@@ -239,6 +240,20 @@ TEST_F(ResourcesTest, ARelativeRootLoadsSheetsAndTheirPages) {
   EXPECT_NE(TextureCache::getInstance().addImage("page.png"), nullptr);
   EXPECT_EQ(FileUtils::getInstance().fullPathForFilename("page.png"), fixture("page.png"));
   EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+TEST_F(ResourcesTest, PreloadedPagesBecomeTheSameTexturesOnce) {
+  ImagePreloader& preloader = ImagePreloader::getInstance();
+  preloader.startWithPagesOf({"sheet.plist", "no-such.plist"});
+  DecodedImage direct;
+  ASSERT_TRUE(decodeImageFile(fixture("page.png"), direct));
+  Texture* page = TextureCache::getInstance().addImage("page.png");  // takes the worker's pixels
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getPixels(), direct.pixels);
+  DecodedImage again;
+  EXPECT_FALSE(preloader.take(fixture("page.png"), again));   // taken once
+  EXPECT_FALSE(preloader.take(fixture("other.png"), again));  // never handed over
+  preloader.stop();
 }
 
 TEST_F(ResourcesTest, MissingOrBrokenImagesGiveNullAndOneMessage) {

@@ -1,0 +1,61 @@
+// Image decoding, on the calling thread or ahead of time on one worker thread.
+//
+// Start-up spends most of its time decoding the big sheet and skeleton pages. Handing their
+// names to the preloader before the window opens lets a worker decode them meanwhile; the
+// texture cache then takes the decoded pixels instead of decoding again.
+//
+//   ImagePreloader::getInstance().startWithPagesOf({"plist/comm.plist", "player.atlas"});
+//   ... open the window ...
+//   TextureCache::getInstance().addImage("plist/comm.png");   // takes the worker's pixels
+//
+// Only decoding runs on the worker (pixels into plain buffers); textures, caches and the log stay
+// on the game thread. Files are resolved when handed over; a name that resolves to nothing is
+// skipped without a message (its loader reports it when it asks).
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct DecodedImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // RGBA, straight alpha, rows from the top
+  std::string error;            // why decoding failed; empty on success
+};
+
+// Decodes a PNG (or anything SDL_image reads) by its full path. Safe on any thread.
+bool decodeImageFile(const std::string& fullPath, DecodedImage& out);
+
+class ImagePreloader {
+ public:
+  static ImagePreloader& getInstance();
+  ~ImagePreloader();
+
+  // Starts decoding these images (resource names, resolved now) in order on the worker.
+  void start(const std::vector<std::string>& imageNames);
+  // The same for the page images of sprite sheets (".plist") and skeleton atlases (".atlas").
+  void startWithPagesOf(const std::vector<std::string>& sheetsAndAtlases);
+  // True with the decoded image when `fullPath` was handed over (waits while it is still
+  // decoding); false when it never was or was already taken.
+  bool take(const std::string& fullPath, DecodedImage& out);
+  // Waits for the worker and drops whatever nobody took.
+  void stop();
+
+ private:
+  ImagePreloader() = default;
+  void run(std::vector<std::string> paths);
+
+  std::mutex mutex_;
+  std::condition_variable decoded_;
+  std::map<std::string, DecodedImage> done_;
+  std::vector<std::string> pending_;  // handed over, not yet decoded
+  std::thread worker_;
+};
+
+}  // namespace engine
