@@ -20,6 +20,9 @@
 // - The pose persists between frames: each track writes the values its keys cover, so a cleared
 //   track leaves what it last set. A new animation on track 0 (set or queued) first returns the
 //   skeleton to its setup pose. Tracks are 0 .. 15.
+// - The pose is worked out only when the node is drawn or a pose query (getBonePosition,
+//   getSlotRegion) asks for it, so skeletons nobody draws (headless runs, off-screen actors) cost
+//   only the time keeping: events, loop ends and completions still fire at the same moments.
 // - Listeners run inside advance() and may call anything here, replace themselves or remove the
 //   node from its parent: the node stays alive until advance() returns. An animation set from a
 //   listener starts with the next frame.

@@ -362,6 +362,38 @@ TEST_F(SkeletonTest, LoopsCompleteAtEveryLoopEndAfterTheirLastEvents) {
   EXPECT_EQ(std::count(rec.log.begin(), rec.log.end(), "1:hit@0.03"), 1);
 }
 
+// Nobody draws most skeletons of a headless run: their pose is only computed when drawn or
+// asked for, while time, events and completions advance exactly as for a drawn one.
+TEST_F(SkeletonTest, AnUndrawnSkeletonPlaysExactlyLikeADrawnOne) {
+  Scene* scene = stage(200, 120);
+  RefPtr<SkeletonData> data = tiny();
+  auto* drawn = SkeletonAnimation::createWithData(data.get());
+  drawn->setPosition(100, 60);
+  scene->addChild(drawn);
+  RefPtr<SkeletonAnimation> hidden = animationOf(data);
+  Recorder seen, unseen;
+  for (auto [anim, rec] : {std::pair{drawn, &seen}, std::pair{hidden.get(), &unseen}}) {
+    rec->attach(anim);
+    anim->setAnimation(0, "spin", false);
+    anim->setAnimation(1, "blink", true);
+    // As the game's listeners do: a finished once-only animation starts another.
+    anim->setCompleteListener([anim = anim, rec = rec](int track, const std::string& name) {
+      rec->note(track, "complete " + name);
+      if (track == 0) anim->setAnimation(0, "spin", name == "spin" && rec->clock < 2);
+    });
+  }
+  for (int frame = 0; frame < 200; ++frame) {
+    for (Recorder* rec : {&seen, &unseen}) rec->clock += kFrame;
+    drawn->advance(kFrame);
+    hidden->advance(kFrame);
+    if (frame % 7 == 0) view_->capture();
+  }
+  EXPECT_FALSE(seen.log.empty());
+  EXPECT_EQ(seen.log, unseen.log);
+  EXPECT_FLOAT_EQ(drawn->getTrackTime(0), hidden->getTrackTime(0));
+  expectNear(hidden->getBonePosition("hand"), drawn->getBonePosition("hand"), "pose on demand");
+}
+
 TEST_F(SkeletonTest, AddAnimationQueuesAfterTheCurrentOneEnds) {
   struct Check {
     float at;  // seconds since the start
