@@ -88,6 +88,9 @@ TEST_F(RoleTest, StartingValuesOfThePlayerAndOfABot) {
   EXPECT_EQ(bot->getNameLabel()->getTextColor().r, 255);
   EXPECT_NE(player->getWeaponSign(), nullptr);
   EXPECT_EQ(bot->getWeaponSign(), nullptr);
+  ASSERT_NE(player->getFXNode(), nullptr);
+  EXPECT_EQ(player->getFXNode()->getFXNodeType(), 4);
+  EXPECT_EQ(bot->getFXNode()->getFXNodeId(), 1);
   const engine::Rect box = player->getCollisionRect();
   EXPECT_FLOAT_EQ(box.origin.x, player->getPositionX() - 25);
   EXPECT_FLOAT_EQ(box.size.height, 80);
@@ -345,6 +348,8 @@ TEST_F(RoleTest, DeathHidesTheDecorationsAndStopsTheBoxBeingOpened) {
   EXPECT_FALSE(r->getNameLabel()->isVisible());
   EXPECT_EQ(r->getWeaponSign(), nullptr);
   EXPECT_EQ(r->getLocalZOrder(), 0);
+  ASSERT_NE(r->getFXNode(), nullptr);
+  EXPECT_TRUE(r->getFXNode()->getIsDead());
   EXPECT_EQ(r->getRoleSkeleton()->getCurrentAnimationName(), "dead");
 }
 
