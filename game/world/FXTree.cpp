@@ -29,6 +29,16 @@ FXNode::~FXNode() {
   if (ownerTree_) ownerTree_->removeAll(this);
 }
 
+void FXNode::setFXNodeType(int type) {
+  fxNodeType_ = type;
+  if (ownerTree_) ownerTree_->markUnchecked();
+}
+
+void FXNode::setIsDead() {
+  isDead_ = true;
+  if (ownerTree_) ownerTree_->markUnchecked();
+}
+
 Rect FXNode::getBox() const {
   return ownerNode_ ? ownerNode_->getBoundingBox() : Rect(0, 0, 1, 1);
 }
@@ -61,7 +71,7 @@ void FXNode::update() {
   }
   FXTree* sibling = parent->children_[j];
   tree->removeAll(this);
-  sibling->objects_.push_back(this);
+  sibling->append(this);
   ownerTree_ = sibling;
   quadIndex_ = j;
 }
@@ -82,6 +92,12 @@ FXTree::FXTree(uint8_t level, Rect bounds) : level_(level), bounds_(bounds) {
   quadrants_[1] = Rect(minX, midY, w, h);
   quadrants_[2] = Rect(minX, minY, w, h);
   quadrants_[3] = Rect(midX, minY, w, h);
+  minX_ = minX;
+  midX_ = midX;
+  rightX_ = quadrants_[0].getMaxX();
+  minY_ = minY;
+  midY_ = midY;
+  topY_ = quadrants_[0].getMaxY();
 }
 
 FXTree::~FXTree() {
@@ -100,11 +116,18 @@ FXTree* FXTree::getRoot() {
 }
 
 uint8_t FXTree::getIndex(const Rect& r) const {
-  for (uint8_t q = 0; q < 4; ++q) {
-    const Rect& b = quadrants_[q];
-    if (b.getMinX() < r.getMinX() && b.getMaxX() > r.getMaxX() && b.getMinY() < r.getMinY() &&
-        b.getMaxY() > r.getMaxY())
-      return q;
+  // The four strict quadrant tests, shared out by column and row: the same answer (including
+  // which quadrant wins for a rectangle of negative size) without reading the quadrants.
+  const float minX = r.getMinX(), maxX = r.getMaxX(), minY = r.getMinY(), maxY = r.getMaxY();
+  const bool right = midX_ < minX && rightX_ > maxX, left = minX_ < minX && midX_ > maxX;
+  const bool top = midY_ < minY && topY_ > maxY, bottom = minY_ < minY && midY_ > maxY;
+  if (top) {
+    if (right) return 0;
+    if (left) return 1;
+  }
+  if (bottom) {
+    if (left) return 2;
+    if (right) return 3;
   }
   return kNoQuadrant;
 }
@@ -112,6 +135,7 @@ uint8_t FXTree::getIndex(const Rect& r) const {
 void FXTree::push(FXNode* entry) {
   assert(entry);
   if (!entry) return;
+  if (entry->ownerTree_) entry->ownerTree_->foreign_ = true;  // now listed twice
   FXTree* t = this;
   // Descend while a child's quadrant strictly holds the box.
   const Rect box = entry->getBox();
@@ -121,7 +145,7 @@ void FXTree::push(FXNode* entry) {
     entry->quadIndex_ = i;
     t = t->children_[i];
   }
-  t->objects_.push_back(entry);
+  t->append(entry);
   entry->ownerTree_ = t;
   if (t->hasChildren() || t->objects_.size() < kSplitThreshold || t->level_ > kMaxSplitLevel)
     return;
@@ -135,6 +159,7 @@ void FXTree::push(FXNode* entry) {
       continue;
     }
     e->quadIndex_ = j;
+    e->ownerTree_ = nullptr;
     t->children_[j]->push(e);
   }
   t->objects_.resize(kept);
@@ -142,7 +167,14 @@ void FXTree::push(FXNode* entry) {
 
 void FXTree::insert(FXNode* entry) {
   assert(entry);
-  if (entry) objects_.push_back(entry);
+  if (!entry) return;
+  append(entry);
+  if (entry->ownerTree_ != this) foreign_ = true;
+}
+
+void FXTree::append(FXNode* entry) {
+  objects_.push_back(entry);
+  if (!entry->isListable()) unchecked_ = true;
 }
 
 void FXTree::remove(FXNode* entry) {
@@ -166,6 +198,7 @@ void FXTree::split() {
 void FXTree::clear() {
   for (FXNode* e : objects_) release(e);
   objects_.clear();
+  unchecked_ = foreign_ = false;
   if (hasChildren())
     for (FXTree* child : children_) child->clear();
 }
@@ -187,7 +220,14 @@ bool FXTree::checkCanPush(const FXNode* query, const FXNode* candidate) {
   return false;
 }
 
-void FXTree::scan(std::vector<FXNode*>& out, const FXNode* query) {
+inline void FXTree::scan(std::vector<FXNode*>& out, const FXNode* query) {
+  if (query || unchecked_ || foreign_)
+    scanChecked(out, query);
+  else
+    out.insert(out.end(), objects_.begin(), objects_.end());
+}
+
+void FXTree::scanChecked(std::vector<FXNode*>& out, const FXNode* query) {
   std::size_t kept = 0;
   const std::size_t n = objects_.size();
   for (std::size_t r = 0; r < n; ++r) {
@@ -200,13 +240,14 @@ void FXTree::scan(std::vector<FXNode*>& out, const FXNode* query) {
     if (!query || checkCanPush(query, e)) out.push_back(e);
   }
   objects_.resize(kept);
+  unchecked_ = false;
 }
 
 void FXTree::crossCheckBox(std::vector<FXNode*>& out, const Rect& box, const FXNode* query) {
   if (!hasChildren()) return;
   for (FXTree* child : children_) {
     if (!child->bounds_.intersectsRect(box)) continue;
-    child->scan(out, query);
+    if (!child->objects_.empty()) child->scan(out, query);
     child->crossCheckBox(out, box, query);
   }
 }
@@ -221,7 +262,7 @@ void FXTree::checkBox(std::vector<FXNode*>& out, const Rect& box, const FXNode* 
   t->crossCheckBox(out, box, query);
   // Then the lists on the way back up: the deepest node's first, this node's last.
   for (;; t = t->parent_) {
-    t->scan(out, query);
+    if (!t->objects_.empty()) t->scan(out, query);
     if (t == this) break;
   }
 }

@@ -63,13 +63,13 @@ class FXNode {
   // Type: 2 pickup item, 4 role, 5 box, 6 obstacle (1 and 3 have query rules but no users).
   // Id: the item kind or weapon id, the role id (0 = player), 1 for boxes, 0 for obstacles.
   int getFXNodeType() const { return fxNodeType_; }
-  void setFXNodeType(int type) { fxNodeType_ = type; }
+  void setFXNodeType(int type);
   int getFXNodeId() const { return fxNodeId_; }
   void setFXNodeId(int id) { fxNodeId_ = id; }
 
   // A dead entry is never reported again and leaves its list at the next query that scans it.
   bool getIsDead() const { return isDead_; }
-  void setIsDead() { isDead_ = true; }
+  void setIsDead();
 
   // Moves the entry to the node its current box belongs to; call after every change of the
   // owner's position. Nothing happens once a query has unlinked the entry.
@@ -157,6 +157,11 @@ class FXTree {
   // One pass over this node's list: unlinks entries no query may report and appends the others
   // that pass checkCanPush (no filter when `query` is null).
   void scan(std::vector<FXNode*>& out, const FXNode* query);
+  void scanChecked(std::vector<FXNode*>& out, const FXNode* query);
+  // Appends to the list, noting whether the list may now hold an entry no query may report.
+  void append(FXNode* entry);
+  // A listed entry may have become unreportable (died, changed type) since the last scan.
+  void markUnchecked() { unchecked_ = true; }
   void crossCheckBox(std::vector<FXNode*>& out, const engine::Rect& box, const FXNode* query);
   void checkBox(std::vector<FXNode*>& out, const engine::Rect& box, const FXNode* query);
   void removeAll(FXNode* entry);
@@ -166,9 +171,16 @@ class FXTree {
   uint8_t indexInParent_ = kNoQuadrant;
   engine::Rect bounds_;
   engine::Rect quadrants_[4];
+  // The quadrants' edges, as getIndex() compares them.
+  float minX_, midX_, rightX_, minY_, midY_, topY_;
   FXTree* children_[4] = {nullptr, nullptr, nullptr, nullptr};
   FXTree* parent_ = nullptr;
   std::vector<FXNode*> objects_;
+  // While neither is set every listed entry is reportable, and an unfiltered scan copies the list
+  // as it is. An entry's changes reach only the node it names as ownerTree, so a list that also
+  // holds entries owned elsewhere (insert(), a second push) is checked entry by entry for good.
+  bool unchecked_ = false;
+  bool foreign_ = false;
 
   friend class FXNode;
 };

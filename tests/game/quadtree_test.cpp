@@ -77,6 +77,42 @@ bool containsRect(const Rect& outer, const Rect& inner) {
          outer.getMinY() <= inner.getMinY() && outer.getMaxY() >= inner.getMaxY();
 }
 
+// The candidates as the query procedure defines them, read from the tree's structure without
+// changing it: the deepest node strictly holding the box, its descendants touching the box (each
+// list, then that node's children), then the lists back up to the start node.
+uint8_t referenceIndex(const FXTree* t, const Rect& r) {
+  for (uint8_t q = 0; q < 4; ++q) {
+    const Rect& b = t->getQuadrant(q);
+    if (b.getMinX() < r.getMinX() && b.getMaxX() > r.getMaxX() && b.getMinY() < r.getMinY() &&
+        b.getMaxY() > r.getMaxY())
+      return q;
+  }
+  return kNoQuadrant;
+}
+void referenceScan(const FXTree* t, const FXNode* q, std::vector<FXNode*>& out) {
+  for (FXNode* e : t->getObjects()) {
+    const int type = e->getFXNodeType();
+    if (type < 1 || type > 6 || e->getIsDead() || !e->getOwnerNode()) continue;
+    if (!q || FXTree::checkCanPush(q, e)) out.push_back(e);
+  }
+}
+void referenceCross(const FXTree* t, const Rect& box, const FXNode* q, std::vector<FXNode*>& out) {
+  if (!t->hasChildren()) return;
+  for (uint8_t i = 0; i < 4; ++i) {
+    if (!t->getChild(i)->getBounds().intersectsRect(box)) continue;
+    referenceScan(t->getChild(i), q, out);
+    referenceCross(t->getChild(i), box, q, out);
+  }
+}
+void referenceCheck(const FXTree* t, const Rect& box, const FXNode* q, std::vector<FXNode*>& out) {
+  const uint8_t i = referenceIndex(t, box);
+  if (i != kNoQuadrant && t->hasChildren())
+    referenceCheck(t->getChild(i), box, q, out);
+  else
+    referenceCross(t, box, q, out);
+  referenceScan(t, q, out);
+}
+
 // Listed once, in the node its ownerTree names, whose area holds its box (or at the root), and
 // a query of its own box finds it.
 void expectFindable(World& w, FXNode* e) {
@@ -266,6 +302,27 @@ TEST(FXTree, DeadOrInvalidEntriesStayListedUntilTheNextScanUnlinksThem) {
   EXPECT_EQ(w.byRect(kMap), std::vector<FXNode*>{alive});
 }
 
+TEST(FXTree, EntriesThatDieOrChangeTypeAfterAScanAreLeftOutOfTheNextOne) {
+  World w;
+  FXNode* a = w.add(Rect(100, 100, 10, 10));
+  FXNode* b = w.add(Rect(120, 100, 10, 10));
+  FXNode* c = w.add(Rect(140, 100, 10, 10));
+  FXNode* d = w.add(Rect(160, 100, 10, 10));
+  EXPECT_EQ(w.byRect(kMap).size(), 4u);
+  b->setIsDead();
+  c->setFXNodeType(0);
+  EXPECT_EQ(w.byRect(kMap), (std::vector<FXNode*>{a, d}));
+  EXPECT_EQ(w.root->getObjects(), (std::vector<FXNode*>{a, d}));
+  // An entry listed twice (pushed again without leaving its list) is reported by both lists
+  // until it dies, then by neither.
+  w.root->push(d);
+  EXPECT_EQ(w.byRect(kMap), (std::vector<FXNode*>{a, d, d}));
+  d->setIsDead();
+  EXPECT_EQ(w.byRect(kMap), std::vector<FXNode*>{a});
+  a->setFXNodeType(4);  // another valid type: still reported
+  EXPECT_EQ(w.byRect(kMap), std::vector<FXNode*>{a});
+}
+
 TEST(FXTree, ClearEmptiesEveryListAndKeepsTheChildren) {
   World w;
   for (int i = 0; i < 8; ++i) w.add(Rect(100 + 100 * i, 100 + 100 * i, 10, 10));
@@ -345,9 +402,19 @@ TEST(FXTree, RandomMovesKeepEveryLiveEntryFindableAndListedOnce) {
       case 0:  // a long jump, possibly off the map
         w.moveTo(r, draw(-100, 2100), draw(-100, 1700));
         break;
-      case 1:  // a query scans some lists (and unlinks the dead)
-        w.byRect(Rect(draw(0, 2000), draw(0, 1600), 200, 200));
+      case 1: {  // queries scan some lists (and unlink the dead): the candidates, in order
+        const Rect q(draw(0, 2000), draw(0, 1600), draw(1, 300), draw(1, 300));
+        std::vector<FXNode*> expected, found;
+        referenceCheck(w.root.get(), q, nullptr, expected);
+        w.root->checkByRect(found, q);
+        ASSERT_EQ(found, expected) << "after step " << step;
+        expected.clear();
+        found.clear();
+        referenceCheck(w.root.get(), r->getBox(), r, expected);
+        w.root->check(found, r);
+        ASSERT_EQ(found, expected) << "after step " << step;
         break;
+      }
       case 2:
         if (std::rand() % 20 == 0) {
           r->setIsDead();
