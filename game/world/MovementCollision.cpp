@@ -107,8 +107,10 @@ engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delt
   engine::Rect query = movementQueryRect(player, delta);
   if (pickupTree_) pickupTree_->checkByRect(candidates_, query);
   if (obstacleTree_) obstacleTree_->checkByRect(candidates_, query);
-  refreshGrass(player);
-  if (candidates_.empty()) return delta;
+  if (candidates_.empty()) {
+    refreshGrass(player);
+    return delta;
+  }
 
   engine::Vec2 p = player->getPosition();
   engine::Vec2 d = delta;
@@ -152,6 +154,7 @@ engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delt
         break;
     }
   }
+  refreshGrass(player);
   if (nearest)
     SceneManager::getInstance()->showPickupBtn(nearest);
   else
@@ -167,12 +170,17 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
   if (pickupTree_) pickupTree_->checkByRect(candidates_, query);
   if (obstacleTree_) obstacleTree_->checkByRect(candidates_, query);
   if (roleTree_ && bot->getFXNode()) roleTree_->check(candidates_, bot->getFXNode());
-  refreshGrass(bot);
-  if (candidates_.empty()) return delta;
+  if (candidates_.empty()) {
+    refreshGrass(bot);
+    return delta;
+  }
 
+  // Off screen a bot is hidden; back on screen it shows again unless it is concealed (landing)
+  // or hidden by its grass.
+  bool grassHidden = bot->getIsInGrass() && !bot->getIsWithPlayer();
   if (playerRole_ && bot->getPosition().distance(playerRole_->getPosition()) >= farDistance_)
     bot->setVisible(false);
-  else if (!bot->isVisible() && !bot->getIsHide())
+  else if (!bot->isVisible() && !bot->getIsHide() && !grassHidden)
     bot->setVisible(true);
 
   engine::Vec2 p = bot->getPosition();
@@ -241,6 +249,7 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
   dealAITarget(bot, search);
   if (bot->getRoleAIStatus() == kAISOpeningBox) d = engine::Vec2();
   changeAiDirection(bot, deflection);
+  refreshGrass(bot);
   bot->setIsWithPlayer(false);
 
   if (nearestWeapon && bot->getWeaponId() == 0) {

@@ -149,8 +149,8 @@ RoleSprite* SpriteManager::initPlayerRole() {
   role->setMap(roleMap_.get());
   role->setIsAI(false);
   engine::Size size = roleMap_ ? roleMap_->getMapSize() : engine::Size();
-  role->setPosition(size.width / 2, size.height / 2);
-  role->setLocalZOrder(UIUtils::getZOrderByYAxis(int(role->getPositionY())));
+  role->setPositionAndZOrder(engine::Vec2(size.width / 2, size.height / 2));
+  if (role->getFXNode()) role->getFXNode()->update();
   if (roleMap_) {
     roleMap_->addRole(role);
     roleMap_->setPlayer(role);
