@@ -5,14 +5,31 @@
 #include "engine/audio/audio_engine.h"
 #include "engine/base/application.h"
 #include "engine/base/director.h"
+#include "engine/base/scheduler.h"
 #include "engine/platform/device.h"
 #include "engine/resources/file_utils.h"
 #include "engine/resources/image_preloader.h"
 #include "engine/storage/settings_store.h"
 #include "game/app/GameApplication.h"
+#include "game/app/MainScene.h"
+#include "game/kit/SceneManager.h"
 #include "game/kit/Trace.h"
 
 namespace host {
+
+bool isKnownScreen(const std::string& name) {
+  if (name.empty()) return true;
+  for (const std::string& known : game::SceneManager::getDialogNames())
+    if (known == name) return true;
+  return false;
+}
+
+std::string knownScreens() {
+  std::string list;
+  for (const std::string& known : game::SceneManager::getDialogNames())
+    list += (list.empty() ? "" : ", ") + known;
+  return list;
+}
 
 GameStart::GameStart(const HostOptions& options) : options_(options) {}
 
@@ -56,6 +73,19 @@ void GameStart::start() {
       [view](const std::string&, const engine::SurfaceAttributes&) { return view; });
   app_ = std::make_unique<game::GameApplication>();
   app_->applicationDidFinishLaunching();
+  if (!options_.screen.empty()) openScreenOverLobby();
+}
+
+void GameStart::openScreenOverLobby() {
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  scheduler->schedule(
+      [this, scheduler](float) {
+        game::MainScene* scene = game::MainScene::g_mainScene;
+        if (!scene || !scene->getChildByName("MainLayer")) return;
+        scheduler->unschedule("openScreen", this);
+        game::SceneManager::getInstance()->addDialogByName(options_.screen);
+      },
+      this, 0, engine::kRepeatForever, 0, false, "openScreen");
 }
 
 }  // namespace host

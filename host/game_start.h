@@ -15,6 +15,11 @@ class GameApplication;
 
 namespace host {
 
+// Whether --screen NAME names a screen (an empty name is none and fine); the known names, joined
+// by ", ".
+bool isKnownScreen(const std::string& name);
+std::string knownScreens();
+
 class GameStart {
  public:
   explicit GameStart(const HostOptions& options);
@@ -29,6 +34,9 @@ class GameStart {
   void onLifeEvent(bool foreground);
 
  private:
+  // Opens the --screen dialog in the first frame that shows the lobby.
+  void openScreenOverLobby();
+
   const HostOptions& options_;
   HostServices services_;
   std::unique_ptr<game::GameApplication> app_;

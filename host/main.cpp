@@ -20,6 +20,11 @@ int main(int argc, char** argv) {
     std::fputs(host::hostUsage().c_str(), stdout);
     return 0;
   }
+  if (!host::isKnownScreen(options.screen)) {
+    std::fprintf(stderr, "stormcircuit: unknown screen '%s'; the screens are: %s\n",
+                 options.screen.c_str(), host::knownScreens().c_str());
+    return 2;
+  }
   host::GameStart game(options);
   host::applyEnvironmentOptions(options);
   game.prepare();

@@ -88,8 +88,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     }
     static const std::set<std::string> flags = {"--headless", "--autoplay"};
     static const std::set<std::string> valued = {
-        "--frames", "--seconds", "--frame-size", "--lang",       "--profile-dir",
-        "--res",    "--clock",   "--matches",    "--screenshot", "--trace"};
+        "--frames", "--seconds", "--frame-size", "--lang",  "--profile-dir", "--res",
+        "--clock",  "--matches", "--screenshot", "--trace", "--screen"};
     const bool isFlag = flags.count(name) > 0, isValued = valued.count(name) > 0;
     if (!isFlag && !isValued) {
       error = "unknown option '" + arg + "'";
@@ -145,6 +145,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
       if (name == "--profile-dir") out.profileDir = value;
       if (name == "--res") out.resDir = value;
       if (name == "--trace") out.trace = value;
+      if (name == "--screen") out.screen = value;
     }
   }
   if (out.frames && out.seconds > 0) {
@@ -162,7 +163,7 @@ std::string hostUsage() {
   return "usage: stormcircuit [--headless] [--frames N | --seconds S] [--frame-size WxH]\n"
          "                    [--lang CODE] [--profile-dir DIR] [--res DIR] [--clock SECONDS]\n"
          "                    [--autoplay [--matches K]] [--screenshot FILE.png]\n"
-         "                    [--trace FILE.jsonl]\n"
+         "                    [--trace FILE.jsonl] [--screen NAME]\n"
          "\n"
          "  --headless          no window: a fixed frame time of 1/60 s, drawn only for "
          "screenshots\n"
@@ -176,6 +177,7 @@ std::string hostUsage() {
          "  --autoplay          play by itself; --matches K: that many matches\n"
          "  --screenshot FILE   write the final frame as a PNG\n"
          "  --trace FILE        write screen and match events, one JSON object per line\n"
+         "  --screen NAME       open that screen over the lobby once it shows (e.g. ShopLayer)\n"
          "\n"
          "Without a display: stormcircuit --headless --seconds 3 --screenshot out.png\n";
 }

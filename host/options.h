@@ -27,6 +27,7 @@ struct HostOptions {
   int matches = 0;         // --matches K (with --autoplay)
   std::string screenshot;  // --screenshot FILE.png: the final frame
   std::string trace;       // --trace FILE.jsonl
+  std::string screen;      // --screen NAME: a lobby dialog opened once the lobby shows
   bool help = false;       // --help / -h
 };
 

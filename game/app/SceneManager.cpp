@@ -4,12 +4,20 @@
 #include "game/actors/InfoTips.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
+#include "game/data/Purchases.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/BaseLayer.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/MatchKeys.h"
+#include "game/screens/match/RankLayer.h"
+#include "game/screens/meta/BoxLayer.h"
+#include "game/screens/meta/ChooseLayer.h"
+#include "game/screens/meta/GunLayer.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/screens/meta/OpenBoxLayer.h"
+#include "game/screens/meta/ShopLayer.h"
+#include "game/screens/meta/SkinInfoLayer.h"
+#include "game/screens/meta/TaskLayer.h"
 #include "game/screens/meta/TopNode.h"
 
 namespace game {
@@ -123,16 +131,83 @@ void SceneManager::scheduleRewardNotice(int noticeKind) {
 }
 
 void SceneManager::showOpenBoxDialog(const TreasureAward& award) {
+  // Held by the profile until taken, so that a stop before "btn_get" cannot lose it.
+  Purchases::holdChest(award);
   addDialog(OpenBoxLayer::createLayer(award));
 }
 
-// The screens below are reached through these forwarders once they exist; until then there is
-// nothing to forward to.
-void SceneManager::refushShopLayer() {}
-void SceneManager::refushShopSkinItemBySkinIndex(int) {}
-void SceneManager::changeSkinBySkinIndex(int) {}
-void SceneManager::refushChooseSkinItemBySkinIndex(int) {}
-void SceneManager::updateBoxBtn() {}
+bool SceneManager::addLayerByName(const std::string& name) {
+  BaseLayer* layer = nullptr;
+  if (name == "MainLayer") layer = MainLayer::createLayer();
+  if (!layer) return false;
+  addLayer(layer);
+  return true;
+}
+
+namespace {
+// The skin a details dialog opened by name shows: the first one still for sale, else the worn.
+SkinInformation skinForDetails() {
+  DataManager* dm = DataManager::getInstance();
+  for (int id = 1; id <= 30; ++id)
+    if (!dm->getSkinStatusByIndex(id)) return dm->getSkinInformationBySkinId(id);
+  return dm->getSkinInformationBySkinId(dm->getNowUseSkinIndex());
+}
+}  // namespace
+
+const std::vector<std::string>& SceneManager::getDialogNames() {
+  static const std::vector<std::string> names = {"ShopLayer", "SkinInfoLayer", "ChooseLayer",
+                                                 "GunLayer",  "BoxLayer",      "TaskLayer",
+                                                 "RankLayer"};
+  return names;
+}
+
+bool SceneManager::addDialogByName(const std::string& name) {
+  if (name == "ShopLayer") {
+    ShopLayer* shop = ShopLayer::createLayer();
+    if (!shop) return false;
+    addDialog(shop);
+    shop->showSkinItem();
+    return true;
+  }
+  BaseLayer* layer = nullptr;
+  if (name == "SkinInfoLayer") layer = SkinInfoLayer::createLayer(skinForDetails());
+  if (name == "ChooseLayer") layer = ChooseLayer::createLayer();
+  if (name == "GunLayer") layer = GunLayer::createLayer();
+  if (name == "BoxLayer") layer = BoxLayer::createLayer();
+  if (name == "TaskLayer") {
+    layer = TaskLayer::createLayer();
+    showTaskBtn(false);  // as the lobby's task button does: it slides aside while tasks show
+  }
+  if (name == "RankLayer") layer = RankLayer::createLayer();
+  if (!layer) return false;
+  addDialog(layer);
+  return true;
+}
+
+void SceneManager::refushShopLayer() {
+  if (auto* shop = childOfMainScene<ShopLayer>("ShopLayer")) shop->refush(true);
+}
+
+void SceneManager::refushShopSkinItemBySkinIndex(int skinId) {
+  if (auto* shop = childOfMainScene<ShopLayer>("ShopLayer"))
+    shop->refushSkinItemBySkinIndex(skinId);
+}
+
+void SceneManager::changeSkinBySkinIndex(int skinId) {
+  if (auto* shop = childOfMainScene<ShopLayer>("ShopLayer")) shop->changeSkinBySkinIndex(skinId);
+}
+
+void SceneManager::refushChooseSkinItemBySkinIndex(int skinId) {
+  if (auto* choose = childOfMainScene<ChooseLayer>("ChooseLayer"))
+    choose->refushSkinItemBySkinIndex(skinId);
+}
+
+void SceneManager::updateBoxBtn() {
+  if (auto* box = childOfMainScene<BoxLayer>("BoxLayer")) box->updateBoxBtn();
+}
+
+// The match screens below are reached through these forwarders once they exist; until then
+// there is nothing to forward to.
 void SceneManager::showTips(int, const std::string&, const std::string&, int) {}
 void SceneManager::updateAttPanel(int) {}
 void SceneManager::showUpgrade(const std::vector<AttData>&) {}

@@ -7,6 +7,8 @@
 
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/storage/settings_store.h"
+#include "game/data/ProfileJournal.h"
+#include "game/data/Purchases.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
@@ -68,7 +70,10 @@ DataManager* DataManager::dataManager = nullptr;
 DataManager* DataManager::getInstance() {
   if (!dataManager) {
     dataManager = new DataManager();
+    // A purchase a stop cut in half is finished first, so the profile reads all of it.
+    ProfileJournal::replayInterrupted();
     dataManager->readProfile();
+    Purchases::creditHeldChest();
   }
   return dataManager;
 }

@@ -32,6 +32,13 @@ class SceneManager : public engine::Ref {
   void addDialog(BaseLayer* layer);
   void removeLayer(BaseLayer* layer);
   void removeLayerByName(const char* name);
+  // Opens a screen by its layer name: a full screen ("MainLayer", the match screens) through
+  // addLayer, a dialog of the lobby ("ShopLayer", "TaskLayer", ...) through addDialog. False for
+  // a name no screen has.
+  bool addLayerByName(const std::string& name);
+  bool addDialogByName(const std::string& name);
+  // Every name addDialogByName knows, in a fixed order.
+  static const std::vector<std::string>& getDialogNames();
   // The running battle and prepare screens. Both are retained, and both are cleared whenever
   // another full screen opens, so neither ever names a screen that has been removed.
   void setGameLayer(BaseLayer* layer) { gameLayer_ = layer; }

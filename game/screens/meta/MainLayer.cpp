@@ -13,6 +13,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/meta/TaskLayer.h"
 
 namespace game {
 
@@ -135,9 +136,15 @@ void MainLayer::dealButtonClick(engine::Ref* sender) {
     AdsUtils::getInstance()->gotoApp1();
   } else if (name == "btn_newgame_2") {
     AdsUtils::getInstance()->gotoApp2();
+  } else {
+    static const std::pair<const char*, const char*> dialogs[] = {{"btn_start_solo", "ChooseLayer"},
+                                                                  {"btn_skin", "ShopLayer"},
+                                                                  {"btn_gun", "GunLayer"},
+                                                                  {"btn_friend", "BoxLayer"},
+                                                                  {"btn_rank", "RankLayer"}};
+    for (const auto& [button, dialog] : dialogs)
+      if (name == button) SceneManager::getInstance()->addDialogByName(dialog);
   }
-  // "btn_start_solo", "btn_skin", "btn_gun", "btn_friend" and "btn_rank" open their screens as
-  // dialogs once those screens exist.
 }
 
 void MainLayer::dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType type) {
@@ -153,6 +160,7 @@ void MainLayer::dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType 
     if (button->getName() == "btn_task") {
       button->stopAllActions();
       button->runAction(engine::MoveTo::create(0.2f, {taskButtonHome_.x - 100, taskButtonHome_.y}));
+      SceneManager::getInstance()->addDialog(TaskLayer::createLayer());
     }
   }
 }

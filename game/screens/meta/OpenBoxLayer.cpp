@@ -5,6 +5,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
 #include "game/data/DataManager.h"
+#include "game/data/Purchases.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/TextFormat.h"
@@ -101,17 +102,11 @@ void OpenBoxLayer::update(float dt) {
 
 void OpenBoxLayer::dealButtonClick(engine::Ref*) {
   SoundManager::getInstance()->playBtnClickAudio();
-  DataManager* dm = DataManager::getInstance();
+  if (taken_) return;  // a second tap before the dialog is gone pays nothing more
+  taken_ = true;
+  Purchases::takeChest(award_);
   SceneManager* hub = SceneManager::getInstance();
-  if (award_.awardType == 2) {
-    dm->setGemNum(award_.awardNum);
-    hub->refushCoinNum();
-  } else if (award_.awardType == 1) {
-    dm->setCoinNum(award_.awardNum);
-    hub->refushCoinNum();
-  } else {
-    dm->setPieceNumBySkinId(award_.awardType, award_.awardNum);
-  }
+  hub->refushCoinNum();
   hub->showTips("lingquchenggong", true);
   hub->removeLayer(this);
 }

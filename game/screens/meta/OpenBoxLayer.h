@@ -1,5 +1,6 @@
 // OpenBoxLayer: the chest-opening dialog. The chest appears, shrinks and opens; half a second
-// later the award shows with the take button, and taking it credits the coins, gems or pieces.
+// later the award shows with the take button, and taking it credits the coins, gems or pieces
+// (once, and with the award the profile holds for it: see Purchases).
 #pragma once
 
 #include <string>
@@ -38,6 +39,7 @@ class OpenBoxLayer : public BaseLayer {
   engine::SkeletonAnimation* chest_ = nullptr;
   TreasureAward award_;
   float revealCountdown_ = 0;
+  bool taken_ = false;
 };
 
 }  // namespace game

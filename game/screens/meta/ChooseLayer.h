@@ -1,0 +1,56 @@
+// ChooseLayer: the choice before a match. Five cards: the worn skin first, then four skins
+// offered for a one-match trial, drawn from the skins the player does not own (21..30) and the
+// trial-only skins (31..34). A trial is granted by a rewarded video; the chosen skin is worn in
+// the next match only. "btn_start" opens the prepare area.
+//
+//   SceneManager::getInstance()->addDialog(ChooseLayer::createLayer());
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/ui/widget.h"
+#include "game/kit/BaseLayer.h"
+
+namespace engine::ui {
+class ScrollView;
+}
+
+namespace game {
+
+class SkinNode;
+
+class ChooseLayer : public BaseLayer {
+ public:
+  static ChooseLayer* createLayer();
+  bool init();
+  void initData() override;
+  void initUI() override;
+
+  void initChooseRole();
+  // The four trial offers drawn from the pool (ids 21..30 not owned, then 31..34).
+  static std::vector<int> drawOffers();
+  int getSkinIndex(int skinId) const;
+  void changeSkinBySkinIndex(int skinId);
+  void refushSkinItemBySkinIndex(int skinId);
+  void dealButtonClick(engine::Ref* sender);
+  void dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType type);
+
+  const std::vector<int>& getShownSkins() const { return shownSkins_; }
+  SkinNode* getCard(int position) const;
+  int getChosenPosition() const { return chosenPosition_; }
+  bool getIsAllCardsMade() const { return allCardsMade_; }
+
+ private:
+  void createCard(int k);
+
+  engine::Node* panel_ = nullptr;
+  engine::ui::ScrollView* cardList_ = nullptr;
+  std::array<SkinNode*, 5> cards_{};  // children of the card list
+  int chosenPosition_ = 0;
+  bool allCardsMade_ = false;
+  std::vector<int> shownSkins_;
+  const engine::Node* pressed_ = nullptr;  // compared, never followed
+};
+
+}  // namespace game

@@ -1,0 +1,273 @@
+#!/usr/bin/python3
+"""Writes the layouts of the meta screens (skin shop and cards, skin details, pre-match choice,
+weapons page, chests, tasks, career record) for both languages, in the lobby's style.
+
+Uses the helpers of gen_layouts.py. Dialogs dim the lobby with a full-screen panel and put their
+body on one of the shared panel frames. Run: /usr/bin/python3 tools/gen_layouts_meta.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import data_skins  # noqa: E402
+import data_texts  # noqa: E402
+from gen_layouts import H, ROOT, W, button, file, frame, layout, node, text  # noqa: E402
+
+LANGS = {"en": 0, "zh": 1}
+DIM = dict(bgColor="#0A0C18", bgOpacity=190)
+GOLD = "#FFD54A"
+INK = "#4A5070"  # text on the light panels
+AMBER = "#C07A00"
+TITLE_X = 330  # titles keep clear of the currency bar at the top right
+
+
+def s(key, lang):
+    return data_texts.STRINGS[key][LANGS[lang]]
+
+
+def image(name, x, y, img, **props):
+    return node("ImageView", name, x, y, image=img, ignoreContentAdapt=True, **props)
+
+
+def digits(name, x, y, string="", scale=0.7, atlas="img/num_white.png", **props):
+    return node("TextAtlas", name, x, y, text=string, charMap=atlas, itemWidth=26,
+                itemHeight=36, startChar="0", scaleX=scale, scaleY=scale, **props)
+
+
+def dim_panel(name, children, swallow=True):
+    """The full-screen panel of a dialog; it takes the touches so nothing under it reacts."""
+    return node("Panel", name, 0, 0, anchorX=0, anchorY=0, width=W, height=H,
+                touchEnabled=swallow, swallow=True, children=children, **DIM)
+
+
+def title(x, y, string):
+    return image("img_title", x, y, frame("title_ribbon.png"),
+                 children=[text("text_title", 210, 46, string, size=32, outline=3)])
+
+
+def back_button(x=64, y=H - 50):
+    return button("btn_back", x, y, "btn_back.png")
+
+
+# ---- Skin shop -------------------------------------------------------------------------------
+
+def shop_layer(lang):
+    children = [
+        title(TITLE_X, H - 44, s("ui_skins", lang)),
+        back_button(),
+        node("ScrollView", "scrollView_skin", 68, 20, width=1000, height=540,
+             direction="vertical", innerWidth=1000, innerHeight=1620, scrollBar=False),
+        node("ScrollView", "scrollView_coin", 68, 20, width=1000, height=540,
+             direction="vertical", visible=False, scrollBar=False),
+    ]
+    return layout(node("Node", "root", children=[dim_panel("panel_shop", children, False)]))
+
+
+def skin_node(lang):
+    """One card, centred on its node: the card body 180 x 240, the state button at its foot."""
+    body = image("img_skin", 0, 10, frame("card_frame_0.png"), touchEnabled=True, swallow=False,
+                 children=[
+                     text("text_name", 90, 222, "", size=20, hAlign="center"),
+                     text("text_des", 90, 64, "", size=14, width=164, hAlign="center",
+                          color="#DDE3F5"),
+                 ])
+    state = button("btn_select", 0, -92, "shop_bg_own.png", children=[
+        image("img_select", 78, 27, file("shop_sign_own.png")),
+    ])
+    price = node("Button", "btn_coin", 0, -92, normal=frame("shop_bg_select.png"),
+                 touchEnabled=False, visible=False, children=[
+                     image("img_coin", 36, 27, frame("icon_coin.png"), scaleX=0.7, scaleY=0.7),
+                     digits("atlasLabel_coin", 96, 27, "0", 0.6),
+                 ])
+    piece = node("Button", "btn_piece", 0, -92, normal=frame("shop_bg_select.png"),
+                 touchEnabled=False, visible=False, children=[
+                     image("img_piece", 34, 27, file("card_p_23.png"), scaleX=0.42,
+                           scaleY=0.42),
+                     digits("atlasLabel_piece", 98, 27, "0", 0.6),
+                 ])
+    trial = button("btn_free", 0, -92, "btn_blue_m.png", visible=False, scaleX=0.86,
+                   scaleY=0.86, children=[
+                       image("img_video", 36, 32, frame("icon_video.png"), scaleX=0.7,
+                             scaleY=0.7),
+                       text("text_free", 112, 32, s("ui_try_free", lang), size=22, outline=2),
+                   ])
+    return layout(node("Node", "root", children=[body, state, price, piece, trial]))
+
+
+def skin_info_layer(lang):
+    picture = image("img_skininfo", W / 2, H / 2 - 10, frame("panel_medium.png"), children=[
+        text("text_name", 420, 340, "", size=30, hAlign="center"),
+        text("text_des", 420, 262, "", size=20, width=300, hAlign="center", color=INK),
+        image("img_coin", 370, 170, frame("icon_coin.png")),
+        image("img_piece", 370, 170, file("card_p_23.png"), scaleX=0.5, scaleY=0.5,
+              visible=False),
+        digits("atlasLabel_coin", 450, 170, "", 0.8),
+        digits("atlasLabel_piece", 450, 170, "", 0.8),
+        node("Button", "btn_buy", 420, 72, normal=frame("shop_btn_state_select.png"),
+             touchEnabled=True, children=[
+                 image("img_content", 110, 36, file("shop_btn_buy.png")),
+             ]),
+        button("btn_close", 572, 372, "btn_close.png"),
+    ])
+    return layout(node("Node", "root", children=[
+        dim_panel("panel_skininfo", [picture], False)]))
+
+
+# ---- Pre-match choice and weapons ------------------------------------------------------------
+
+def choose_layer(lang):
+    children = [
+        title(TITLE_X, H - 44, s("ui_solo", lang)),
+        back_button(),
+        node("ScrollView", "scrollView_choose", 68, 170, width=1000, height=400,
+             direction="horizontal", scrollBar=False),
+        node("Button", "btn_start", W / 2, 76, normal=frame("btn_orange_l.png"),
+             pressed=frame("btn_orange_l_p.png"), touchEnabled=True, children=[
+                 text("text_start", 120, 40, s("text_start", lang), size=32, outline=2),
+             ]),
+    ]
+    return layout(node("Node", "root", children=[dim_panel("panel_choose", children)]))
+
+
+def gun_layer(lang):
+    weapons = data_skins.weapon_records(lang)
+    rows = []
+    for i, w in enumerate(weapons):
+        x = 160 + i * 280
+        rows.append(image("img_row_" + str(i + 1), x, 300, frame("plate_dark.png"),
+                          scaleX=0.86, scaleY=2.6))
+        rows.append(image("img_weapon_" + str(i + 1), x, 400,
+                          frame("ui_weapon_%d.png" % w["weaponid"]), scaleX=1.4, scaleY=1.4))
+        rows.append(text("text_weapon_" + str(i + 1), x, 320, w["name"], size=26, outline=2,
+                         color=GOLD))
+        stats = [(s("ui_weapon_clip", lang), "%d" % w["clipnum"]),
+                 (s("ui_weapon_range", lang), "%d" % w["range"]),
+                 (s("ui_weapon_rate", lang), "%.2f s" % w["shootdelay"])]
+        for j, (label, value) in enumerate(stats):
+            rows.append(text("", x, 260 - j * 36, "%s  %s" % (label, value), size=20,
+                             color="#DDE3F5"))
+    body = image("img_gun", W / 2, H / 2 - 20, frame("panel_large.png"), children=rows)
+    children = [body, title(TITLE_X, H - 44, s("ui_weapons", lang)), back_button()]
+    return layout(node("Node", "root", children=[dim_panel("panel_gun", children)]))
+
+
+# ---- Chests ----------------------------------------------------------------------------------
+
+def box_layer(lang):
+    cols = []
+    for n in (1, 2, 3):
+        x = 160 + (n - 1) * 280
+        price = [] if n == 1 else [image("img_gem_" + str(n), 150, 32, frame("img_gem.png"),
+                                         scaleX=0.6, scaleY=0.6),
+                                   text("", 178, 32, "30" if n == 2 else "50", size=20,
+                                        outline=2, hAlign="left")]
+        icon = [image("img_video_" + str(n), 26, 32, frame("icon_video.png"), scaleX=0.6,
+                      scaleY=0.6)] if n == 1 else []
+        cols += [
+            text("text_name_" + str(n), x, 470, "", size=28, outline=2, color=GOLD),
+            node("Panel", "img_box_" + str(n), x - 100, 230, width=200, height=200),
+            text("text_des_" + str(n), x, 200, "", size=18, width=230, hAlign="center",
+                 color=INK),
+            node("Button", "btn_open_" + str(n), x, 110,
+                 normal=frame("btn_green_m.png" if n == 1 else "btn_orange_m.png"),
+                 pressed=frame("btn_green_m_p.png" if n == 1 else "btn_orange_m_p.png"),
+                 touchEnabled=True, children=icon + price + [
+                     text("text_open_" + str(n), 82 if n > 1 else 100, 32, "", size=20,
+                          outline=2)]),
+        ]
+    body = image("img_box", W / 2, H / 2 - 20, frame("panel_large.png"), children=cols)
+    children = [body, title(TITLE_X, H - 44, s("ui_chests", lang)), back_button()]
+    return layout(node("Node", "root", children=[dim_panel("panel_box", children)]))
+
+
+# ---- Tasks -----------------------------------------------------------------------------------
+
+def task_layer(lang):
+    rows = []
+    for n in (1, 2, 3):
+        y = 400 - (n - 1) * 96
+        rows += [
+            image("img_row_" + str(n), 440, y, frame("row_bg.png"), scaleX=1.14),
+            text("text_task_des_" + str(n), 80, y + 14, "", size=21, anchorX=0,
+                 hAlign="left"),
+            text("text_task_jindu_" + str(n), 80, y - 18, "", size=18, anchorX=0,
+                 hAlign="left", color=AMBER),
+            image("img_reward_" + str(n), 560, y, frame("img_gem.png"), scaleX=0.8,
+                  scaleY=0.8),
+            text("text_task_reward_" + str(n), 590, y, "", size=22, anchorX=0, hAlign="left",
+                 outline=2),
+            node("Button", "btn_task_" + str(n), 730, y, normal=frame("btn_green_s.png"),
+                 pressed=frame("btn_green_s_p.png"), touchEnabled=True, children=[
+                     text("text_task_" + str(n), 60, 24, "", size=18, outline=2)]),
+        ]
+    bar = [
+        image("img_bar_bg", 440, 96, frame("bar_bg.png"), scaleX=1.1),
+        node("LoadingBar", "loadingBar_task", 440, 96, image=frame("bar_fill.png"), percent=0,
+             direction="left", scaleX=1.1),
+    ]
+    for n in (1, 2, 3, 4):
+        x = 440 - 330 + n * 165
+        bar += [
+            image("img_light_" + str(n), x, 110, frame("light_rays.png"), visible=False,
+                  scaleX=0.7, scaleY=0.7),
+            button("btn_box_" + str(n), x, 110, "task_box_%d.png" % n),
+            text("text_points_" + str(n), x, 56, str(30 * n), size=18, outline=2),
+        ]
+    body = image("img_task", W / 2, H / 2 - 12, frame("panel_large.png"), children=rows + bar + [
+        image("img_title", TITLE_X - 128, 540, frame("title_ribbon.png"), children=[
+            text("text_tasktitle", 210, 46, "", size=32, outline=3)]),
+        button("btn_close", 850, 508, "btn_close.png"),
+    ])
+    return layout(node("Node", "root", children=[dim_panel("panel_task", [body])]))
+
+
+# ---- Career record ---------------------------------------------------------------------------
+
+def rank_layer(lang):
+    stats = []
+    for i in range(1, 9):
+        col, row = (i - 1) % 2, (i - 1) // 2
+        x, y = 250 + col * 380, 390 - row * 84
+        stats += [
+            image("img_stat_" + str(i), x, y, frame("plate_dark.png"), scaleX=1.16, scaleY=0.6),
+            text("text_des_" + str(i), x - 160, y, "", size=22, anchorX=0, hAlign="left",
+                 color="#DDE3F5"),
+            text("text_data_" + str(i), x + 160, y, "", size=28, anchorX=1, hAlign="right",
+                 outline=2, color=GOLD),
+            text("text_des_" + str(i + 20), x, y, "", visible=False),
+            text("text_data_" + str(i + 20), x, y, "", visible=False),
+        ]
+    body = image("img_rank", W / 2, H / 2 - 12, frame("panel_large.png"), children=stats + [
+        image("img_title", TITLE_X - 128, 540, frame("title_ribbon.png"), children=[
+            text("text_title_1", 210, 46, "", size=32, outline=3)]),
+        text("text_title_2", 440, 462, "", size=24, color=AMBER),
+    ])
+    panel = dim_panel("panel_rank", [body, back_button()])
+    return layout(node("Node", "root", children=[panel]))
+
+
+LAYOUTS = {
+    "ShopLayer.csb": shop_layer,
+    "SkinNode.csb": skin_node,
+    "SkinInfoLayer.csb": skin_info_layer,
+    "ChooseLayer.csb": choose_layer,
+    "GunLayer.csb": gun_layer,
+    "BoxLayer.csb": box_layer,
+    "TaskLayer.csb": task_layer,
+    "RankLayer.csb": rank_layer,
+}
+
+
+def main():
+    for lang in LANGS:
+        folder = os.path.join(ROOT, "data_" + lang)
+        os.makedirs(folder, exist_ok=True)
+        for name, make in LAYOUTS.items():
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                json.dump(make(lang), f, ensure_ascii=False, indent=1)
+                f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
