@@ -46,16 +46,17 @@ def title(x, y, string):
                  children=[text("text_title", 210, 46, string, size=32, outline=3)])
 
 
-def back_button(x=64, y=H - 50):
-    return button("btn_back", x, y, "btn_back.png")
+def back_button(x=64, y=H - 50, **props):
+    return button("btn_back", x, y, "btn_back.png", **props)
 
 
 # ---- Skin shop -------------------------------------------------------------------------------
 
 def shop_layer(lang):
+    # Above the touch layer (local z-order 1) the code puts into the panel.
     children = [
         title(TITLE_X, H - 44, s("ui_skins", lang)),
-        back_button(),
+        back_button(zOrder=3),
         node("ScrollView", "scrollView_skin", 68, 20, width=1000, height=540,
              direction="vertical", innerWidth=1000, innerHeight=1620, scrollBar=False),
         node("ScrollView", "scrollView_coin", 68, 20, width=1000, height=540,

@@ -76,6 +76,7 @@ TEST(HostOptionsTest, GoodCommandLines) {
       {{"--screenshot", "shots/Final.PNG"},
        [](const HostOptions& o) { EXPECT_EQ(o.screenshot, "shots/Final.PNG"); }},
       {{"--help"}, [](const HostOptions& o) { EXPECT_TRUE(o.help); }},
+      {{"--screen=ShopLayer"}, [](const HostOptions& o) { EXPECT_EQ(o.screen, "ShopLayer"); }},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -122,6 +123,7 @@ TEST(HostOptionsTest, BadCommandLinesSayWhatIsWrong) {
       {{"--screenshot", "out.jpg"}, ".png file name"},
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--res="}, "--res needs a value"},
+      {{"--screen"}, "--screen needs a value"},
       {{"--headless=yes"}, "takes no value"},
       {{"--frames", "1", "--frames", "2"}, "given twice"},
   };

@@ -65,6 +65,9 @@ void ShopLayer::initUI() {
       dynamic_cast<engine::ui::ScrollView*>(UIUtils::seekNodeByName(root, "scrollView_coin"));
   if (skinList_) {
     skinList_->setSwallowTouches(false);
+    // The list scrolls only once a touch is no longer a tap, so a card keeps a finger that
+    // wandered up to 20.
+    skinList_->setDragThreshold(kTapSlop);
     skinList_->setLocalZOrder(2);
   }
   if (secondList_) secondList_->setLocalZOrder(2);
