@@ -48,11 +48,12 @@ bool BoxSprite::initBoxSprite(engine::Vec2 position) {
   openTimer_->setMidpoint({0.5f, 0.5f});
   openTimer_->setPercentage(0);
   openTimer_->setRotation(180);
-  const engine::Size ringSize = ring->getContentSize();
-  openTimer_->setPosition({ringSize.width / 2, ringSize.height / 2});
-  ring->addChild(openTimer_);
   chest->setAnchorPoint({0.5f, 0.5f});
   addChild(chest);
+  // The ring runs over the chest: under it, the chest would hide all but its rim. It takes the
+  // backing disc's scale so that it lies on the disc's groove.
+  openTimer_->setScale(1.7f);
+  addChild(openTimer_, 1);
   isOpenIng_ = false;
   openTime_ = kOpenTime;
   setContentSize(chest->getContentSize());

@@ -7,14 +7,22 @@
 #include <cstdlib>
 
 #include "engine/base/director.h"
+#include "engine/resources/sprite_frame_cache.h"
+#include "engine/scene/progress_timer.h"
 #include "engine/scene/scene.h"
+#include "engine/tilemap/tmx_map.h"
+#include "game/actors/BoxSprite.h"
 #include "game/actors/CircleBullet.h"
+#include "game/actors/ItemSprite.h"
 #include "game/actors/LineBullet.h"
 #include "game/actors/MissileBullet.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
 #include "game/kit/Random.h"
 #include "game/kit/SpriteManager.h"
+#include "game/kit/UIUtils.h"
+#include "game/world/GameMap.h"
+#include "game/world/ZhangaiRect.h"
 #include "tests/support/count_allocations.h"
 #include "tests/support/game_env.h"
 
@@ -62,8 +70,8 @@ TEST_F(BulletTest, ABulletFliesItsRangeThenPlaysItsImpactAndGoes) {
   env.frames(3);  // past 0.5 s plus the 0.01 s appearance
   EXPECT_TRUE(b->getIsDestroied());
   EXPECT_NEAR(b->getPositionX(), 400, 10.5);  // within one frame of its full range
-  EXPECT_NE(b->getParent(), nullptr);  // the impact plays where it stands
-  env.frames(9 * 3 + 2);               // nine frames of 0.05 s
+  EXPECT_NE(b->getParent(), nullptr);         // the impact plays where it stands
+  env.frames(9 * 3 + 2);                      // nine frames of 0.05 s
   EXPECT_EQ(b->getParent(), nullptr);
 }
 
@@ -150,6 +158,112 @@ TEST_F(BulletTest, AFlightAllocatesNothing) {
   const long before = testing_support::allocationCount();
   env.frames(30);
   EXPECT_EQ(testing_support::allocationCount() - before, 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A fight as the player sees it, for looking at: /tmp/actors_fight.png. Several roles with their
+// bars, names and badges, bullets of the three kinds in flight and hitting, weapons and equipment
+// lying, a box being opened, damage numbers; then the impacts, later the box's ring, and a close
+// look (/tmp/actors_fight_impacts.png, _later.png, _close.png).
+TEST(FightScreenshot, SeveralRolesBulletsPickupsAndABox) {
+  testing_support::GameEnv env;
+  DataManager::getInstance()->loadData();
+  for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+  std::srand(7);
+  SpriteManager* sm = SpriteManager::getInstance();
+  sm->clearAllData();
+  engine::Scene* scene = engine::create<engine::Scene>();
+  engine::Director::getInstance()->runWithScene(scene);
+  GameMap* map = GameMap::createGameMap(2);
+  ASSERT_NE(map, nullptr);
+  scene->addChild(map);
+  map->setMapPos({568, 320});
+  RoleSprite* player = sm->initPlayerRole();
+  ASSERT_NE(player, nullptr);
+  const engine::Vec2 c = player->getPosition();
+  const engine::Size size = map->getMapSize();
+  map->getMapTmx()->setAnchorPoint({c.x / size.width, c.y / size.height});
+  player->setPositionAndZOrder(c);
+  player->pickupWeaponByWeaponInfo(DataManager::getInstance()->getWeaponInformationByWeaponId(1003),
+                                   c);
+  player->upgrade(1, 2);
+
+  const engine::Vec2 spots[] = {{-330, 150}, {300, 170}, {-250, -200}, {360, -160}, {40, 210}};
+  const int weapons[] = {1002, 1003, 1005, 1003, 1002};
+  std::vector<RoleSprite*> bots;
+  for (int i = 0; i < 5; ++i) {
+    RoleSprite* bot = sm->addRole();
+    ASSERT_NE(bot, nullptr);
+    bot->setPositionAndZOrder(c + spots[i]);
+    bot->pickupWeaponByWeaponInfo(
+        DataManager::getInstance()->getWeaponInformationByWeaponId(weapons[i]), bot->getPosition());
+    bot->setMoveDirection(engine::Vec2(c - bot->getPosition()).angle() + 3.2f);
+    bot->upgrade(1 + i % 4, 1 + i);
+    bots.push_back(bot);
+  }
+  bots[0]->getHurt(260);
+  bots[3]->getHurt(420);
+
+  engine::Layer* layer = map->getDynamicLayer();
+  auto shoot = [&](RoleSprite* from, RoleSprite* to, int type) {
+    const engine::Vec2 d = to->getPosition() - from->getPosition();
+    const engine::Vec2 start = from->getPosition() + engine::Vec2(0, 40) + d.normalized() * 60;
+    BaseBullet* b = nullptr;
+    if (type == 2002) {
+      for (float fan : {-0.17453292f, 0.0f, 0.17453292f})
+        layer->addChild(CircleBullet::createBullet(from->getRoleId(), type, from, 900, 480,
+                                                   UIUtils::rotateDirection(d.angle(), fan),
+                                                   start));
+      return;
+    }
+    if (type == 2003)
+      b = LineBullet::createBullet(from->getRoleId(), type, from, 1200, d.length(), d.angle(),
+                                   start);
+    else
+      b = MissileBullet::createBullet(from->getRoleId(), type, from, 450, 700, d.angle(), start);
+    layer->addChild(b);
+  };
+  for (RoleSprite* bot : bots) bot->setIsCanMove(false);
+  player->setIsCanMove(false);
+  shoot(player, bots[1], 2003);
+  shoot(bots[0], player, 2002);
+  shoot(bots[2], bots[3], 2005);
+  shoot(bots[4], bots[1], 2003);
+
+  for (int i = 0; i < 4; ++i) {
+    ItemSprite* gun = ItemSprite::createItemSprite(1002 + (i == 1) + 3 * (i == 2),
+                                                   c + engine::Vec2(-420 + 130 * i, -60), 0);
+    layer->addChild(gun);
+  }
+  for (int type = 1; type <= 4; ++type) {
+    ItemSprite* equip =
+        ItemSprite::createItemSprite(type, c + engine::Vec2(120 + 60 * type, 40), type);
+    equip->setItemValid(type != 3);
+    layer->addChild(equip);
+  }
+  BoxSprite* box = BoxSprite::createBoxSprite(c + engine::Vec2(-120, 60));
+  layer->addChild(box);
+  box->openBox(bots[4]);
+  env.frames(12);
+  EXPECT_TRUE(env.saveScreenshot("/tmp/actors_fight.png"));
+  env.frames(10);
+  EXPECT_TRUE(env.saveScreenshot("/tmp/actors_fight_impacts.png"));
+  env.frames(120);
+  EXPECT_GT(box->getOpenTimer()->getPercentage(), 40);
+  EXPECT_TRUE(env.saveScreenshot("/tmp/actors_fight_later.png"));
+  // A close look at the box's ring and the player.
+  const engine::Vec2 focus = c + engine::Vec2(-60, 60);
+  map->setMapScale(3);
+  map->getMapTmx()->setAnchorPoint({focus.x / size.width, focus.y / size.height});
+  env.frames(1);
+  EXPECT_TRUE(env.saveScreenshot("/tmp/actors_fight_close.png"));
+  sm->clearAllData();
 }
 
 }  // namespace
