@@ -2,6 +2,7 @@
 // seconds to open, one opener at a time, interrupted by leaving and by death).
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/base/director.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/progress_timer.h"
@@ -146,9 +147,17 @@ TEST_F(ItemBoxTest, TheOpenerDyingStopsTheBoxWhichStays) {
   BoxSprite* b = box();
   RoleSprite* player = role(0, false);
   startOpening(b, player);
+  const int sound = b->getOpenSoundId();
+  EXPECT_NE(sound, -1);  // the player hears the opening
   env.frames(180);
+  engine::AudioEngine::getInstance().clearRecordedCalls();
   player->doDead();
   EXPECT_FALSE(b->getIsOpenIng());
+  bool stopped = false;
+  for (const engine::AudioCall& c : engine::AudioEngine::getInstance().recordedCalls())
+    stopped = stopped || (c.op == "stop" && c.id == sound);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(b->getOpenSoundId(), -1);
   EXPECT_FLOAT_EQ(b->getOpenTimer()->getPercentage(), 0);
   env.frames(180);
   EXPECT_EQ(b->getParent(), scene);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/base/director.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/label.h"
@@ -360,6 +361,21 @@ TEST_F(RoleTest, ADeadBotLeavesASecondAfterItsDeathAnimation) {
   for (int i = 0; i < 600 && bot->getParent(); ++i) env.frames(1);
   EXPECT_EQ(bot->getParent(), nullptr);
   EXPECT_EQ(bot->getFXNode(), nullptr);
+}
+
+TEST_F(RoleTest, KillStreaksSoundFromTheSecondKillUpToFive) {
+  RoleSprite* player = role(0, 1, false);
+  RoleSprite* bot = role(1, 1, true);
+  auto& audio = engine::AudioEngine::getInstance();
+  audio.clearRecordedCalls();
+  for (int i = 0; i < 7; ++i) player->setKillNum(1);
+  bot->setKillNum(3);  // bots streak in silence
+  std::vector<std::string> played;
+  for (const engine::AudioCall& c : audio.recordedCalls())
+    if (c.op == "play") played.push_back(c.file);
+  EXPECT_EQ(played, (std::vector<std::string>{"kill2.mp3", "kill3.mp3", "kill4.mp3", "kill5.mp3",
+                                              "kill5.mp3", "kill5.mp3"}));
+  EXPECT_EQ(player->getKillNum(), 7);
 }
 
 TEST_F(RoleTest, TheTeleportCoolDownFollowsTheSkin) {
