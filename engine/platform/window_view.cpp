@@ -28,6 +28,9 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
     return nullptr;
   };
   if (desc.width <= 0 || desc.height <= 0) return fail("the window size is not positive");
+  // Our rasteriser paints into the window's own framebuffer; without this hint SDL may emulate
+  // that framebuffer with an OpenGL renderer, loading a GL driver (tens of MB) for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("no display (SDL video: ") + SDL_GetError() + ")");
   // Without controller support the keyboard and mouse still work.

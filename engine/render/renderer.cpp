@@ -180,6 +180,7 @@ void* Renderer::textureHandle(Texture* texture) {
   if (texture->backendVersion != texture->version) {
     SDL_UpdateTexture(handle, nullptr, texture->getPixels().data(), texture->getPixelsWide() * 4);
     texture->backendVersion = texture->version;
+    texture->releasePixelsIfReloadable();  // the backend holds the copy now
   }
   return handle;
 }

@@ -32,14 +32,29 @@ Texture::~Texture() {
   forgetTextureEverywhere(this);
 }
 
+const std::vector<uint8_t>& Texture::getPixels() const {
+  if (pixels_.empty() && width_ > 0) {
+    const std::size_t size = std::size_t(width_) * height_ * 4;
+    // A file that changed or went away since: transparent, never a short buffer.
+    if (!reloader_ || !reloader_(pixels_) || pixels_.size() != size) pixels_.assign(size, 0);
+  }
+  return pixels_;
+}
+
+void Texture::releasePixelsIfReloadable() {
+  if (reloader_) std::vector<uint8_t>().swap(pixels_);
+}
+
 void Texture::updatePixels(const uint8_t* rgba) {
+  reloader_ = nullptr;  // the pixels are no longer the file's
+  getPixels();
   std::memcpy(pixels_.data(), rgba, pixels_.size());
   ++version;
 }
 
 Color4B Texture::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const uint8_t* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
+  const uint8_t* p = &getPixels()[(std::size_t(y) * width_ + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 

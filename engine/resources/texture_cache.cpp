@@ -24,7 +24,15 @@ Texture* loadTextureFromFile(const std::string& fullPath) {
   }
   if (image.width <= 0 || image.height <= 0) return nullptr;
   Texture* texture = create<Texture>(image.width, image.height, std::move(image.pixels));
-  if (texture) texture->setPath(fullPath);
+  if (texture) {
+    texture->setPath(fullPath);
+    texture->setReloader([fullPath](std::vector<uint8_t>& rgba) {
+      DecodedImage again;
+      if (!decodeImageFile(fullPath, again)) return false;
+      rgba = std::move(again.pixels);
+      return true;
+    });
+  }
   return texture;
 }
 

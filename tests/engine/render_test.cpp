@@ -18,6 +18,7 @@
 #include "engine/input/touch.h"
 #include "engine/platform/headless_view.h"
 #include "engine/render/texture.h"
+#include "engine/resources/texture_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/render_target.h"
@@ -150,6 +151,28 @@ TEST_P(RenderTest, NothingDrawsIntoTheLetterboxBars) {
   Director::destroyInstance();
   view_.reset();
   SDL_FreeSurface(wider);
+}
+
+// A picture from a file is kept once: a GPU-style backend holds the copy, ours is read back on
+// demand. A generated picture has no file to come back from and keeps its pixels.
+TEST_P(RenderTest, FilePicturesAreKeptOnceByABackendThatCopiesThem) {
+  Scene* scene = start({64, 64});
+  Texture* file =
+      TextureCache::getInstance().addImage(testing_support::testData("resources/page.png"));
+  ASSERT_NE(file, nullptr);
+  const std::vector<uint8_t> original = file->getPixels();
+  Texture* made = solidTexture(8, 8, {0, 0, 255, 255});
+  for (Texture* t : {file, made}) {
+    auto* sprite = create<Sprite>(t);
+    sprite->setPosition(32, 32);
+    scene->addChild(sprite);
+  }
+  paint();
+  EXPECT_EQ(file->hasPixelsInMemory(), GetParam() == Backend::Software);
+  EXPECT_TRUE(made->hasPixelsInMemory());
+  EXPECT_EQ(file->getPixels(), original);  // read back from the file
+  EXPECT_EQ(file->pixelAt(1, 1), (Color4B{255, 255, 0, 255}));
+  TextureCache::getInstance().removeAll();
 }
 
 TEST_P(RenderTest, RotationTurnsClockwise) {
