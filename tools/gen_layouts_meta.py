@@ -57,9 +57,9 @@ def shop_layer(lang):
     children = [
         title(TITLE_X, H - 44, s("ui_skins", lang)),
         back_button(zOrder=3),
-        node("ScrollView", "scrollView_skin", 68, 20, width=1000, height=540,
+        node("ScrollView", "scrollView_skin", W / 2, 20, anchorX=0.5, width=1000, height=540,
              direction="vertical", innerWidth=1000, innerHeight=1620, scrollBar=False),
-        node("ScrollView", "scrollView_coin", 68, 20, width=1000, height=540,
+        node("ScrollView", "scrollView_coin", W / 2, 20, anchorX=0.5, width=1000, height=540,
              direction="vertical", visible=False, scrollBar=False),
     ]
     return layout(node("Node", "root", children=[dim_panel("panel_shop", children, False)]))
@@ -70,8 +70,8 @@ def skin_node(lang):
     body = image("img_skin", 0, 10, frame("card_frame_0.png"), touchEnabled=True, swallow=False,
                  children=[
                      text("text_name", 90, 222, "", size=20, hAlign="center"),
-                     text("text_des", 90, 64, "", size=14, width=164, hAlign="center",
-                          color="#DDE3F5"),
+                     text("text_des", 90, 80, "", size=13, width=164, height=34, hAlign="center",
+                          vAlign="center", color="#DDE3F5"),
                  ])
     state = button("btn_select", 0, -92, "shop_bg_own.png", children=[
         image("img_select", 78, 27, file("shop_sign_own.png")),
@@ -121,7 +121,7 @@ def choose_layer(lang):
     children = [
         title(TITLE_X, H - 44, s("ui_solo", lang)),
         back_button(),
-        node("ScrollView", "scrollView_choose", 68, 170, width=1000, height=400,
+        node("ScrollView", "scrollView_choose", W / 2, 170, anchorX=0.5, width=1000, height=400,
              direction="horizontal", scrollBar=False),
         node("Button", "btn_start", W / 2, 76, normal=frame("btn_orange_l.png"),
              pressed=frame("btn_orange_l_p.png"), touchEnabled=True, children=[

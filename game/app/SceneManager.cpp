@@ -119,7 +119,13 @@ void SceneManager::showTips(const std::string& text, bool isKey) {
       scene->addChild(tipsNode_);
     }
   }
-  if (tipsNode_) tipsNode_->showInfo(text, isKey);
+  if (!tipsNode_) return;
+  tipsNode_->showInfo(text, isKey);
+  // The notice rises from the middle of the screen, where the lobby shows its character's head:
+  // over the lobby it rises from above the head instead.
+  if (scene && scene->getChildByName("MainLayer"))
+    tipsNode_->setPositionY(tipsNode_->getPositionY() +
+                            engine::Director::getInstance()->getVisibleSize().height * 140 / 640);
 }
 
 void SceneManager::scheduleRewardNotice(int noticeKind) {

@@ -11,6 +11,7 @@
 #include "engine/ui/image_view.h"
 #include "engine/ui/loading_bar.h"
 #include "engine/ui/text.h"
+#include "game/actors/InfoTips.h"
 #include "game/app/HostCallbacks.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
@@ -253,6 +254,16 @@ TEST_F(MetaScreensTest, EveryLobbyButtonOpensItsScreen) {
   engine::Node* task = UIUtils::seekNodeByName(MainScene::g_mainScene, "btn_task");
   env.frames(5);
   EXPECT_GT(task->getPositionX(), 40);
+}
+
+TEST_F(MetaScreensTest, LobbyNoticesRiseAboveTheCharactersHead) {
+  ASSERT_TRUE(env.tap("btn_start_cp"));  // the team mode is not in this game: a notice says so
+  InfoTips* tips = hub()->getTipsNode();
+  ASSERT_NE(tips, nullptr);
+  EXPECT_TRUE(tips->isVisible());
+  // The character stands at 170 / 640 of the height, scaled 2.5: its head ends below 0.65.
+  const float h = engine::Director::getInstance()->getVisibleSize().height;
+  EXPECT_GT(tips->getPositionY(), h * 0.7f);
 }
 
 TEST_F(MetaScreensTest, EveryScreenByNameDrawsOverTheLobby) {
