@@ -1,24 +1,184 @@
 // Bot steering: perception, target handling, headings, box seeking and the nearest weapon.
+//
+// Bots have no planner: they wander, and a few timers and status values bend the wandering
+// towards the safe circle, the player, a target, a box or a weapon.
+#include "engine/math/geometry.h"
+#include "game/actors/BoxSprite.h"
+#include "game/actors/ItemSprite.h"
+#include "game/actors/RoleSprite.h"
+#include "game/kit/Random.h"
 #include "game/kit/SpriteManager.h"
+#include "game/kit/UIUtils.h"
+#include "game/world/Heading.h"
 
 namespace game {
+namespace {
 
-void SpriteManager::checkAITargetCandidate(RoleSprite*, RoleSprite*, AITargetSearch&) {}
+using engine::Vec2;
 
-void SpriteManager::dealAITarget(RoleSprite*, const AITargetSearch&) {}
+// AI statuses.
+constexpr int kGoingToBox = 1;
+constexpr int kOpeningBox = 2;
+constexpr int kRoaming = 3;
+constexpr int kAttacking = 4;
+constexpr int kFleeing = 5;
 
-void SpriteManager::changeAiDirection(RoleSprite*, engine::Vec2) {}
+constexpr float kLowHealth = 200;
+constexpr float kJitterRadians = 22.5f * engine::kPi / 180;
+constexpr float kCloseChase = 500;
+constexpr float kBoxSeekMinDistance = 80;
+constexpr int kMaxLevelSeekingBoxes = 19;
+constexpr float kNoWeaponFarther = 10000;
 
-void SpriteManager::changeDirectionToPoint(RoleSprite*, engine::Vec2, bool) {}
+bool busyWithBox(int status) {
+  return status == kGoingToBox || status == kOpeningBox;
+}
 
-void SpriteManager::changeCenterDirection(RoleSprite*) {}
+// A fresh draw in [lo, hi): the wait before a bot turns again.
+float delayIn(float lo, float hi) {
+  return float(randomUnit() * (hi - lo) + lo);
+}
 
-bool SpriteManager::checkCollisionBox(RoleSprite*) {
+float jitter() {
+  return float((2 * randomUnit() - 1) * kJitterRadians);
+}
+
+}  // namespace
+
+void SpriteManager::checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate,
+                                           AITargetSearch& search) {
+  if (bot->getTargetChooseDelay() > 0) return;
+  if (!candidate->getIsAlive() || candidate->getIsHide()) return;
+  if (candidate->getIsInGrass() && !(candidate == playerRole_.get() && bot->getIsWithPlayer())) {
+    return;
+  }
+  if (candidate == bot) return;
+  const float d = bot->getPosition().distance(candidate->getPosition());
+  if (d < search.targetDistance &&
+      !checkCollisionTwoPoint(candidate->getPosition(), bot->getPosition())) {
+    search.targetDistance = d;
+    search.target = candidate;
+  }
+}
+
+void SpriteManager::dealAITarget(RoleSprite* bot, const AITargetSearch& search) {
+  RoleSprite* target = search.target;
+  if (!target) {
+    if (bot->getTargetChooseDelay() <= 0) bot->setTargetRole(nullptr);
+    return;
+  }
+  bot->setTargetChooseDelay(1);
+  if (bot->getTargetRole() != target) {
+    bot->setTargetRole(target);
+    bot->setRandomChangerDir(0);
+  }
+  const float d = bot->getPosition().distance(target->getPosition());
+  bool flee;
+  if (bot->getWeaponId() == 0) {
+    flee = true;
+  } else if (bot->getCurrHp() > kLowHealth) {
+    flee = false;
+  } else {
+    flee = target->getCurrHp() > bot->getCurrHp();
+  }
+  const int status = bot->getRoleAIStatus();
+  if (busyWithBox(status)) return;
+  if (flee) {
+    if (d < search.threatDistance) bot->setRoleAIStatus(kFleeing);
+  } else if (!target->getIsAI()) {
+    bot->setRoleAIStatus(kAttacking);
+  }
+}
+
+void SpriteManager::changeAiDirection(RoleSprite* bot, Vec2 deflection) {
+  if (!bot->getIsAlive()) return;
+  const Vec2 at = bot->getPosition();
+  if (deflection.length() > 0) {
+    bot->setMoveDirection(headingOf(deflection * -1));
+    bot->setRandomChangerDir(delayIn(-1, 5));
+    if (bot->getRoleAIStatus() == kGoingToBox) {
+      bot->setRoleAIStatus(kRoaming);
+      bot->setTargetBox(nullptr);
+      bot->setIsCanFindBox(true);
+    }
+    return;
+  }
+  const int status = bot->getRoleAIStatus();
+  if (busyWithBox(status)) return;
+  if (bot->getMoveToSafeDelay() <= 0) {
+    bot->setMoveToSafeDelay(delayIn(3, 8));
+    bot->setMoveDirection(headingOf(safeCenterPoint_ - at));
+    bot->setRandomChangerDir(delayIn(-1, 5));
+    return;
+  }
+  if (bot->getFloowerPlayerDelay() <= 0 && playerRole_) {
+    bot->setFloowerPlayerDelay(delayIn(5, 10));
+    changeDirectionToPoint(bot, playerRole_->getPosition(), true);
+    bot->setRandomChangerDir(delayIn(-2, 8));
+    return;
+  }
+  if (bot->getRandomChangerDir() > 0) return;
+  RoleSprite* target = bot->getTargetRole();
+  if (status == kAttacking && target) {
+    Vec2 p = target->getPosition();
+    if (p.distance(at) <= kCloseChase) p = UIUtils::getRotateByPoint(p, at, jitter());
+    changeDirectionToPoint(bot, p, true);
+    bot->setRandomChangerDir(delayIn(0, 4));
+    return;
+  }
+  if (status == kFleeing && target) {
+    changeDirectionToPoint(bot, UIUtils::getRotateByPoint(target->getPosition(), at, jitter()),
+                           false);
+    return;
+  }
+  changeCenterDirection(bot);
+}
+
+void SpriteManager::changeDirectionToPoint(RoleSprite* bot, Vec2 target, bool toward) {
+  const Vec2 at = bot->getPosition();
+  bot->setMoveDirection(headingOf(toward ? target - at : at - target));
+  bot->setRandomChangerDir(delayIn(-1, 5));
+}
+
+void SpriteManager::changeCenterDirection(RoleSprite* bot) {
+  const Vec2 at = bot->getPosition();
+  if (at.distance(safeCenterPoint_) <= safeCenterRadius_) {
+    bot->setMoveDirection(float(randomUnit() * 2 * engine::kPi));
+  } else {
+    const float spread = float((2 * randomUnit() - 1) * engine::kPi / 10);
+    bot->setMoveDirection(UIUtils::rotateDirection(headingOf(safeCenterPoint_ - at), spread));
+  }
+  bot->setRandomChangerDir(delayIn(0, 6));
+}
+
+bool SpriteManager::checkCollisionBox(RoleSprite* bot) {
+  if (bot->getLevel() > kMaxLevelSeekingBoxes) return false;
+  const Vec2 at = bot->getPosition();
+  for (BoxSprite* box : boxes_) {
+    if (at.distance(box->getPosition()) <= kBoxSeekMinDistance) continue;
+    if (bot->getNewOpenBox() || !bot->getIsCanFindBox() || box->getIsOpenIng()) continue;
+    if (checkCollisionTwoPoint(at, box->getPosition())) continue;
+    bot->setRoleAIStatus(kGoingToBox);
+    bot->setTargetBox(box);
+    bot->setMoveDirection(headingOf(box->getPosition() - at));
+    bot->setIsCanFindBox(false);
+    return true;
+  }
   return false;
 }
 
-engine::Vec2 SpriteManager::findWeaponPos(RoleSprite*) {
-  return {};
+Vec2 SpriteManager::findWeaponPos(RoleSprite* role) {
+  const Vec2 at = role->getPosition();
+  float best = kNoWeaponFarther;
+  Vec2 result;
+  for (ItemSprite* item : weaponItems_) {
+    const float d = at.distance(item->getPosition());
+    if (d < best) {
+      best = d;
+      result = item->getPosition();
+    }
+  }
+  return result;
 }
 
 }  // namespace game

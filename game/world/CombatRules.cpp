@@ -1,32 +1,233 @@
 // Combat resolution: bullets, hits, deaths, drops and auto-aim.
+//
+#include <algorithm>
+#include <vector>
+
+#include "engine/math/geometry.h"
+#include "game/actors/BaseBullet.h"
+#include "game/actors/CircleBullet.h"
+#include "game/actors/ItemSprite.h"
+#include "game/actors/LineBullet.h"
+#include "game/actors/MissileBullet.h"
+#include "game/actors/RoleSprite.h"
+#include "game/actors/WeaponSprite.h"
+#include "game/kit/Random.h"
+#include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
+#include "game/world/BaseFXNode.h"
+#include "game/world/FXTree.h"
+#include "game/world/GameMap.h"
+#include "game/world/Heading.h"
+#include "game/world/ZhangaiRect.h"
 
 namespace game {
+namespace {
 
-BaseBullet* SpriteManager::createBaseBullet(int, RoleSprite*, float, float, float, engine::Vec2) {
-  return nullptr;
+using engine::Vec2;
+
+constexpr float kNoDirection = -99;
+constexpr float kKillerHeal = 300;
+constexpr float kAutoAimExtraReach = 100;
+constexpr float kAimLeadFrames = 10;
+constexpr float kDropScatter = 100;
+constexpr float kDropClampInset = 30;
+constexpr int kTipKill = 9;
+constexpr int kShotgunBullet = 2002;
+
+// The candidates of one bullet test; reused so that a frame of bullets allocates nothing.
+std::vector<fxcollision::FXNode*>& bulletCandidates() {
+  static std::vector<fxcollision::FXNode*> candidates;
+  return candidates;
 }
 
-bool SpriteManager::checkBulletCollision(BaseBullet*) {
+// The world lets go of a dead role: bots chasing or fleeing it choose again at once, and the
+// match learns of the death (a bot lowers the survivor count, the player ends the match).
+void announceDeparture(const engine::RefVector<RoleSprite>& roles, RoleSprite* victim) {
+  for (RoleSprite* role : roles) {
+    if (role->getTargetRole() == victim) role->setTargetRole(nullptr);
+  }
+  const int rolesLeft = int(roles.size());
+  if (victim->getIsAI()) {
+    SceneManager::getInstance()->updateSurvivalNum(rolesLeft);
+  } else {
+    SceneManager::getInstance()->gameOver(false);
+  }
+}
+
+}  // namespace
+
+BaseBullet* SpriteManager::createBaseBullet(int kind, RoleSprite* shooter, float speed, float range,
+                                            float radian, Vec2 origin) {
+  assert(shooter);
+  if (!shooter) return nullptr;
+  const int id = shooter->getRoleId();
+  BaseBullet* bullet = nullptr;
+  switch (kind) {
+    case 2002:
+      bullet = CircleBullet::createBullet(id, kind, shooter, speed, range, radian, origin);
+      break;
+    case 2003:
+      bullet = LineBullet::createBullet(id, kind, shooter, speed, range, radian, origin);
+      break;
+    case 2005:
+      bullet = MissileBullet::createBullet(id, kind, shooter, speed, range, radian, origin);
+      break;
+    default:
+      return nullptr;
+  }
+  if (bullet && roleMap_) roleMap_->getDynamicLayer()->addChild(bullet);
+  return bullet;
+}
+
+bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
+  if (!bullet || !obstacleTree_ || !roleTree_) return false;
+  auto& candidates = bulletCandidates();
+  candidates.clear();
+  const engine::Rect box = bullet->getBoundingBox();
+  obstacleTree_->checkByRect(candidates, box);
+  roleTree_->checkByRect(candidates, box);
+  if (candidates.empty()) return false;
+
+  const Vec2 q = bullet->getPosition();
+  if (playerRole_) {
+    const bool far = q.distance(playerRole_->getPosition()) >= farDistance_;
+    if (far && bullet->isVisible()) {
+      bullet->setVisible(false);
+    } else if (!far && !bullet->isVisible()) {
+      bullet->setVisible(true);
+    }
+  }
+
+  const engine::Rect hitBox = bullet->getCollisionRect();
+  RoleSprite* shooter = bullet->getRole();
+  for (fxcollision::FXNode* entry : candidates) {
+    const int type = entry->getFXNodeType();
+    if (type == BaseFXNode::kTypeObstacle) {
+      auto* obstacle = static_cast<ZhangaiRect*>(entry->getOwnerNode());
+      if (obstacle->getRect().containsPoint(q)) return true;
+    } else if (type == BaseFXNode::kTypeRole) {
+      auto* victim = static_cast<RoleSprite*>(entry->getOwnerNode());
+      if (victim == shooter || !victim->getIsAlive()) continue;
+      if (!victim->getCollisionRect().intersectsRect(hitBox)) continue;
+      if (isPrepare_) return true;
+      if (victim->getHurt(int(bullet->getAtk()))) {
+        roleDeadByRole(victim, shooter, bullet->getBulletType());
+      } else if (bullet->getBulletId() == 0 && playerRole_ && playerRole_->getIsInGrass()) {
+        victim->setIsWithPlayer(true);
+      }
+      return true;
+    }
+  }
   return false;
 }
 
-void SpriteManager::roleGetHurt(RoleSprite*, float) {}
+void SpriteManager::roleGetHurt(RoleSprite* role, float damage) {
+  if (!role || !role->getIsAlive()) return;
+  if (role->getHurt(int(damage))) roleDeadByHazard(role, 7);
+}
 
-void SpriteManager::dropItem(RoleSprite*) {}
+void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int bulletKind) {
+  assert(victim);
+  if (!victim) return;
+  engine::RefPtr<RoleSprite> keepVictim(victim);
+  dropItem(victim);
+  // A killer who died while the bullet flew gets the kill but no health: a dead role's health
+  // stays at 0.
+  auto reward = [&] {
+    if (!killer) return;
+    if (killer->getIsAlive()) killer->setCurrHpDelay(kKillerHeal);
+    SceneManager::getInstance()->showTips(kTipKill, killer->getRoleName(), victim->getRoleName(),
+                                          0);
+  };
+  if (bulletKind == kShotgunBullet) {
+    reward();
+    victim->doDead();
+  } else {
+    victim->doDead();
+    reward();
+  }
+  if (killer) {
+    killer->setKillNum(1);
+    for (RoleRank& rank : roleRanks_) {
+      if (rank.nameIndex == killer->getNameIndex()) {
+        rank.killNum = killer->getKillNum();
+        break;
+      }
+    }
+  }
+  std::sort(roleRanks_.begin(), roleRanks_.end(), comp);
+  SceneManager::getInstance()->updateRank();
+  roles_.eraseObject(victim);
+  announceDeparture(roles_, victim);
+}
+
+void SpriteManager::roleDeadByHazard(RoleSprite* victim, int tipKind) {
+  assert(victim);
+  if (!victim) return;
+  engine::RefPtr<RoleSprite> keepVictim(victim);
+  dropItem(victim);
+  SceneManager::getInstance()->showTips(tipKind, victim->getRoleName(), "", 0);
+  victim->doDead();
+  roles_.eraseObject(victim);
+  announceDeparture(roles_, victim);
+}
+
+void SpriteManager::dropItem(RoleSprite* victim) {
+  if (!victim) return;
+  const int* dead = victim->getAttLv();
+  const int* mine = playerRole_ ? playerRole_->getAttLv() : nullptr;
+  const Vec2 at = victim->getPosition();
+  for (int kind = 1; kind <= 4; ++kind) {
+    const int level = dead[kind - 1];
+    if (level <= 0) continue;
+    const float dx = float((2 * randomUnit() - 1) * kDropScatter);
+    const float dy = float((2 * randomUnit() - 1) * kDropScatter);
+    Vec2 p = at + Vec2(dx, dy);
+    if (p.x < spawnMinX_) p.x = spawnMinX_ + kDropClampInset;
+    if (p.y < spawnMinY_) p.y = spawnMinY_ + kDropClampInset;
+    if (p.x > spawnMaxX_) p.x = spawnMaxX_ - kDropClampInset;
+    if (p.y > spawnMaxY_) p.y = spawnMaxY_ - kDropClampInset;
+    p = getBearestPoint(p);
+    ItemSprite* item = createItemSprite(kind, p, level);
+    if (!item) continue;
+    if (roleMap_) roleMap_->getDynamicLayer()->addChild(item);
+    item->setItemValid(!mine || mine[kind - 1] < level);
+  }
+}
 
 float SpriteManager::getAutoAimRadian() {
-  return -99;
+  RoleSprite* player = playerRole_.get();
+  if (!player || !player->getWeaponsprite()) return kNoDirection;
+  float reach = player->getWeaponsprite()->getWeaponInfo().range + kAutoAimExtraReach;
+  const Vec2 from = player->getPosition();
+  bool found = false;
+  Vec2 aim;
+  for (RoleSprite* role : roles_) {
+    if (!role->getIsAI() || !role->getIsAlive() || role->getIsHide() || role->getIsInGrass()) {
+      continue;
+    }
+    const float d = from.distance(role->getPosition());
+    if (d < reach) {
+      reach = d;
+      aim = role->getPosition() + role->getMoveDelayPos() * kAimLeadFrames;
+      found = true;
+    }
+  }
+  if (!found) return kNoDirection;
+  return headingOf(aim - from);
 }
 
 int SpriteManager::getRandomWeaponType() {
-  return 1002;
+  static constexpr int kKinds[3] = {1002, 1003, 1005};
+  return kKinds[randomIndex(3)];
 }
 
-void SpriteManager::removeWeapon(ItemSprite*) {}
-
-void SpriteManager::roleDeadByRole(RoleSprite*, RoleSprite*, int) {}
-
-void SpriteManager::roleDeadByHazard(RoleSprite*, int) {}
+void SpriteManager::removeWeapon(ItemSprite* item) {
+  if (!item) return;
+  engine::RefPtr<ItemSprite> keep(item);
+  item->destroyFXNode();
+  item->removeFromParent();
+  weaponItems_.eraseObject(item);
+}
 
 }  // namespace game
