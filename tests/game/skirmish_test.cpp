@@ -1,6 +1,6 @@
-// A skirmish end to end: six armed bots in the small arena, a fixed seed, a minute of frames.
-// Bullets hit, roles die, the survivors are counted, the leaderboard adds up, and the same seed
-// plays the same fight again.
+// A skirmish end to end: six armed bots and an idle player in the small arena, a fixed seed, a
+// minute of frames. Bullets hit, roles die, the survivors are counted, the leaderboard adds up, and
+// the same seed plays the same fight again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,6 +32,9 @@ Outcome skirmish(unsigned seed) {
   // Retained: a dead bot leaves the scene a second after its death animation.
   std::vector<engine::RefPtr<RoleSprite>> bots;
   const Vec2 centre(1350, 1350);
+  // The player comes first, as in a match (bots' names are drawn after it); it stands and
+  // never fires, a target like any other.
+  bots.push_back(w.addPlayer(w.world->getBearestPoint(centre + Vec2(0, 250)), 1003));
   for (int i = 0; i < 6; ++i) {
     const Vec2 p =
         w.world->getBearestPoint(centre + Vec2(float(i % 3) * 150 - 150, float(i / 3) * 150 - 75));
@@ -58,7 +61,7 @@ TEST(SkirmishTest, SixBotsFightItOutAndTheWorldKeepsCount) {
   const Outcome o = skirmish(7);
   EXPECT_GE(o.hurt, 3) << "bullets found their targets";
   EXPECT_GE(o.deaths, 1);
-  EXPECT_EQ(o.rolesLeft, 6 - o.deaths);
+  EXPECT_EQ(o.rolesLeft, 7 - o.deaths);
   EXPECT_EQ(o.rankedKills, o.deaths) << "every death in this arena is somebody's kill";
 
   const Outcome again = skirmish(7);
