@@ -10,6 +10,7 @@
 //   Tree   the three collision quadtrees (FXTree)
 //   Brute  a scan of the same boxes, one plain array per set
 //   Box2D  three b2DynamicTree answering the same rectangle queries
+//   MotionOnly  the frame without queries, the part all three share
 //
 // The argument scales the scene: 2, 4 and 10 copies of the map side by side, with as many times
 // the roles, bullets and pickups. Before timing, a few frames of all three are compared query by
@@ -22,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -196,6 +198,8 @@ class TreeMethod {
   }
 
   void roleMoved(int i) { roleEntries_[i]->update(); }
+  // Obstacles the root keeps (borders, and those on its centre lines): every query reads them.
+  std::size_t obstaclesAtRoot() const { return obstacles_.getObjects().size(); }
   template <class Hit>
   void obstacles(const Rect& q, Hit&& hit) {
     out_.clear();
@@ -351,6 +355,22 @@ class Box2DMethod {
   std::vector<Rect> lastRoleBoxes_;
 };
 
+// The frame without any query: what the three share (moving roles and bullets, their boxes).
+class MotionOnly {
+ public:
+  explicit MotionOnly(Scene&) {}
+  void roleMoved(int) {}
+  template <class Hit>
+  void obstacles(const Rect&, Hit&&) {}
+  template <class Hit>
+  void pickups(const Rect&, Hit&&) {}
+  template <class Hit>
+  void rolesTouching(const Rect&, Hit&&) {}
+  template <class Hit>
+  void rolesNear(int, Hit&&) {}
+  std::size_t candidates = 0;
+};
+
 // One frame; `hit` sees every exact hit, `next` marks the end of each query.
 template <class Method, class Hit, class Next>
 void frame(Scene& s, Method& m, Hit&& hit, Next&& next) {
@@ -438,10 +458,13 @@ void BM_QuadtreeFrame(benchmark::State& state) {
   state.counters["obstacles"] = double(s.obstacles.size());
   state.counters["hits/frame"] = double(hits) / frames;
   state.counters["candidates/frame"] = double(m.candidates) / frames;
+  if constexpr (std::is_same_v<Method, TreeMethod>)
+    state.counters["obstaclesAtRoot"] = double(m.obstaclesAtRoot());
 }
 
 BENCHMARK_TEMPLATE(BM_QuadtreeFrame, TreeMethod)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
 BENCHMARK_TEMPLATE(BM_QuadtreeFrame, BruteMethod)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
 BENCHMARK_TEMPLATE(BM_QuadtreeFrame, Box2DMethod)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
+BENCHMARK_TEMPLATE(BM_QuadtreeFrame, MotionOnly)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
 
 }  // namespace

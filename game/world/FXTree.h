@@ -115,7 +115,8 @@ class FXTree {
   void push(FXNode* entry);
   // Appends to this node's list and does nothing else (the entry's ownerTree is left as it was).
   void insert(FXNode* entry);
-  // Removes every occurrence of the entry from this node's list.
+  // Removes every occurrence of the entry from this node's list; an entry that named this node
+  // as its ownerTree then names none.
   void remove(FXNode* entry);
   // The quadrant that strictly contains the rectangle, else kNoQuadrant.
   uint8_t getIndex(const engine::Rect& r) const;
