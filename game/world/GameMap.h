@@ -25,6 +25,7 @@
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
 #include "game/kit/ContentRecords.h"
+#include "game/world/ZhangaiRect.h"
 
 namespace engine {
 class Layer;
@@ -35,7 +36,6 @@ class TMXTiledMap;
 namespace game {
 
 class RoleSprite;
-class ZhangaiRect;
 
 class GameMap : public engine::Node {
  public:

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/director.h"
 #include "engine/resources/file_utils.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
+#include "engine/tilemap/tmx_map.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
 #include "game/world/FXTree.h"
@@ -20,6 +22,8 @@
 
 namespace game {
 namespace {
+
+using engine::Vec2;
 
 class SpriteManagerTest : public ::testing::Test {
  protected:
@@ -181,6 +185,30 @@ TEST_F(SpriteManagerTest, NothingIsFarFromAPlayerWhoDoesNotExist) {
   engine::Vec2 p = player->getPosition();
   EXPECT_FALSE(world->isFarFormPlayer(p + engine::Vec2(far - 1, 0)));
   EXPECT_TRUE(world->isFarFormPlayer(p + engine::Vec2(0, far + 1)));
+}
+
+// A picture of the battle map with the registry's roles standing on it around the player, for a
+// person to look at: STORMCIRCUIT_WORLD_PNG=path writes it.
+TEST_F(SpriteManagerTest, TheRolesStandOnTheBattleMapAroundThePlayer) {
+  GameMap* map = makeMap(GameMap::kBattleMap);
+  ASSERT_NE(map, nullptr);
+  RoleSprite* player = world->initPlayerRole();
+  Vec2 centre = world->getBearestPoint({2600, 2400});
+  player->setPositionAndZOrder(centre);
+  for (int i = 0; i < 29; ++i) {
+    RoleSprite* bot = world->addRole();
+    Vec2 offset((i % 6 - 2.5f) * 110, (i / 6 - 2) * 100);
+    bot->setPositionAndZOrder(world->getBearestPoint(centre + offset));
+  }
+  engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+  map->setMapPos({visible.width / 2, visible.height / 2});
+  engine::Size size = map->getMapSize();
+  map->getMapTmx()->setAnchorPoint({centre.x / size.width, centre.y / size.height});
+  env.frames(2);
+  ASSERT_EQ(world->getRoleNum(), 30);
+  for (RoleSprite* r : world->getRoles()) EXPECT_EQ(r->getParent(), map->getDynamicLayer());
+  const char* out = std::getenv("STORMCIRCUIT_WORLD_PNG");
+  EXPECT_TRUE(env.saveScreenshot(out ? out : env.profile.file("world.png")));
 }
 
 }  // namespace
