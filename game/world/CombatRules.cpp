@@ -14,6 +14,7 @@
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
+#include "game/kit/Trace.h"
 #include "game/world/BaseFXNode.h"
 #include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
@@ -33,6 +34,9 @@ constexpr float kDropScatter = 100;
 constexpr float kDropClampInset = 30;
 constexpr int kTipKill = 9;
 constexpr int kShotgunBullet = 2002;
+// A bullet kind is its weapon's id plus this (2002 for the weapon 1002).
+constexpr int kBulletOfWeapon = 1000;
+constexpr int kTipGasDeath = 7;
 
 // The candidates of one bullet test; reused so that a frame of bullets allocates nothing.
 std::vector<fxcollision::FXNode*>& bulletCandidates() {
@@ -123,7 +127,7 @@ bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
 
 void SpriteManager::roleGetHurt(RoleSprite* role, float damage) {
   if (!role || !role->getIsAlive()) return;
-  if (role->getHurt(int(damage))) roleDeadByHazard(role, 7);
+  if (role->getHurt(int(damage))) roleDeadByHazard(role, kTipGasDeath);
 }
 
 void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int bulletKind) {
@@ -157,6 +161,11 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
   }
   std::sort(roleRanks_.begin(), roleRanks_.end(), comp);
   SceneManager::getInstance()->updateRank();
+  if (killer)
+    trace::emit("kill", {trace::number("killer", killer->getNameIndex()),
+                         trace::number("victim", victim->getNameIndex()),
+                         trace::number("weapon", bulletKind - kBulletOfWeapon)});
+  trace::emit("death", {trace::number("role", victim->getNameIndex()), {"cause", "bullet"}});
   roles_.eraseObject(victim);
   announceDeparture(roles_, victim);
 }
@@ -168,6 +177,8 @@ void SpriteManager::roleDeadByHazard(RoleSprite* victim, int tipKind) {
   dropItem(victim);
   SceneManager::getInstance()->showTips(tipKind, victim->getRoleName(), "", 0);
   victim->doDead();
+  trace::emit("death", {trace::number("role", victim->getNameIndex()),
+                        {"cause", tipKind == kTipGasDeath ? "gas" : "strike"}});
   roles_.eraseObject(victim);
   announceDeparture(roles_, victim);
 }
