@@ -8,6 +8,7 @@
 #include "game/kit/AdsUtils.h"
 #include "game/kit/BaseLayer.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/GameLayer.h"
 #include "game/screens/match/MatchKeys.h"
 #include "game/screens/match/RankLayer.h"
 #include "game/screens/meta/BoxLayer.h"
@@ -63,7 +64,7 @@ void SceneManager::addLayer(BaseLayer* layer) {
       scene->addChild(topNode_);
     }
   } else if (name == "GameLayer") {
-    gameLayer_ = layer;
+    gameLayer_ = dynamic_cast<GameLayer*>(layer);
     AdsUtils::getInstance()->setIsShowExitDialog(1);
     removeTopNode();
   } else if (name == "PrepareLayer") {
@@ -71,6 +72,15 @@ void SceneManager::addLayer(BaseLayer* layer) {
     removeTopNode();
     AdsUtils::getInstance()->showIns();
   }
+}
+
+void SceneManager::setGameLayer(GameLayer* layer) {
+  gameLayer_ = layer;
+}
+
+GameLayer* SceneManager::getGameLayer() const {
+  // Only a GameLayer is ever stored here (setGameLayer, or addLayer checking the type).
+  return static_cast<GameLayer*>(gameLayer_.get());
 }
 
 void SceneManager::addDialog(BaseLayer* layer) {
@@ -212,18 +222,41 @@ void SceneManager::updateBoxBtn() {
   if (auto* box = childOfMainScene<BoxLayer>("BoxLayer")) box->updateBoxBtn();
 }
 
-// The match screens below are reached through these forwarders once they exist; until then
-// there is nothing to forward to.
-void SceneManager::showTips(int, const std::string&, const std::string&, int) {}
-void SceneManager::updateAttPanel(int) {}
-void SceneManager::showUpgrade(const std::vector<AttData>&) {}
-void SceneManager::startGame() {}
-void SceneManager::gameOver(bool) {}
-void SceneManager::updateSurvivalNum(int) {}
-void SceneManager::updateRank() {}
-void SceneManager::refushGameLayer() {}
-void SceneManager::refushClipNum() {}
-void SceneManager::showPickupBtn(ItemSprite*) {}
-void SceneManager::hidePickupBtn() {}
+// ---- The battle screen's forwarders -----------------------------------------------------------
+
+void SceneManager::refushClipNum() {
+  if (GameLayer* game = getGameLayer()) game->refushClipNum();
+}
+void SceneManager::showPickupBtn(ItemSprite* item) {
+  if (GameLayer* game = getGameLayer()) game->showPickupBtn(item);
+}
+void SceneManager::hidePickupBtn() {
+  if (GameLayer* game = getGameLayer()) game->hidePickupBtn();
+}
+
+void SceneManager::showTips(int type, const std::string& a, const std::string& b, int n) {
+  if (GameLayer* game = getGameLayer()) game->showTips(type, a, b, n);
+}
+void SceneManager::updateAttPanel(int attType) {
+  if (GameLayer* game = getGameLayer()) game->updateAttPanel(attType);
+}
+void SceneManager::showUpgrade(const std::vector<AttData>& offers) {
+  if (GameLayer* game = getGameLayer()) game->showUpgrade(offers);
+}
+void SceneManager::startGame() {
+  if (GameLayer* game = getGameLayer()) game->startGame();
+}
+void SceneManager::gameOver(bool won) {
+  if (GameLayer* game = getGameLayer()) game->gameOver(won);
+}
+void SceneManager::updateSurvivalNum(int count) {
+  if (GameLayer* game = getGameLayer()) game->updateSurvivalNum(count);
+}
+void SceneManager::updateRank() {
+  if (GameLayer* game = getGameLayer()) game->updateRank();
+}
+void SceneManager::refushGameLayer() {
+  if (GameLayer* game = getGameLayer()) game->refush(true);
+}
 
 }  // namespace game

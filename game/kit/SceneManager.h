@@ -15,6 +15,7 @@
 
 namespace game {
 
+class GameLayer;
 class InfoTips;
 class ItemSprite;
 class TopNode;
@@ -41,9 +42,9 @@ class SceneManager : public engine::Ref {
   static const std::vector<std::string>& getDialogNames();
   // The running battle and prepare screens. Both are retained, and both are cleared whenever
   // another full screen opens, so neither ever names a screen that has been removed.
-  void setGameLayer(BaseLayer* layer) { gameLayer_ = layer; }
+  void setGameLayer(GameLayer* layer);
   void setPrepareLayer(BaseLayer* layer) { prepareLayer_ = layer; }
-  BaseLayer* getGameLayer() const { return gameLayer_.get(); }
+  GameLayer* getGameLayer() const;
   BaseLayer* getPrepareLayer() const { return prepareLayer_.get(); }
   TopNode* getTopNode() const { return topNode_; }
   InfoTips* getTipsNode() const { return tipsNode_; }

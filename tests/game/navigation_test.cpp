@@ -12,6 +12,7 @@
 #include "game/data/DataManager.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/BaseLayer.h"
+#include "game/screens/match/GameLayer.h"
 #include "game/screens/meta/TopNode.h"
 #include "tests/support/game_env.h"
 
@@ -27,6 +28,7 @@ class NavigationTest : public ::testing::Test {
     env.frames(1);
   }
   BaseLayer* layerNamed(const char* name) {
+    if (std::string(name) == "GameLayer") return createNamedLayer<GameLayer>("GameLayer");
     BaseLayer* layer = BaseLayer::createLayer();
     layer->setName(name);
     return layer;

@@ -120,7 +120,7 @@ class GameLayer : public BaseLayer {
   float getGasRadius() const { return gasRadius_; }
   engine::Vec2 getGasCenter() const { return gasCenter_; }
   engine::Vec2 getGasVelocity() const { return gasVelocity_; }
-  float getElapsedTime() const { return elapsedTime_; }
+  double getElapsedTime() const { return elapsedTime_; }
   float getTreatTime() const { return treatTime_; }
   float getTeleportTime() const { return teleportTime_; }
   bool getIsTreatCooling() const { return isTreatCooling_; }
@@ -188,7 +188,7 @@ class GameLayer : public BaseLayer {
   float gasRadius_ = 10;
   engine::Vec2 gasCenter_;
   engine::Vec2 gasVelocity_;
-  float elapsedTime_ = 0;
+  double elapsedTime_ = 0;  // summed in double: 240 frames of 1/60 s make 4 s, not 3.99998
 
   std::string secondsFormat_ = "%ds";
   std::string survivorsFormat_ = "%d";

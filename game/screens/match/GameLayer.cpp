@@ -1,0 +1,864 @@
+#include "game/screens/match/GameLayer.h"
+
+#include <cmath>
+
+#include "engine/actions/composite.h"
+#include "engine/actions/ease.h"
+#include "engine/actions/instant.h"
+#include "engine/actions/interval.h"
+#include "engine/base/clock.h"
+#include "engine/base/director.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/tilemap/tmx_map.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "game/actors/InfoTips.h"
+#include "game/actors/ItemSprite.h"
+#include "game/actors/RoleSprite.h"
+#include "game/actors/WeaponSprite.h"
+#include "game/data/DataManager.h"
+#include "game/kit/AdsUtils.h"
+#include "game/kit/ContentRecords.h"
+#include "game/kit/Random.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/SpriteManager.h"
+#include "game/kit/TextFormat.h"
+#include "game/kit/Trace.h"
+#include "game/kit/UIUtils.h"
+#include "game/screens/match/FlySprite.h"
+#include "game/screens/match/JoyStick.h"
+#include "game/screens/meta/MainLayer.h"
+#include "game/world/GameMap.h"
+#include "game/world/GasLayer.h"
+#include "game/world/MiniMap.h"
+#include "game/world/ZhangaiRect.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::ui::Button;
+using engine::ui::ImageView;
+using engine::ui::Text;
+using engine::ui::TextureResType;
+
+namespace {
+
+constexpr float kTwoPi = 2 * engine::kPi;
+constexpr float kTreatCooldown = 20;
+
+// The heading of a joystick direction, 0..2 pi counter-clockwise from +x.
+float headingOf(Vec2 d) {
+  float a = UIUtils::getVectorRadians(d.x, d.y, 1, 0);
+  if (d.y < 0) a = kTwoPi - a;
+  return a;
+}
+
+engine::FiniteTimeAction* rotateForever() {
+  return engine::RotateBy::create(0.1f, 60);
+}
+
+}  // namespace
+
+GameLayer::GameLayer() = default;
+GameLayer::~GameLayer() = default;
+
+GameLayer* GameLayer::createLayer(Vec2 start) {
+  GameLayer* layer = createNamedLayer<GameLayer>("GameLayer");
+  if (layer) layer->initGame(start);
+  return layer;
+}
+
+engine::Scene* GameLayer::createScene() {
+  GameLayer* layer = createNamedLayer<GameLayer>("GameLayer");
+  return layer ? UIUtils::createScene(layer) : nullptr;
+}
+
+bool GameLayer::init() {
+  if (!BaseLayer::init()) return false;
+  SoundManager::getInstance()->playGameBgMusic(2);
+  DataManager* dm = DataManager::getInstance();
+  secondsFormat_ = dm->getTipsStringByName("miao");
+  survivorsFormat_ = dm->getTipsStringByName("cunhuorenshu");
+  levelFormat_ = dm->getTipsStringByName("ji");
+  scheduleUpdate();
+  return true;
+}
+
+void GameLayer::initData() {
+  DataManager* dm = DataManager::getInstance();
+  isMusic_ = dm->getIsMusic();
+  isAudio_ = dm->getIsAudio();
+  std::srand(unsigned(std::fmod(std::floor(engine::currentTimeSeconds()), 4294967296.0)));
+}
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+Text* GameLayer::textNamed(engine::Node* root, const std::string& name) const {
+  return dynamic_cast<Text*>(UIUtils::seekNodeByName(root, name));
+}
+
+void GameLayer::setText(const char* name, const std::string& text) {
+  if (Text* t = textNamed(root_, name)) t->setString(text);
+}
+
+void GameLayer::setNodeVisible(const char* name, bool visible) {
+  if (engine::Node* n = UIUtils::seekNodeByName(root_, name)) n->setVisible(visible);
+}
+
+float GameLayer::visibleHeight() const {
+  return engine::Director::getInstance()->getVisibleSize().height;
+}
+
+void GameLayer::initUI() {
+  root_ = UIUtils::loadLayout("GameLayer.csb");
+  if (!root_) return;
+  addChild(root_);
+  uiPanel_ = UIUtils::seekNodeByName(root_, "panel_ui");
+  endPanel_ = UIUtils::seekNodeByName(root_, "panel_end");
+  UIUtils::adjustRootNode(uiPanel_);
+  bindButtons();
+
+  DataManager* dm = DataManager::getInstance();
+  if (auto* music = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_music")))
+    music->loadTextureNormal(dm->getIsMusic() ? "btn_audio_2.png" : "btn_audio_3.png");
+  for (const char* name : {"panel_rank", "panel_gas", "img_cunhuo", "btn_music"})
+    setNodeVisible(name, false);
+
+  const std::pair<const char*, const char*> endImages[] = {
+      {"img_end_back", "end_btn_back.png"},
+      {"img_paiming", "end_rank_1.png"},
+      {"img_wei", "end_rank_2.png"},
+      {"img_jibai", "end_kill_1.png"},
+      {"img_wanjia", "end_kill_2.png"},
+      {"img_jiangli", "end_record.png"},
+      {"img_paiminghuode", "end_record_rank.png"},
+      {"img_jibaihuode", "end_record_kill.png"},
+      {"img_rankbg", "rankinglist.png"}};
+  for (const auto& [name, file] : endImages) {
+    if (auto* image = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, name))) {
+      image->ignoreContentAdaptWithSize(true);
+      image->loadTexture(file, TextureResType::Local);
+    }
+  }
+  if (auto* title = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, "img_end_title")))
+    title->ignoreContentAdaptWithSize(true);
+  setText("text_open", dm->getStringByName("kaibaoxiangmianfei"));
+}
+
+void GameLayer::bindButtons() {
+  auto touch = [this](engine::Ref* sender, engine::ui::TouchEventType type) {
+    dealButtonTouch(sender, type);
+  };
+  auto click = [this](engine::Ref* sender) { dealButtonClick(sender); };
+  for (const char* name : {"btn_shoot", "btn_att_1", "btn_att_2", "btn_att_3", "btn_end_back"})
+    UIUtils::initButtonTouch(root_, name, touch);
+  for (const char* name :
+       {"btn_open", "btn_music", "btn_teleport", "btn_treat", "btn_reload", "btn_weapon"})
+    UIUtils::initButtonClick(root_, name, click);
+  // The HUD buttons keep their touches from the joystick under them.
+  for (const char* name :
+       {"btn_shoot", "btn_teleport", "btn_treat", "btn_reload", "btn_weapon", "btn_music"})
+    if (auto* b = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, name)))
+      b->setSwallowTouches(true);
+}
+
+// ---- The descent --------------------------------------------------------------------------------
+
+void GameLayer::initGame(Vec2 start) {
+  if (engine::Node* stickPanel = UIUtils::seekNodeByName(root_, "panel_joystick")) {
+    UIUtils::loadRocker(stickPanel, joyStick_);
+    UIUtils::adjustNode(joyStick_);
+  }
+
+  SpriteManager* world = SpriteManager::getInstance();
+  world->clearAllData();
+  DataManager::getInstance()->clearAINameIndex();
+
+  map_ = GameMap::createGameMap(2);
+  if (!map_) return;
+  map_->setMapPos(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+  map_->getMapTmx()->setAnchorPoint(start);
+  if (engine::Node* play = UIUtils::seekNodeByName(root_, "panel_play"))
+    play->addChild(map_);
+  else
+    addChild(map_, -1);
+
+  initFlySprite();
+  const engine::Size mapSize = map_->getMapSize();
+  if (playerFly_) playerFly_->setPosition(start.x * mapSize.width, start.y * mapSize.height);
+
+  for (const char* name :
+       {"btn_weapon", "btn_reload", "btn_treat", "btn_teleport", "btn_shoot", "img_movetips"})
+    setNodeVisible(name, false);
+  if (engine::Node* light = UIUtils::seekNodeByName(root_, "img_light"))
+    light->runAction(engine::RepeatForever::create(rotateForever()));
+
+  miniMap_ = MiniMap::createMiniMap();
+  if (miniMap_) {
+    if (uiPanel_)
+      uiPanel_->addChild(miniMap_);
+    else
+      addChild(miniMap_);
+    UIUtils::adjustNodeScale(miniMap_);
+    const float s = miniMap_->getScale();
+    const float h = visibleHeight();
+    miniMap_->setPosition(0, h - 204 * s);
+    if (engine::Node* survivors = UIUtils::seekNodeByName(root_, "img_cunhuo"))
+      survivors->setPosition(204 * s, h);
+    miniMap_->setVisible(false);
+    world->setMinimap(miniMap_);
+  }
+
+  gasLayer_ = GasLayer::createGasLayer();
+  if (gasLayer_) map_->getDynamicLayer()->addChild(gasLayer_, 99);
+}
+
+void GameLayer::initFlySprite() {
+  if (!map_) return;
+  engine::Node* dynamic = map_->getDynamicLayer();
+  playerFly_ = FlySprite::createFlySprite(map_, false);
+  if (playerFly_) dynamic->addChild(playerFly_.get(), 99999);
+
+  SpriteManager* world = SpriteManager::getInstance();
+  const std::vector<PlayerInfo> bots = world->getPlayerInfo();
+  for (std::size_t i = 0; i < bots.size(); ++i) {
+    FlySprite* fly = FlySprite::createFlySprite(map_, true);
+    if (!fly) continue;
+    dynamic->addChild(fly, 9998);
+    fly->moveToPos(world->getRandomPos(true));
+    botFlies_.pushBack(fly);
+  }
+  updateSurvivalNum(int(bots.size()) + 1);
+  showTips(1, "", "", 0);
+  isInFlight_ = true;
+  trace::emit("phase", {{"phase", "descent"}});
+}
+
+void GameLayer::rockCollide(float) {
+  if (!joyStick_) return;
+  const Vec2 d = joyStick_->getDirection();
+  const bool steering = joyStick_->getIsTouch() && (d.x != 0 || d.y != 0);
+  if (isInFlight_) {
+    if (!playerFly_) return;
+    playerFly_->setIsMove(steering);
+    if (steering) playerFly_->changeDirection(headingOf(d));
+    return;
+  }
+  if (!player_ || !player_->getIsAlive()) return;
+  if (steering) {
+    const float angle = headingOf(d);
+    player_->setTargetDirection(angle);
+    player_->setIsMove(true);
+    player_->setMoveDirection(angle);
+  } else if (player_->getRoleStatus() != 0) {
+    player_->setRoleStatus(0);
+  }
+}
+
+// ---- The landing --------------------------------------------------------------------------------
+
+void GameLayer::startGame() {
+  if (!isInFlight_ || !map_) return;  // lands once
+  SpriteManager* world = SpriteManager::getInstance();
+  player_ = world->initPlayerRole();
+  if (player_) {
+    player_->setInVisible(true);
+    const Vec2 landing = playerFly_ ? playerFly_->getPosition() : player_->getPosition();
+    player_->setPositionAndZOrder(world->getBearestPoint(landing));
+  }
+
+  const std::vector<PlayerInfo> bots = world->getPlayerInfo();
+  for (std::size_t i = 0; i < botFlies_.size() && i < bots.size(); ++i) {
+    FlySprite* fly = botFlies_.at(i);
+    RoleSprite* bot = world->addRoleByPlayerInfo(bots[i]);
+    if (bot) {
+      bot->setMoveDirection(float(randomUnit() * kTwoPi));
+      bot->setInVisible(true);
+      bot->setPositionAndZOrder(fly->getPosition());
+    }
+    fly->removeFromParent();
+  }
+
+  if (playerFly_) playerFly_->removeFromParent();
+  engine::Node* dynamic = map_->getDynamicLayer();
+  if (engine::Node* cloud = dynamic->getChildByName("Cloud")) cloud->removeFromParent();
+
+  isTreatCooling_ = isTeleportCooling_ = false;
+  treatTime_ = teleportTime_ = 0;
+  for (const char* name : {"btn_treat", "btn_teleport", "btn_shoot"}) setNodeVisible(name, true);
+
+  const engine::Size mapSize = map_->getMapSize();
+  if (player_ && mapSize.width > 0 && mapSize.height > 0)
+    map_->getMapTmx()->setAnchorPoint(
+        Vec2(player_->getPositionX() / mapSize.width, player_->getPositionY() / mapSize.height));
+  gasRadius_ = mapSize.width / 2;
+  gasCenter_ = Vec2(mapSize.width / 2, mapSize.height / 2);
+  map_->createGun();
+
+  showTips(2, "", "", 0);
+  isInFlight_ = false;
+  for (const char* name : {"img_cunhuo", "btn_music", "panel_rank"}) setNodeVisible(name, true);
+  updateRank();
+  if (miniMap_) miniMap_->setVisible(true);
+  trace::emit("phase", {{"phase", "battle"}});
+
+  matchStatus_ = kCalm;
+  statusTime_ = float(15 + 10 * randomUnit());
+  setNodeVisible("panel_gas", false);
+  trace::emit("status", {trace::number("status", kCalm)});
+}
+
+// ---- The match cycle ----------------------------------------------------------------------------
+
+void GameLayer::changeGameStatus(int status) {
+  matchStatus_ = status;
+  if (status >= kCalm && status <= kSpreading)
+    trace::emit("status", {trace::number("status", status)});
+  SpriteManager* world = SpriteManager::getInstance();
+  auto* gasImage = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, "img_gas"));
+  Text* gasTips = textNamed(root_, "text_gistips");
+  DataManager* dm = DataManager::getInstance();
+  switch (status) {
+    case kCalm:
+      statusTime_ = float(15 + 10 * randomUnit());
+      setNodeVisible("panel_gas", false);
+      break;
+    case kSupply:
+      statusTime_ = float(5 + 5 * randomUnit());
+      if (boxWaveCount_ < 3) {
+        showTips(3, "", "", 0);
+        const int count = 10 - 3 * boxWaveCount_;
+        world->createBoxs(count);
+        boxWaveCount_ += 1;
+        trace::emit("boxes", {trace::number("count", count)});
+      }
+      break;
+    case kWarning: {
+      statusTime_ = float(10 + 10 * randomUnit());
+      if (world->createSafeCenter()) {
+        showTips(4, "", "", 0);
+        gasCountdown_ = 20;
+        const Vec2 safe = world->getSafeCenterPoint();
+        const float shrink = gasRadius_ - world->getSafeCenterRadius();
+        gasVelocity_ = shrink > 0 ? (safe - gasCenter_) / (shrink / kGasSpeed) : Vec2();
+        trace::emit("safe", {trace::number("x", safe.x), trace::number("y", safe.y),
+                             trace::number("r", world->getSafeCenterRadius())});
+      } else {
+        gasCountdown_ = 5;
+        statusTime_ = 55555;
+      }
+      if (gasImage) {
+        gasImage->loadTexture("poison_1.png", TextureResType::Local);
+        gasImage->stopAllActions();
+        gasImage->setOpacity(255);
+      }
+      if (gasTips) {
+        gasTips->setTextColor({255, 255, 255, 255});
+        gasTips->setString(dm->getTipsStringByName("duqidaojishi"));
+      }
+      setNodeVisible("text_gastime", true);
+      setNodeVisible("panel_gas", true);
+      break;
+    }
+    case kSpreading:
+      isSpreading_ = true;
+      statusTime_ = float(15 + 10 * randomUnit());
+      showTips(5, "", "", 0);
+      if (gasImage) {
+        gasImage->loadTexture("poison.png", TextureResType::Local);
+        gasImage->stopAllActions();
+        gasImage->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f)})));
+      }
+      setNodeVisible("text_gastime", false);
+      if (gasTips) {
+        gasTips->setTextColor({0, 255, 0, 255});
+        gasTips->setString(dm->getTipsStringByName("duqizhengzaikuosan"));
+      }
+      setNodeVisible("panel_gas", true);
+      break;
+    default:
+      break;
+  }
+}
+
+void GameLayer::stepWarning(float dt) {
+  if (gasCountdown_ > 0) {
+    gasCountdown_ -= dt;
+    if (gasCountdown_ <= 0) {
+      gasCountdown_ = 0;
+      changeGameStatus(kSpreading);
+    }
+    setText("text_gastime", formatText(secondsFormat_, int(gasCountdown_)));
+  }
+  if (statusTime_ > 0) {
+    statusTime_ -= dt;
+    if (statusTime_ <= 0) announceStrike();
+  }
+}
+
+void GameLayer::announceStrike() {
+  SpriteManager* world = SpriteManager::getInstance();
+  strikeWarningTime_ = float(5 + 3 * randomUnit());
+  showTips(6, "", "", 0);
+  const Vec2 safe = world->getSafeCenterPoint();
+  const float reach = world->getSafeCenterRadius() - 800;
+  const float dx = float((2 * randomUnit() - 1) * reach);
+  const float dy = float((2 * randomUnit() - 1) * reach);
+  if (miniMap_) miniMap_->showBoomTips(safe + Vec2(dx, dy));
+}
+
+void GameLayer::stepSpreading(float dt) {
+  SpriteManager* world = SpriteManager::getInstance();
+  if (gasRadius_ > world->getSafeCenterRadius()) {
+    gasCenter_ += gasVelocity_ * dt;
+    gasRadius_ -= kGasSpeed * dt;
+  } else {
+    gasRadius_ = world->getSafeCenterRadius();
+    gasCenter_ = world->getSafeCenterPoint();
+    matchStatus_ = kCalm;
+    statusTime_ = float(15 + 10 * randomUnit());
+    setNodeVisible("panel_gas", false);
+    trace::emit("status", {trace::number("status", kCalm)});
+  }
+  if (miniMap_) miniMap_->updateGasLayer(gasCenter_, gasRadius_);
+}
+
+void GameLayer::refreshGasView() {
+  if (!isSpreading_ || !gasLayer_ || !player_ || !map_) return;
+  const Vec2 p = player_->getPosition();
+  const float hw = visibleSize_.width / 2, hh = visibleSize_.height / 2;
+  const Vec2 corners[] = {
+      {p.x - hw, p.y + hh}, {p.x + hw, p.y + hh}, {p.x - hw, p.y - hh}, {p.x + hw, p.y - hh}};
+  for (const Vec2& corner : corners) {
+    if (corner.distance(gasCenter_) > gasRadius_) {
+      gasLayer_->updateGasLayer(p, gasCenter_, gasRadius_, map_->getMapScale());
+      break;
+    }
+  }
+  SpriteManager::getInstance()->updateSafeData(gasCenter_, gasRadius_);
+}
+
+void GameLayer::countDownCooldowns(float dt) {
+  struct Cooldown {
+    bool& cooling;
+    float& left;
+    const char* button;
+    const char* readyImage;
+    const char* text;
+  };
+  Cooldown cooldowns[] = {
+      {isTreatCooling_, treatTime_, "btn_treat", "btn_treat_1.png", "text_treattime"},
+      {isTeleportCooling_, teleportTime_, "btn_teleport", "btn_move_1.png", "text_teleporttime"}};
+  for (Cooldown& c : cooldowns) {
+    if (!c.cooling || !(c.left > 0)) continue;
+    c.left -= dt;
+    if (c.left <= 0) {
+      c.cooling = false;
+      c.left = 0;
+      if (auto* b = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, c.button)))
+        b->loadTextureNormal(c.readyImage, TextureResType::Plist);
+      setNodeVisible(c.text, false);
+    }
+    setText(c.text, std::to_string(int(c.left)));
+  }
+}
+
+void GameLayer::update(float dt) {
+  if (isGameOver_ || isPause_) return;
+  // An offered weapon that someone else took is no longer on offer.
+  if (pendingPickup_ && !pendingPickup_->getParent()) hidePickupBtn();
+  elapsedTime_ += dt;
+  rockCollide(dt);
+  countDownCooldowns(dt);
+
+  if (matchStatus_ == kWarning) stepWarning(dt);
+  // The strike warning runs on after the warning phase: a strike announced late in it still
+  // falls 5 to 8 s later, at the place marked.
+  if (!isInFlight_ && strikeWarningTime_ > 0) {
+    strikeWarningTime_ -= dt;
+    if (strikeWarningTime_ <= 0 && miniMap_) {
+      miniMap_->removeBoomTips();
+      const Vec2 at = miniMap_->getBoomPos();
+      trace::emit("strike", {trace::number("x", at.x), trace::number("y", at.y)});
+    }
+  }
+
+  if (matchStatus_ == kCalm && statusTime_ > 0) {
+    statusTime_ -= dt;
+    if (statusTime_ > 0) {
+      refreshGasView();
+      return;
+    }
+    changeGameStatus(kSupply);
+  }
+  if (matchStatus_ == kSupply) {
+    if (statusTime_ > 0) statusTime_ -= dt;
+    if (statusTime_ > 0) {
+      refreshGasView();
+      return;
+    }
+    changeGameStatus(kWarning);
+  }
+  if (matchStatus_ == kSpreading) stepSpreading(dt);
+  refreshGasView();
+}
+
+// ---- Announcements and counters -----------------------------------------------------------------
+
+void GameLayer::showTips(int type, const std::string& a, const std::string& b, int n) {
+  if (!tipsNode_) {
+    tipsNode_ = InfoTips::createInfoTips(type, a, b, n);
+    if (!tipsNode_) return;
+    tipsNode_->setPosition(568, 520);
+    if (uiPanel_)
+      uiPanel_->addChild(tipsNode_);
+    else
+      addChild(tipsNode_);
+    UIUtils::adjustNode(tipsNode_);
+    return;
+  }
+  tipsNode_->showInfo(type, a, b, n);
+}
+
+void GameLayer::updateSurvivalNum(int n) {
+  setText("text_peoplenum", formatText(survivorsFormat_, n));
+  // A win needs a match in progress and a player alive to have won it.
+  if (n > 1 || isGameOver_ || isInFlight_ || !player_ || !player_->getIsAlive()) return;
+  player_->playWin();
+  SceneManager::getInstance()->gameOver(true);
+}
+
+void GameLayer::refush(bool) {}
+
+// ---- The end ------------------------------------------------------------------------------------
+
+EndCoins GameLayer::getEndCoins(int rank, int kills) {
+  EndCoins coins;
+  coins.rank = 300 - 10 * rank;
+  coins.kill = 50 * kills;
+  coins.total = coins.kill + coins.rank;
+  return coins;
+}
+
+void GameLayer::gameOver(bool win) {
+  // The end comes once: a late rocket after a win or a bot's count after a loss changes nothing.
+  if (isGameOver_) return;
+  if (win && (!player_ || !player_->getIsAlive())) return;
+  isGameOver_ = true;
+  isPause_ = true;
+  auto* title = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, "img_end_title"));
+  if (win) {
+    if (title) title->loadTexture("end_text_chicken.png", TextureResType::Local);
+    setNodeVisible("img_eatchicken", true);
+    endRank_ = 1;
+  } else {
+    if (title) title->loadTexture("end_text_normal.png", TextureResType::Local);
+    setNodeVisible("img_eatchicken", false);
+    endRank_ = SpriteManager::getInstance()->getRoleNum() + 1;
+  }
+  endWin_ = win;
+  unscheduleUpdate();
+  if (joyStick_) joyStick_->setVisible(false);
+  trace::emit("phase", {{"phase", "end"}});
+  runAction(engine::Sequence::create(
+      {engine::DelayTime::create(1), engine::CallFunc::create([this] { showResults(); }),
+       engine::DelayTime::create(2),
+       engine::CallFunc::create([this] { setNodeVisible("btn_end_back", true); })}));
+}
+
+void GameLayer::showResults() {
+  if (miniMap_) {
+    miniMap_->setVisible(false);
+    miniMap_->unscheduleUpdate();
+  }
+  setNodeVisible("btn_end_back", false);
+  if (uiPanel_) uiPanel_->setVisible(false);
+
+  const int kills = player_ ? player_->getKillNum() : 0;
+  const EndCoins coins = getEndCoins(endRank_, kills);
+  DataManager* dm = DataManager::getInstance();
+  if (Text* name = textNamed(root_, "text_playname"); name && player_) {
+    name->setString(player_->getRoleName());
+    const engine::Color3B c = DataManager::getSkinNameColor(player_->getSkinColorType());
+    name->setTextColor({c.r, c.g, c.b, 255});
+  }
+  setText("text_end_killnum", std::to_string(kills));
+  setText("text_end_ranknum", std::to_string(endRank_));
+  setText("text_end_totalcoinnum", std::to_string(coins.total));
+  setText("text_end_rankcoinnum", std::to_string(coins.rank));
+  setText("text_end_killcoinnum", std::to_string(coins.kill));
+  if (endPanel_) endPanel_->setVisible(true);
+
+  const int survival = int(std::floor(elapsedTime_));
+  dm->setCoinNum(coins.total);
+  dm->gameOverData(endRank_, kills, survival);
+  endResult_ = {endWin_, endRank_, kills, coins.total, survival};
+  trace::emit("end", {{"win", endWin_ ? "true" : "false", true},
+                      trace::number("rank", endRank_),
+                      trace::number("kills", kills),
+                      trace::number("coins", coins.total),
+                      trace::number("survival", survival)});
+  showEndChest();
+  UIUtils::adjustRootNode(endPanel_);
+}
+
+void GameLayer::showEndChest() {
+  AdsUtils* ads = AdsUtils::getInstance();
+  if (DataManager::getInstance()->getLoadedVideoNum() < 1) {
+    ads->showInstl();
+    setNodeVisible("btn_open", false);
+    setNodeVisible("btn_end_back", true);
+    return;
+  }
+  ads->showIns();
+  setNodeVisible("btn_open", false);
+  engine::SkeletonData* data = DataManager::getInstance()->getCachedSkeletonData("box_1");
+  if (!data || !endPanel_) {
+    setNodeVisible("btn_open", true);  // no chest to animate: offer it at once
+    return;
+  }
+  engine::SkeletonAnimation* chest = engine::SkeletonAnimation::createWithData(data);
+  if (!chest) {
+    setNodeVisible("btn_open", true);
+    return;
+  }
+  chest->setPosition(780, 220);
+  endPanel_->addChild(chest);
+  chest->setAnimation(0, "appear", true);
+  chest->setCompleteListener([this, chest](int, const std::string& name) {
+    if (name.rfind("appear", 0) != 0) return;
+    setNodeVisible("btn_open", true);
+    chest->setAnimation(0, "await", true);
+  });
+  setNodeVisible("img_eatchicken", false);
+}
+
+// ---- HUD controls -------------------------------------------------------------------------------
+
+void GameLayer::dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType type) {
+  auto* button = dynamic_cast<engine::Node*>(sender);
+  if (!button) return;
+  using engine::ui::TouchEventType;
+  if (type == TouchEventType::Began) {
+    SoundManager::getInstance()->playBtnClickAudio();
+    button->setScale(button->getScale() * 0.95f);
+  } else if (type == TouchEventType::Ended || type == TouchEventType::Canceled) {
+    button->setScale(button->getScale() / 0.95f);
+  }
+  const std::string& name = button->getName();
+  const bool armed = player_ && !isGameOver_ && player_->getWeaponsprite();
+  if (name == "btn_shoot") {
+    if (!armed) return;
+    if (type == TouchEventType::Began) {
+      player_->setIsAutoAim(true);
+      player_->attack(SpriteManager::getInstance()->getAutoAimRadian());
+    } else if (type == TouchEventType::Ended || type == TouchEventType::Canceled) {
+      player_->stopAttack();
+    }
+    return;
+  }
+  if (type != TouchEventType::Ended) return;
+  if (name == "btn_end_back") {
+    SceneManager::getInstance()->addLayer(MainLayer::createLayer());
+    return;
+  }
+  for (int k = 1; k <= 3; ++k) {
+    if (name != "btn_att_" + std::to_string(k)) continue;
+    const int attType = upgradeChoices_[k - 1];
+    if (player_ && attType >= 1 && attType <= 4) {
+      player_->upgrade(attType, 1);
+      updateAttPanel(attType);
+    }
+    setNodeVisible("panel_gradeatt", false);
+    return;
+  }
+}
+
+void GameLayer::dealButtonClick(engine::Ref* sender) {
+  SoundManager::getInstance()->playBtnClickAudio();
+  auto* button = dynamic_cast<Button*>(sender);
+  if (!button) return;
+  const std::string& name = button->getName();
+  DataManager* dm = DataManager::getInstance();
+  if (name == "btn_reload") {
+    if (!isGameOver_ && player_) player_->reload();
+  } else if (name == "btn_music") {
+    button->loadTextureNormal(dm->getIsMusic() ? "btn_audio_3.png" : "btn_audio_2.png");
+    dm->setIsMusic(!dm->getIsMusic());
+  } else if (name == "btn_treat") {
+    useTreat();
+  } else if (name == "btn_weapon") {
+    chanageWeapon();
+  } else if (name == "btn_teleport") {
+    useTeleport();
+  } else if (name == "btn_open") {
+    button->setEnabled(false);
+    dm->dealGiftBuy(10);
+  }
+}
+
+void GameLayer::useTreat() {
+  if (isGameOver_ || isTreatCooling_ || !player_) return;
+  if (player_->getCurrHp() >= player_->getMaxHp()) return;
+  isTreatCooling_ = true;
+  treatTime_ = kTreatCooldown;
+  setText("text_treattime", std::to_string(int(kTreatCooldown)));
+  setNodeVisible("text_treattime", true);
+  if (auto* b = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_treat")))
+    b->loadTextureNormal("btn_treat.png", TextureResType::Plist);
+  player_->startRecovery();
+}
+
+void GameLayer::useTeleport() {
+  if (isGameOver_ || isTeleportCooling_ || !player_) return;
+  player_->teleport();
+  isTeleportCooling_ = true;
+  // The skin's cool-down attribute shortens it (10 s without one).
+  teleportTime_ = player_->getShanXianCDTime();
+  setText("text_teleporttime", std::to_string(int(teleportTime_)));
+  setNodeVisible("text_teleporttime", true);
+  if (auto* b = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_teleport")))
+    b->loadTextureNormal("btn_move.png", TextureResType::Plist);
+}
+
+void GameLayer::takeWeapon(ItemSprite* item) {
+  engine::RefPtr<ItemSprite> keep(item);  // removeWeapon may drop the last reference
+  player_->pickupWeaponByWeaponInfo(item->getWeaponInfo(), item->getPosition());
+  SpriteManager::getInstance()->removeWeapon(item);
+  refushClipNum();
+}
+
+void GameLayer::showPickupBtn(ItemSprite* item) {
+  if (!item || !player_ || isGameOver_) return;
+  if (player_->getWeaponId() != 0) {
+    if (pendingPickup_ && pendingPickup_->getItemType() == item->getItemType()) return;
+    pendingPickup_ = item;
+    auto* button = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_weapon"));
+    if (!button) return;
+    const WeaponInformation weapon = item->getWeaponInfo();
+    button->loadTextureNormal("ui_weapon_" + std::to_string(weapon.weaponid) + ".png",
+                              TextureResType::Plist);
+    setText("text_weaponname", weapon.name);
+    button->setVisible(true);
+    button->stopAllActions();
+    button->setScale(0.5f);
+    button->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1)));
+    if (engine::Node* plate = UIUtils::seekNodeByName(root_, "img_weaponbg")) {
+      plate->stopAllActions();
+      plate->setPositionX(-50);
+      plate->runAction(engine::EaseBackOut::create(engine::MoveBy::create(0.25f, Vec2(-50, 0))));
+    }
+    return;
+  }
+  takeWeapon(item);
+  pendingPickup_ = nullptr;
+  if (engine::Node* reload = UIUtils::seekNodeByName(root_, "btn_reload");
+      reload && !reload->isVisible())
+    reload->setVisible(true);
+}
+
+void GameLayer::hidePickupBtn() {
+  if (!pendingPickup_) return;
+  pendingPickup_ = nullptr;
+  setNodeVisible("btn_weapon", false);
+}
+
+void GameLayer::chanageWeapon() {
+  if (isGameOver_ || !pendingPickup_ || !player_) return;
+  engine::RefPtr<ItemSprite> item = pendingPickup_;
+  pendingPickup_ = nullptr;
+  setNodeVisible("btn_weapon", false);
+  if (!item->getParent()) return;  // taken by someone else meanwhile
+  takeWeapon(item.get());
+}
+
+void GameLayer::refushClipNum() {
+  if (!player_ || !player_->getWeaponsprite()) return;
+  setText("text_bulletnum", std::to_string(player_->getWeaponsprite()->getWeaponInfo().currclip));
+}
+
+void GameLayer::updateRank() {
+  const std::vector<RoleRank> ranks = SpriteManager::getInstance()->getRoleRanks();
+  engine::Node* panel = UIUtils::seekNodeByName(root_, "panel_rank");
+  const int rows = int(std::min<std::size_t>(5, ranks.size()));
+  for (int i = 1; i <= 5; ++i) {
+    Text* name = textNamed(panel, "text_name_" + std::to_string(i));
+    Text* kills = textNamed(panel, "text_killnum_" + std::to_string(i));
+    const bool shown = i <= rows;
+    if (name) name->setVisible(shown);
+    if (kills) kills->setVisible(shown);
+    if (!shown) continue;
+    const RoleRank& row = ranks[std::size_t(i - 1)];
+    engine::Color4B colour{255, 255, 255, 255};
+    if (player_ && row.nameIndex == player_->getNameIndex()) {
+      const engine::Color3B c = DataManager::getSkinNameColor(player_->getSkinColorType());
+      colour = {c.r, c.g, c.b, 255};
+    }
+    if (name) {
+      name->setString(row.name);
+      name->setTextColor(colour);
+    }
+    if (kills) {
+      kills->setString(std::to_string(row.killNum));
+      kills->setTextColor(colour);
+    }
+  }
+}
+
+void GameLayer::updateAttPanel(int type) {
+  if (!player_ || type < 1 || type > 4) return;
+  const int lv = player_->getAttLv()[std::size_t(type - 1)];
+  engine::Node* image = UIUtils::seekNodeByName(root_, "img_att_" + std::to_string(type));
+  if (!image) return;
+  if (lv < 1) {
+    image->setVisible(false);
+    return;
+  }
+  DataManager* dm = DataManager::getInstance();
+  const std::string key = "att_" + std::to_string(type);
+  if (Text* content = textNamed(image, "text_attcontent"))
+    content->setString(formatText(dm->getTipsStringByName(key.c_str()),
+                                  DataManager::getAttNumByAttType(type, lv)));
+  if (Text* level = textNamed(image, "text_attlv"))
+    level->setString(lv < 5 ? formatText(levelFormat_, lv) : "Max");
+  if (auto* view = dynamic_cast<ImageView*>(image))
+    view->loadTexture("equip_" + std::to_string(type) + "_icon.png", TextureResType::Local);
+  image->setVisible(true);
+  if (!image->getChildByTag(999)) {
+    if (engine::Node* flash = SpriteManager::getInstance()->createFlash(Vec2(37.5f, 37.5f))) {
+      flash->setTag(999);
+      image->addChild(flash);
+    }
+  }
+}
+
+void GameLayer::showUpgrade(const std::vector<AttData>& offers) {
+  engine::Node* panel = UIUtils::seekNodeByName(root_, "panel_gradeatt");
+  DataManager* dm = DataManager::getInstance();
+  for (int k = 0; k < 3; ++k) {
+    auto* button =
+        dynamic_cast<Button*>(UIUtils::seekNodeByName(panel, "btn_att_" + std::to_string(k + 1)));
+    if (!button) continue;
+    const bool shown = std::size_t(k) < offers.size();
+    button->setVisible(shown);
+    if (!shown) continue;
+    const AttData& offer = offers[std::size_t(k)];
+    const std::string key = "att_" + std::to_string(offer.attType);
+    if (Text* content = textNamed(button, "text_attcontent"))
+      content->setString(formatText(dm->getTipsStringByName(key.c_str()), offer.attNum));
+    if (Text* level = textNamed(button, "text_attlv"))
+      level->setString(offer.attLv > 4 ? "Max" : formatText(levelFormat_, offer.attLv));
+    if (engine::Node* light = UIUtils::seekNodeByName(button, "img_light"))
+      light->runAction(engine::RepeatForever::create(rotateForever()));
+    const std::string icon = "equip_" + std::to_string(offer.attType) + "_icon.png";
+    button->loadTextureNormal(icon, TextureResType::Local);
+    button->loadTexturePressed(icon, TextureResType::Local);
+    upgradeChoices_[k] = offer.attType;
+  }
+  if (panel) panel->setVisible(true);
+}
+
+}  // namespace game
