@@ -9,7 +9,7 @@ child of its panel placed in design units (1136 x 640, y up). Run:
 import json
 import os
 
-from gen_layouts import H, ROOT, W, button, file, frame, layout, node, text
+from gen_layouts import H, ROOT, W, file, frame, layout, node, text
 
 TEXTS = {
     "en": {"rank": "TOP 5", "kills": "Kills", "choose": "Choose an upgrade", "total": "Total"},
@@ -27,7 +27,7 @@ def rank_panel(t):
             text("text_ranktitle", 120, 176, t["rank"], size=18, outline=2)]
     for i in range(1, 6):
         y = 148 - (i - 1) * 30
-        rows.append(text("text_name_%d" % i, 20, y, "", size=18, outline=2, anchorX=0))
+        rows.append(text("text_name_%d" % i, 44, y, "", size=18, outline=2, anchorX=0))
         rows.append(text("text_killnum_%d" % i, 220, y, "0", size=18, outline=2, anchorX=1))
     return node("Panel", "panel_rank", W - 250, H - 200, width=240, height=190, children=rows)
 
@@ -57,23 +57,27 @@ def upgrade_panel(t):
                                       outline=2),
                              ]))
     return node("Panel", "panel_gradeatt", W / 2 - 330, 150, width=660, height=230,
-                visible=False, children=children)
+                visible=False, zOrder=10, children=children)
 
 
 def hud(t):
+    # Drawing order is lookup order: the fire button's "img_light" comes before the upgrade
+    # buttons' lights of the same name.
     children = [
         rank_panel(t),
         gas_panel(),
-        upgrade_panel(t),
         # Placed by the code beside the minimap.
         image("img_cunhuo", 204, H, frame("hud_survivors.png"), anchorX=0, anchorY=1, children=[
             text("text_peoplenum", 50, 22, "0", size=22, outline=2, anchorX=0)]),
         image("img_movetips", 200, 180, frame("hud_move_tips.png")),
-        image("img_light", 1010, 140, frame("item_light.png"), scaleX=1.9, scaleY=3.2,
-              opacity=150),
-        button("btn_shoot", 1010, 140, "btn_shoot.png"),
-        button("btn_reload", 880, 70, "btn_reload.png"),
-        text("text_bulletnum", 880, 128, "0", size=24, outline=2),
+        # The fire button's glow turns under it for the whole match (and hides with it).
+        node("Button", "btn_shoot", 1010, 140, normal=frame("btn_shoot.png"),
+             pressed=frame("btn_shoot_p.png"), touchEnabled=True, children=[
+                 image("img_light", 75, 75, frame("item_light.png"), zOrder=-1, scaleX=1.9,
+                       scaleY=3.2, opacity=150)]),
+        node("Button", "btn_reload", 880, 70, normal=frame("btn_reload.png"),
+             pressed=frame("btn_reload_p.png"), touchEnabled=True, children=[
+                 text("text_bulletnum", 45, 102, "0", size=24, outline=2)]),
         node("Button", "btn_treat", 1070, 300, normal=frame("btn_treat_1.png"),
              touchEnabled=True, children=[
                  text("text_treattime", 50, 50, "", size=34, color="#FFD54A", outline=3)]),
@@ -92,6 +96,7 @@ def hud(t):
         node("Panel", "panel_att", 220, 20, width=340, height=90),
         node("Panel", "panel_game", 0, 0, width=1, height=1),
         image("img_timetips", W / 2, H - 110, frame("tips_bg.png"), visible=False),
+        upgrade_panel(t),
     ]
     for i in range(1, 5):
         children.append(image("img_att_%d" % i, 250 + (i - 1) * 85, 60,

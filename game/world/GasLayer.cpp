@@ -13,6 +13,10 @@ GasLayer* GasLayer::createGasLayer() {
 }
 
 bool GasLayer::init() {
+  // Each point of the view lies under dozens of puffs (four per grid point, each grown to 20 or
+  // 30 times its size): the layer's opacity, which every puff inherits, keeps the sum a haze
+  // through which the ground still shows instead of a solid wall.
+  setOpacity(kHazeOpacity);
   initGasLayer();
   return true;
 }

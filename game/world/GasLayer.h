@@ -11,6 +11,7 @@
 //   gas->updateGasLayer(playerPos, gasCenter, gasRadius, map->getMapScale());
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -21,8 +22,9 @@ namespace game {
 
 class GasLayer : public engine::Node {
  public:
-  static constexpr int kGrid = 20;     // points per axis: map positions 0..9500
-  static constexpr float kCell = 500;  // map units between points
+  static constexpr int kGrid = 20;             // points per axis: map positions 0..9500
+  static constexpr float kCell = 500;          // map units between points
+  static constexpr uint8_t kHazeOpacity = 40;  // inherited by every puff
   using Puffs = engine::RefVector<engine::Sprite>;
 
   static GasLayer* createGasLayer();

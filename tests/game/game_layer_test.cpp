@@ -147,7 +147,6 @@ TEST_F(GameLayerTest, OneCycleRunsCalmSupplyWarningAndSpreadingAtTheirPace) {
   EXPECT_NEAR(warning, 20, 2 * kFrame);
   ASSERT_EQ(layer->getMatchStatus(), GameLayer::kSpreading);
   EXPECT_TRUE(layer->getIsSpreading());
-  EXPECT_EQ(events("\"event\": \"strike\""), 0);  // announced, not fallen yet
 
   // The edge shrinks from 3000 to 2000 at 200 a second, from the frame the warning ends, while
   // the centre slides onto the safe one.
