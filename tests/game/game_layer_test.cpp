@@ -205,9 +205,9 @@ TEST_F(GameLayerTest, BoxesComeInThreeWavesAndThenTheCirclesRunOut) {
   EXPECT_EQ(world->getSafeCenterRadius(), 1);
 
   // The sixth warning has no circle: 5 s, no strike, and a spread that ends at once.
-  const int strikes = events("\"event\": \"strike\"");
   runUntilStatusChanges(layer);
   runUntilStatusChanges(layer);
+  const int strikes = events("\"event\": \"strike\"");  // the fifth has fallen by now
   ASSERT_EQ(layer->getMatchStatus(), GameLayer::kWarning);
   EXPECT_EQ(layer->getGasCountdown(), 5);
   EXPECT_EQ(layer->getStatusTime(), 55555);
