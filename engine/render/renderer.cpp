@@ -19,8 +19,9 @@ namespace engine {
 namespace {
 
 std::vector<Renderer*>& liveRenderers() {
-  static std::vector<Renderer*> renderers;
-  return renderers;
+  // Never destroyed: views and textures held in statics die at exit, after this would have.
+  static auto* renderers = new std::vector<Renderer*>();
+  return *renderers;
 }
 
 SDL_BlendMode toSdl(BlendMode b) {
