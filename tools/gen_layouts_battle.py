@@ -29,12 +29,15 @@ def rank_panel(t):
         y = 148 - (i - 1) * 30
         rows.append(text("text_name_%d" % i, 44, y, "", size=18, outline=2, anchorX=0))
         rows.append(text("text_killnum_%d" % i, 220, y, "0", size=18, outline=2, anchorX=1))
-    return node("Panel", "panel_rank", W - 250, H - 200, width=240, height=190, children=rows)
+    # Hung from the top-right corner, so that fitting keeps it there on any screen shape.
+    return node("Panel", "panel_rank", W - 10, H - 10, anchorX=1, anchorY=1, width=240,
+                height=190, children=rows)
 
 
 def gas_panel():
     """The gas notice under the rank list: icon, what happens, seconds left."""
-    return node("Panel", "panel_gas", W / 2 - 150, H - 70, width=300, height=56, children=[
+    return node("Panel", "panel_gas", W / 2, H - 14, anchorX=0.5, anchorY=1, width=300, height=56,
+                children=[
         image("img_gasbg", 150, 28, frame("plate_dark.png"), scaleX=1, scaleY=0.47),
         image("img_gas", 34, 28, file("img/poison_1.png"), scaleX=0.7, scaleY=0.7),
         text("text_gistips", 64, 28, "", size=20, outline=2, anchorX=0),

@@ -12,6 +12,7 @@
 #include "engine/base/director.h"
 #include "engine/tilemap/tmx_map.h"
 #include "engine/ui/text.h"
+#include "engine/ui/widget.h"
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/app/MainScene.h"
@@ -358,6 +359,39 @@ TEST_F(GameLayerTest, TheRankingShowsAsManyRowsAsThereAreRoles) {
   const std::vector<RoleRank> ranks = SpriteManager::getInstance()->getRoleRanks();
   ASSERT_EQ(ranks.size(), 3u);
   EXPECT_EQ(text(layer, "text_name_1"), ranks[0].name);
+}
+
+TEST_F(GameLayerTest, LevelFiveReadsMaxInTheOfferAndInTheAttributePanel) {
+  GameLayer* layer = openBattle(1);
+  SceneManager::getInstance()->startGame();
+  RoleSprite* player = layer->getPlayer();
+  ASSERT_NE(player, nullptr);
+  SceneManager::getInstance()->showUpgrade({{1, 5, 30}, {2, 4, 20}});
+  engine::Node* panel = UIUtils::seekNodeByName(layer->getRoot(), "panel_gradeatt");
+  ASSERT_TRUE(panel && panel->isVisible());
+  auto levelOf = [](engine::Node* root) {
+    auto* t = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_attlv"));
+    return t ? t->getString() : "<missing>";
+  };
+  EXPECT_EQ(levelOf(UIUtils::seekNodeByName(panel, "btn_att_1")), "Max");
+  const std::string four = levelOf(UIUtils::seekNodeByName(panel, "btn_att_2"));
+  EXPECT_NE(four.find('4'), std::string::npos);
+  EXPECT_NE(four, "Max");
+  EXPECT_FALSE(UIUtils::seekNodeByName(panel, "btn_att_3")->isVisible());
+  EXPECT_EQ(layer->getUpgradeChoices()[1], 2);
+
+  // Taking the second offer raises defence one level and shows it in the attribute panel.
+  layer->dealButtonTouch(UIUtils::seekNodeByName(panel, "btn_att_2"),
+                         engine::ui::TouchEventType::Ended);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(player->getAttLv()[1], 1);
+  engine::Node* defence = UIUtils::seekNodeByName(layer->getRoot(), "img_att_2");
+  EXPECT_TRUE(defence->isVisible());
+  EXPECT_NE(levelOf(defence).find('1'), std::string::npos);
+  player->upgrade(1, 5);
+  layer->updateAttPanel(1);
+  EXPECT_EQ(levelOf(UIUtils::seekNodeByName(layer->getRoot(), "img_att_1")), "Max");
+  EXPECT_FALSE(UIUtils::seekNodeByName(layer->getRoot(), "img_att_3")->isVisible());
 }
 
 }  // namespace

@@ -117,6 +117,8 @@ void GameLayer::initUI() {
   addChild(root_);
   uiPanel_ = UIUtils::seekNodeByName(root_, "panel_ui");
   endPanel_ = UIUtils::seekNodeByName(root_, "panel_end");
+  // The end panel dims the whole view, whatever its shape; its contents are fitted later.
+  if (endPanel_) endPanel_->setContentSize(visibleSize_);
   UIUtils::adjustRootNode(uiPanel_);
   bindButtons();
 
