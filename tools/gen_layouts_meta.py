@@ -212,7 +212,8 @@ def task_layer(lang):
         bar += [
             image("img_light_" + str(n), x, 110, frame("light_rays.png"), visible=False,
                   scaleX=0.7, scaleY=0.7),
-            button("btn_box_" + str(n), x, 110, "task_box_%d.png" % n),
+            button("btn_box_" + str(n), x, 110, "task_box_%d.png" % n,
+                   disabled=frame("task_box_open.png")),
             text("text_points_" + str(n), x, 56, str(30 * n), size=18, outline=2),
         ]
     body = image("img_task", W / 2, H / 2 - 12, frame("panel_large.png"), children=rows + bar + [

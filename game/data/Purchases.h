@@ -1,4 +1,5 @@
-// Purchases: the profile side of buying skins and chests, each an all-or-nothing change.
+// Purchases: the profile side of buying skins and chests and of opening task chests, each an
+// all-or-nothing change (see ProfileJournal).
 //
 // A skin is sold for the first price kind its record has: coins, then gems, then pieces. A chest
 // sold for gems holds its award in the profile from the moment the gems go until the player

@@ -1,5 +1,7 @@
 #include "game/screens/meta/SkinNode.h"
 
+#include <algorithm>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/text.h"
@@ -89,6 +91,11 @@ void SkinNode::initSkinNode(int skinId, engine::ui::TouchCallback handler, bool 
   DataManager* dm = DataManager::getInstance();
   skin_ = dm->getSkinInformationBySkinId(skinId);
   computeOwned();
+  // The card's frame tells the rarity class at a glance.
+  if (cardBody_)
+    cardBody_->loadTexture(
+        "card_frame_" + std::to_string(std::clamp(skin_.skintype, 0, 7)) + ".png",
+        TextureResType::Plist);
 
   if (name_) {
     name_->setString(skin_.name);
