@@ -20,6 +20,7 @@
 #include "game/kit/Random.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/FXTree.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {
@@ -260,7 +261,11 @@ void GameMap::createWeaponByTwoPoint(const WeaponInformation& info, engine::Vec2
   ItemSprite* item = SpriteManager::getInstance()->createItemSpriteByWeaponInfo(info, from);
   if (!item) return;
   dynamicLayer_->addChild(item);
-  item->runAction(engine::MoveTo::create(kThrowTime, to));
+  // The entry follows the item once it has landed, so the pickup is found where it lies.
+  item->runAction(engine::Sequence::create(
+      {engine::MoveTo::create(kThrowTime, to), engine::CallFunc::create([item] {
+         if (item->getFXNode()) item->getFXNode()->update();
+       })}));
 }
 
 void GameMap::showHurtNum(int value, engine::Vec2 pos) {

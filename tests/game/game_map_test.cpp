@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -14,9 +15,11 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/tilemap/tmx_map.h"
+#include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
 #include "game/kit/SpriteManager.h"
+#include "game/world/FXTree.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
 
@@ -119,6 +122,45 @@ TEST_F(GameMapTest, ThePrepareMapHasItsOwnMarginAndBackdrop) {
     if (child->getPosition() == engine::Vec2(1350, 1350) && dynamic_cast<engine::Sprite*>(child))
       backdrop = true;
   EXPECT_TRUE(backdrop);
+}
+
+TEST_F(GameMapTest, WeaponsLieWhereTheMapPutsThem) {
+  GameMap* prepare = makeMap(GameMap::kPrepareMap);
+  ASSERT_NE(prepare, nullptr);
+  SpriteManager* world = SpriteManager::getInstance();
+  const auto& guns = prepare->getMapTmx()->getObjectGroup("gun");
+  const auto& placed = world->getWeaponItems();
+  ASSERT_EQ(placed.size(), guns.size());
+  ASSERT_GE(guns.size(), 4u);
+  const int kinds[3] = {1002, 1003, 1005};
+  for (std::size_t k = 0; k < guns.size(); ++k) {
+    EXPECT_EQ(placed[k]->getItemType(), kinds[k % 3]) << k;
+    float x = guns[k].at("x").asFloat(), y = guns[k].at("y").asFloat();
+    EXPECT_EQ(placed[k]->getPosition(),
+              engine::Vec2(std::floor(x / 60) * 60, std::floor(y / 60) * 60));
+    EXPECT_EQ(placed[k]->getParent(), prepare->getDynamicLayer());
+  }
+
+  GameMap* battle = makeMap(GameMap::kBattleMap);
+  ASSERT_NE(battle, nullptr);
+  battle->createGun();
+  ASSERT_EQ(world->getWeaponItems().size(), 38u);
+  for (ItemSprite* gun : world->getWeaponItems()) {
+    for (ZhangaiRect* r : world->getZhangaiRects())
+      EXPECT_FALSE(r->getRect().containsPoint(gun->getPosition()));
+    for (ZhangaiRect* r : world->getGrassRects())
+      EXPECT_FALSE(r->getRect().containsPoint(gun->getPosition()));
+  }
+
+  // A thrown weapon slides to where it lands, and the pickup tree finds it there.
+  WeaponInformation info = DataManager::getInstance()->getWeaponInformationByWeaponId(1003);
+  battle->createWeaponByTwoPoint(info, {1000, 1000}, {5000, 5000});
+  ItemSprite* thrown = world->getWeaponItems().back();
+  env.frames(10);
+  EXPECT_EQ(thrown->getPosition(), engine::Vec2(5000, 5000));
+  std::vector<fxcollision::FXNode*> found;
+  world->getPickupTree()->checkByRect(found, engine::Rect(4990, 4990, 20, 20));
+  EXPECT_NE(std::find(found.begin(), found.end(), thrown->getFXNode()), found.end());
 }
 
 TEST_F(GameMapTest, ShakesEndWhereTheFirstBeganEvenWhenOneInterruptsAnother) {
