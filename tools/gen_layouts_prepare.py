@@ -38,9 +38,9 @@ def prepare_hud(t):
     children = [
         # Top middle: the waiting notice with its three dots, then the countdown notice.
         image("img_timetips", W / 2, H - 60, file("waitingScene_1.png")),
-        image("img_wait_1", W / 2 + 170, H - 62, frame("wait_dot.png")),
-        image("img_wait_2", W / 2 + 195, H - 62, frame("wait_dot.png")),
-        image("img_wait_3", W / 2 + 220, H - 62, frame("wait_dot.png")),
+        image("img_wait_1", W / 2 + 215, H - 62, frame("wait_dot.png")),
+        image("img_wait_2", W / 2 + 240, H - 62, frame("wait_dot.png")),
+        image("img_wait_3", W / 2 + 265, H - 62, frame("wait_dot.png")),
         image("img_timedown", W / 2, H / 2 + 80, frame("count_down_5.png"), visible=False),
         # Top left: leave, then the players in the room.
         button("btn_exit", 60, H - 50, "btn_exit.png"),
@@ -64,7 +64,7 @@ def prepare_hud(t):
                      text("text_weaponname", 60, 45, "", size=20, outline=2)]),
              ]),
         # The desktop's keys, shown on the first match only.
-        text("text_keyhint", W / 2, 24, t["keys"], size=18, outline=2, visible=False),
+        text("text_keyhint", W / 2, H - 108, t["keys"], size=18, outline=2, visible=False),
     ]
     return node("Panel", "panel_prepare", 0, 0, width=W, height=H, children=children)
 

@@ -10,6 +10,7 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/screens/match/MatchKeys.h"
+#include "game/screens/match/PrepareLayer.h"
 #include "game/screens/match/RankLayer.h"
 #include "game/screens/meta/BoxLayer.h"
 #include "game/screens/meta/ChooseLayer.h"
@@ -68,7 +69,7 @@ void SceneManager::addLayer(BaseLayer* layer) {
     AdsUtils::getInstance()->setIsShowExitDialog(1);
     removeTopNode();
   } else if (name == "PrepareLayer") {
-    prepareLayer_ = layer;
+    prepareLayer_ = dynamic_cast<PrepareLayer*>(layer);
     removeTopNode();
     AdsUtils::getInstance()->showIns();
   }
@@ -76,6 +77,15 @@ void SceneManager::addLayer(BaseLayer* layer) {
 
 void SceneManager::setGameLayer(GameLayer* layer) {
   gameLayer_ = layer;
+}
+
+void SceneManager::setPrepareLayer(PrepareLayer* layer) {
+  prepareLayer_ = layer;
+}
+
+PrepareLayer* SceneManager::getPrepareLayer() const {
+  // Only a PrepareLayer is ever stored here (setPrepareLayer, or addLayer checking the type).
+  return static_cast<PrepareLayer*>(prepareLayer_.get());
 }
 
 GameLayer* SceneManager::getGameLayer() const {
@@ -155,6 +165,7 @@ void SceneManager::showOpenBoxDialog(const TreasureAward& award) {
 bool SceneManager::addLayerByName(const std::string& name) {
   BaseLayer* layer = nullptr;
   if (name == "MainLayer") layer = MainLayer::createLayer();
+  if (name == "PrepareLayer") layer = PrepareLayer::createLayer();
   if (!layer) return false;
   addLayer(layer);
   return true;
@@ -225,13 +236,22 @@ void SceneManager::updateBoxBtn() {
 // ---- The battle screen's forwarders -----------------------------------------------------------
 
 void SceneManager::refushClipNum() {
-  if (GameLayer* game = getGameLayer()) game->refushClipNum();
+  if (GameLayer* game = getGameLayer())
+    game->refushClipNum();
+  else if (PrepareLayer* room = getPrepareLayer())
+    room->refushClipNum();
 }
 void SceneManager::showPickupBtn(ItemSprite* item) {
-  if (GameLayer* game = getGameLayer()) game->showPickupBtn(item);
+  if (GameLayer* game = getGameLayer())
+    game->showPickupBtn(item);
+  else if (PrepareLayer* room = getPrepareLayer())
+    room->showPickupBtn(item);
 }
 void SceneManager::hidePickupBtn() {
-  if (GameLayer* game = getGameLayer()) game->hidePickupBtn();
+  if (GameLayer* game = getGameLayer())
+    game->hidePickupBtn();
+  else if (PrepareLayer* room = getPrepareLayer())
+    room->hidePickupBtn();
 }
 
 void SceneManager::showTips(int type, const std::string& a, const std::string& b, int n) {

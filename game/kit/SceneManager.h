@@ -16,6 +16,7 @@
 namespace game {
 
 class GameLayer;
+class PrepareLayer;
 class InfoTips;
 class ItemSprite;
 class TopNode;
@@ -43,9 +44,9 @@ class SceneManager : public engine::Ref {
   // The running battle and prepare screens. Both are retained, and both are cleared whenever
   // another full screen opens, so neither ever names a screen that has been removed.
   void setGameLayer(GameLayer* layer);
-  void setPrepareLayer(BaseLayer* layer) { prepareLayer_ = layer; }
+  void setPrepareLayer(PrepareLayer* layer);
   GameLayer* getGameLayer() const;
-  BaseLayer* getPrepareLayer() const { return prepareLayer_.get(); }
+  PrepareLayer* getPrepareLayer() const;
   TopNode* getTopNode() const { return topNode_; }
   InfoTips* getTipsNode() const { return tipsNode_; }
 

@@ -1,14 +1,20 @@
-// The plane drop: the parachutist's fall, zoom, clouds and steering near the map's edges (a
+// The plane drop: the eight routes, the start point of the jump, the jump by button, key or
+// reaching the edge; the parachutist's fall, zoom, clouds and steering near the map's edges (a
 // parachutist in the edge band can still steer inward), a bot's glide to its landing point.
 #include <gtest/gtest.h>
 
 #include "engine/base/director.h"
+#include "engine/input/key_input.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tmx_map.h"
+#include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/screens/match/FlySprite.h"
+#include "game/screens/match/GameLayer.h"
+#include "game/screens/match/PlaneLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
@@ -121,6 +127,109 @@ TEST_F(FlySpriteTest, ABotGlidesToItsLandingPointAndLeavesTheCameraAlone) {
   EXPECT_NEAR(f->getPosition().x, target.x, 1e-2);
   EXPECT_NEAR(f->getPosition().y, target.y, 1e-2);
   EXPECT_EQ(map->getMapScale(), scale);
+}
+
+TEST(PlaneRouteTest, EightRoutesCrossTheSquareThroughItsMiddle) {
+  const float pi = 3.14159265f;
+  const Vec2 m(568, 320);
+  const float r = 248;
+  struct Case {
+    int draw;
+    Vec2 start;
+    float rotation, heading;
+  };
+  const Case cases[] = {
+      {0, {320, 568}, 135, 7 * pi / 4}, {1, {320, 320}, 90, 0},
+      {2, {320, 72}, 45, pi / 4},       {3, {568, 568}, 180, 3 * pi / 2},
+      {4, {816, 320}, 270, pi},         {5, {568, 72}, 0, pi / 2},
+      {6, {816, 568}, 225, 5 * pi / 4}, {7, {816, 72}, 315, 3 * pi / 4},
+      {8, {816, 72}, 315, 3 * pi / 4},  // nine draws for eight routes
+  };
+  for (const Case& c : cases) {
+    PlaneLayer::Route route = PlaneLayer::routeFor(c.draw, m, r);
+    EXPECT_EQ(route.start, c.start) << c.draw;
+    EXPECT_EQ(route.rotation, c.rotation) << c.draw;
+    EXPECT_NEAR(route.heading, c.heading, 1e-6) << c.draw;
+    // The heading points at the middle, and the picture's nose (up at rotation 0) along it.
+    Vec2 towards = m - route.start;
+    EXPECT_NEAR(std::atan2(towards.y, towards.x), std::remainder(route.heading, 2 * pi), 1e-5);
+    const float noseUp = pi / 2 - route.rotation * pi / 180;
+    EXPECT_NEAR(std::remainder(noseUp - route.heading, 2 * pi), 0, 1e-5) << c.draw;
+  }
+}
+
+TEST(PlaneRouteTest, TheJumpPointMapsToAClampedStartPoint) {
+  struct Case {
+    Vec2 plane, start;
+  };
+  const Case cases[] = {
+      {{817, 320}, {0.8f, 0.5f}},     // route 1's exit, just past the square
+      {{568, 320}, {0.5f, 0.5f}},     // the middle of the picture
+      {{300, 72}, {0.2f, 0.2f}},      // low corner: clamped
+      {{700, 500}, {0.70625f, 0.78125f}}, {{1000, 700}, {0.8f, 0.8f}},
+  };
+  for (const Case& c : cases) {
+    Vec2 got = PlaneLayer::startPointFor(c.plane);
+    EXPECT_NEAR(got.x, c.start.x, 1e-6) << c.plane.x << "," << c.plane.y;
+    EXPECT_NEAR(got.y, c.start.y, 1e-6) << c.plane.x << "," << c.plane.y;
+  }
+}
+
+class PlaneLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.bootToLobby();
+    scene = MainScene::g_mainScene;
+    SceneManager::getInstance()->addLayer(PlaneLayer::createLayer());
+    plane = dynamic_cast<PlaneLayer*>(scene->getChildByName("PlaneLayer"));
+    ASSERT_NE(plane, nullptr);
+    keep = plane;
+  }
+  void TearDown() override { engine::KeyInput::getInstance().releaseAll(); }
+  testing_support::GameEnv env;
+  MainScene* scene = nullptr;
+  PlaneLayer* plane = nullptr;
+  engine::RefPtr<PlaneLayer> keep;
+};
+
+TEST_F(PlaneLayerTest, APlaneNeverJumpedFromLandsTheBattleAtItsClampedExit) {
+  EXPECT_FALSE(plane->getJumpButton()->isVisible());
+  bool jumpShown = false;
+  int frames = 0;
+  while (!scene->getChildByName("GameLayer") && frames < 60 * 10) {
+    env.frames(1);
+    ++frames;
+    jumpShown = jumpShown || plane->getJumpButton()->isVisible();
+  }
+  ASSERT_NE(scene->getChildByName("GameLayer"), nullptr);
+  EXPECT_TRUE(jumpShown);  // every route passes the middle
+  // 496 units (or 701 on a diagonal) at 120 a second.
+  EXPECT_GE(frames, int(496.0 / 120 * 60) - 1);
+  EXPECT_LE(frames, int(702.0 / 120 * 60) + 2);
+  const Vec2 exit = plane->getPlane()->getPosition();
+  const Vec2 m = plane->getMapCentre();
+  const float r = plane->getHalfRoute();
+  EXPECT_TRUE(exit.x < m.x - r || exit.x > m.x + r || exit.y < m.y - r || exit.y > m.y + r);
+}
+
+TEST_F(PlaneLayerTest, SpaceJumpsOnceTheButtonShows) {
+  auto& keys = engine::KeyInput::getInstance();
+  keys.keyChanged("Space", true);  // too early: the button is hidden
+  keys.keyChanged("Space", false);
+  EXPECT_FALSE(plane->getIsJumped());
+  while (!plane->getJumpButton()->isVisible()) env.frames(1);
+  const Vec2 at = plane->getPlane()->getPosition();
+  keys.keyChanged("Space", true);
+  keys.keyChanged("Space", false);
+  EXPECT_TRUE(plane->getIsJumped());
+  auto* battle = dynamic_cast<GameLayer*>(scene->getChildByName("GameLayer"));
+  ASSERT_NE(battle, nullptr);
+  // The battle starts with the player's parachute at the jump point's share of the map.
+  const Vec2 start = PlaneLayer::startPointFor(at);
+  ASSERT_NE(battle->getPlayerFly(), nullptr);
+  const engine::Size size = battle->getMap()->getMapSize();
+  EXPECT_NEAR(battle->getPlayerFly()->getPosition().x, start.x * size.width, 1e-2);
+  EXPECT_NEAR(battle->getPlayerFly()->getPosition().y, start.y * size.height, 1e-2);
 }
 
 }  // namespace

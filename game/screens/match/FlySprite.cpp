@@ -76,6 +76,7 @@ void FlySprite::update(float dt) {
       landed_ = true;
       SoundManager* sound = SoundManager::getInstance();
       sound->stopEffectMusic(windSoundId_);
+      windSoundId_ = 0;
       sound->playEffectMusic("skydivingToGround.mp3", false);
       unscheduleUpdate();
       SceneManager::getInstance()->startGame();
@@ -86,6 +87,13 @@ void FlySprite::update(float dt) {
     cloudTime_ -= dt;
     if (cloudTime_ <= 0) addCloud();
   }
+}
+
+void FlySprite::onExit() {
+  if (!isAI_ && !landed_ && windSoundId_)
+    SoundManager::getInstance()->stopEffectMusic(windSoundId_);
+  windSoundId_ = 0;
+  Node::onExit();
 }
 
 void FlySprite::move(float dt) {

@@ -48,6 +48,8 @@ class FlySprite : public engine::Node {
   // Bots: starts up to 1000 units off the target on each axis and glides there in a straight line.
   void moveToPos(engine::Vec2 target);
   void update(float dt) override;
+  // Leaving mid-fall (the player left the match) stops the wind with the parachutist.
+  void onExit() override;
   // One steering step of dt seconds.
   void move(float dt);
   void initCloud();

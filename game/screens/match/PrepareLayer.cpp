@@ -1,0 +1,322 @@
+#include "game/screens/match/PrepareLayer.h"
+
+#include <cmath>
+
+#include "engine/actions/composite.h"
+#include "engine/actions/ease.h"
+#include "engine/actions/interval.h"
+#include "engine/base/director.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "game/actors/ItemSprite.h"
+#include "game/actors/RoleSprite.h"
+#include "game/actors/WeaponSprite.h"
+#include "game/data/DataManager.h"
+#include "game/kit/AdsUtils.h"
+#include "game/kit/Random.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/SpriteManager.h"
+#include "game/kit/Trace.h"
+#include "game/kit/UIUtils.h"
+#include "game/screens/match/JoyStick.h"
+#include "game/screens/match/PlaneLayer.h"
+#include "game/screens/meta/MainLayer.h"
+#include "game/world/GameMap.h"
+#include "game/world/ZhangaiRect.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::ui::Button;
+using engine::ui::TextureResType;
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr float kDotStepSeconds = 0.2f;
+constexpr float kKeyHintSeconds = 12;
+
+float headingOf(Vec2 d) {
+  float a = UIUtils::getVectorRadians(d.x, d.y, 1, 0);
+  if (d.y < 0) a = kTwoPi - a;
+  return a;
+}
+
+}  // namespace
+
+PrepareLayer* PrepareLayer::createLayer() {
+  return createNamedLayer<PrepareLayer>("PrepareLayer");
+}
+
+engine::Scene* PrepareLayer::createScene() {
+  return UIUtils::createScene(createLayer());
+}
+
+bool PrepareLayer::init() {
+  if (!BaseLayer::init()) return false;
+  trace::emit("phase", {{"phase", "prepare"}});
+  AdsUtils::getInstance()->showIns();
+  SoundManager::getInstance()->playGameBgMusic(1);
+  scheduleUpdate();
+  UIUtils::loadRocker(UIUtils::seekNodeByName(root_, "panel_joystick"), joyStick_);
+  UIUtils::adjustNode(joyStick_);
+  SpriteManager* world = SpriteManager::getInstance();
+  world->clearAllData();
+  world->setIsPrepare(true);
+  DataManager::getInstance()->clearAINameIndex();
+  map_ = GameMap::createGameMap(GameMap::kPrepareMap);
+  if (!map_) return false;  // the map file named its fault
+  map_->setMapPos(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
+  if (engine::Node* play = UIUtils::seekNodeByName(root_, "panel_play"))
+    play->addChild(map_);
+  else
+    addChild(map_);
+  player_ = world->initPlayerRole();
+  if (player_) roles_.pushBack(player_.get());
+  initBtn();
+  initAIPlayer();
+  return true;
+}
+
+void PrepareLayer::initUI() {
+  root_ = UIUtils::loadLayout("PrepareLayer.csb");
+  if (!root_) return;
+  addChild(root_);
+  panel_ = UIUtils::seekNodeByName(root_, "panel_prepare");
+  UIUtils::adjustRootNode(panel_);
+  auto click = [this](engine::Ref* sender) { dealButtonClick(sender); };
+  for (const char* name :
+       {"btn_music", "btn_teleport", "btn_treat", "btn_reload", "btn_weapon", "btn_exit"})
+    UIUtils::initButtonClick(root_, name, click);
+  UIUtils::initButtonTouch(root_, "btn_shoot",
+                           [this](engine::Ref* sender, engine::ui::TouchEventType type) {
+                             dealButtonTouch(sender, type);
+                           });
+  // The fire and side buttons keep their touches from the joystick below them.
+  for (const char* name : {"btn_shoot", "btn_teleport", "btn_treat", "btn_reload", "btn_weapon",
+                           "btn_music", "btn_exit"})
+    if (auto* b = dynamic_cast<engine::ui::Widget*>(UIUtils::seekNodeByName(root_, name)))
+      b->setSwallowTouches(true);
+  if (auto* tips =
+          dynamic_cast<engine::ui::ImageView*>(UIUtils::seekNodeByName(root_, "img_timetips")))
+    tips->loadTexture("waitingScene_1.png");
+  if (auto* music = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_music")))
+    music->loadTextureNormal(DataManager::getInstance()->getIsMusic() ? "btn_audio_2.png"
+                                                                      : "btn_audio_3.png");
+  if (auto* exit = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_exit")))
+    exit->loadTextureNormal("btn_exit.png");
+  // The desktop's keys, once, on the first match of a profile.
+  if (engine::Node* hint = UIUtils::seekNodeByName(root_, "text_keyhint");
+      hint && DataManager::getInstance()->getTotalPlayTimes() == 0) {
+    hint->setVisible(true);
+    hint->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kKeyHintSeconds), engine::FadeOut::create(1)}));
+  }
+}
+
+void PrepareLayer::initBtn() {
+  for (const char* name : {"btn_weapon", "btn_reload", "btn_treat", "img_movetips", "btn_teleport"})
+    setNodeVisible(name, false);
+  if (engine::Node* light = UIUtils::seekNodeByName(root_, "img_light"))
+    light->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.1f, 60)));
+}
+
+void PrepareLayer::initAIPlayer() {
+  botCount_ = int(22 + 5 * randomUnit());
+  SpriteManager::getInstance()->clearPlayerInfo();
+  for (int i = 0; i < botCount_; ++i) addAIPlayer();
+  setPeopleNum();
+  joinTime_ = float(0.5 + 0.5 * randomUnit());
+}
+
+void PrepareLayer::addAIPlayer() {
+  SpriteManager* world = SpriteManager::getInstance();
+  RoleSprite* role = world->addRole();
+  if (!role) return;
+  role->setMoveDirection(float(randomUnit() * kTwoPi));
+  role->setPositionAndZOrder(world->getRandomPos(true));
+  roles_.pushBack(role);
+}
+
+void PrepareLayer::setPeopleNum() {
+  if (engine::ui::Text* t = textNamed("text_peoplenum"))
+    t->setString(std::to_string(botCount_ + 1));
+}
+
+void PrepareLayer::popCountdown() {
+  auto* digit =
+      dynamic_cast<engine::ui::ImageView*>(UIUtils::seekNodeByName(root_, "img_timedown"));
+  if (!digit) return;
+  digit->loadTexture("count_down_" + std::to_string(dotStep_) + ".png", TextureResType::Plist);
+  digit->setVisible(true);
+  digit->stopAllActions();
+  digit->runAction(engine::Sequence::create(
+      {engine::ScaleTo::create(0.5f, 1.3f), engine::ScaleTo::create(0.5f, 1.0f)}));
+}
+
+void PrepareLayer::update(float dt) {
+  if (isLeaving_) return;
+  // The offered weapon may have been taken by a bot: forget it with the button.
+  if (pendingPickup_ && !isOnMap(pendingPickup_.get())) hidePickupBtn();
+  rockCollide(dt);
+  tickTime_ += dt;
+  if (isWaiting_) {
+    if (tickTime_ > kDotStepSeconds) {
+      tickTime_ = 0;
+      dotStep_ = dotStep_ == 3 ? 0 : dotStep_ + 1;
+      for (int i = 1; i <= 3; ++i)
+        setNodeVisible(("img_wait_" + std::to_string(i)).c_str(), dotStep_ > i - 1);
+    }
+    joinTime_ -= dt;
+    if (joinTime_ <= 0) {
+      addAIPlayer();
+      ++botCount_;
+      setPeopleNum();
+      joinTime_ = float(1 + 2 * randomUnit());
+      if (botCount_ > kFullBots - 1) {
+        isWaiting_ = false;
+        dotStep_ = 5;
+        tickTime_ = 0;
+        if (auto* tips = dynamic_cast<engine::ui::ImageView*>(
+                UIUtils::seekNodeByName(root_, "img_timetips")))
+          tips->loadTexture("count_down_9.png");
+        popCountdown();
+        for (const char* dot : {"img_wait_1", "img_wait_2", "img_wait_3"})
+          setNodeVisible(dot, false);
+      }
+    }
+    return;
+  }
+  if (tickTime_ >= 1) {
+    tickTime_ = 0;
+    --dotStep_;
+    if (dotStep_ <= 0) {
+      isLeaving_ = true;
+      SceneManager::getInstance()->addLayer(PlaneLayer::createLayer());
+      return;
+    }
+    SoundManager::getInstance()->playEffectMusic("waitSceneCutDown.mp3", false);
+    popCountdown();
+  }
+}
+
+void PrepareLayer::rockCollide(float) {
+  if (!joyStick_ || !player_ || !player_->getIsAlive()) return;
+  const Vec2 d = joyStick_->getDirection();
+  if (joyStick_->getIsTouch() && (d.x != 0 || d.y != 0)) {
+    const float angle = headingOf(d);
+    player_->setTargetDirection(angle);
+    player_->setIsMove(true);
+    player_->setMoveDirection(angle);
+  } else if (player_->getRoleStatus() != 0) {
+    player_->setRoleStatus(0);
+  }
+}
+
+void PrepareLayer::dealButtonClick(engine::Ref* sender) {
+  SoundManager::getInstance()->playBtnClickAudio();
+  auto* node = dynamic_cast<engine::Node*>(sender);
+  if (!node) return;
+  const std::string& name = node->getName();
+  if (name == "btn_weapon") {
+    chanageWeapon();
+  } else if (name == "btn_reload") {
+    if (player_) player_->reload();
+  } else if (name == "btn_music") {
+    DataManager* dm = DataManager::getInstance();
+    if (auto* b = dynamic_cast<Button*>(node))
+      b->loadTextureNormal(dm->getIsMusic() ? "btn_audio_3.png" : "btn_audio_2.png");
+    dm->setIsMusic(!dm->getIsMusic());
+  } else if (name == "btn_exit") {
+    SceneManager::getInstance()->addLayer(MainLayer::createLayer());
+  }
+}
+
+void PrepareLayer::dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType type) {
+  auto* button = dynamic_cast<engine::Node*>(sender);
+  if (!button) return;
+  using engine::ui::TouchEventType;
+  const bool armed = player_ && player_->getWeaponsprite();
+  if (type == TouchEventType::Began) {
+    button->setScale(button->getScale() * 0.95f);
+    if (armed) {
+      player_->setIsAutoAim(true);
+      player_->attack(SpriteManager::getInstance()->getAutoAimRadian());
+    }
+  } else if (type == TouchEventType::Ended || type == TouchEventType::Canceled) {
+    button->setScale(button->getScale() / 0.95f);
+    if (armed) player_->stopAttack();
+  }
+}
+
+bool PrepareLayer::isOnMap(const ItemSprite* item) const {
+  return SpriteManager::getInstance()->getWeaponItems().contains(item);
+}
+
+void PrepareLayer::takeWeapon(ItemSprite* item) {
+  engine::RefPtr<ItemSprite> keep(item);  // removeWeapon may drop the last reference
+  player_->pickupWeaponByWeaponInfo(item->getWeaponInfo(), item->getPosition());
+  SpriteManager::getInstance()->removeWeapon(item);
+  refushClipNum();
+}
+
+void PrepareLayer::showPickupBtn(ItemSprite* item) {
+  if (!item || !player_) return;
+  if (player_->getWeaponId() != 0) {
+    if (pendingPickup_ && pendingPickup_->getItemType() == item->getItemType()) return;
+    pendingPickup_ = item;
+    auto* button = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_weapon"));
+    if (!button) return;
+    const WeaponInformation weapon = item->getWeaponInfo();
+    button->loadTextureNormal("ui_weapon_" + std::to_string(weapon.weaponid) + ".png",
+                              TextureResType::Plist);
+    if (engine::ui::Text* t = textNamed("text_weaponname")) t->setString(weapon.name);
+    button->setVisible(true);
+    button->stopAllActions();
+    button->setScale(0.5f);
+    button->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1)));
+    if (engine::Node* plate = UIUtils::seekNodeByName(root_, "img_weaponbg")) {
+      plate->stopAllActions();
+      plate->setPositionX(-50);
+      plate->runAction(engine::EaseBackOut::create(engine::MoveBy::create(0.25f, Vec2(-50, 0))));
+    }
+    return;
+  }
+  takeWeapon(item);
+  pendingPickup_ = nullptr;
+  if (engine::Node* reload = UIUtils::seekNodeByName(root_, "btn_reload");
+      reload && !reload->isVisible())
+    reload->setVisible(true);
+}
+
+void PrepareLayer::hidePickupBtn() {
+  if (!pendingPickup_) return;
+  pendingPickup_ = nullptr;
+  setNodeVisible("btn_weapon", false);
+}
+
+void PrepareLayer::chanageWeapon() {
+  if (!pendingPickup_ || !player_) return;
+  engine::RefPtr<ItemSprite> item = pendingPickup_;
+  hidePickupBtn();
+  if (!isOnMap(item.get())) return;  // taken by a bot meanwhile
+  takeWeapon(item.get());
+}
+
+void PrepareLayer::refushClipNum() {
+  if (!player_ || !player_->getWeaponsprite()) return;
+  if (engine::ui::Text* t = textNamed("text_bulletnum"))
+    t->setString(std::to_string(player_->getWeaponsprite()->getWeaponInfo().currclip));
+}
+
+void PrepareLayer::setNodeVisible(const char* name, bool visible) {
+  if (engine::Node* n = UIUtils::seekNodeByName(root_, name)) n->setVisible(visible);
+}
+
+engine::ui::Text* PrepareLayer::textNamed(const char* name) const {
+  return dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root_, name));
+}
+
+}  // namespace game

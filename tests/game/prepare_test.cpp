@@ -1,0 +1,171 @@
+// The prepare area: bots join until the room holds 30 roles, the people counter and the waiting
+// dots, the five-second countdown to the plane, the way back to the lobby, and an offered weapon
+// that a bot takes first (retained, then forgotten with its button).
+#include "game/screens/match/PrepareLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/director.h"
+#include "engine/input/key_input.h"
+#include "engine/input/touch.h"
+#include "engine/ui/image_view.h"
+#include "engine/ui/text.h"
+#include "game/actors/ItemSprite.h"
+#include "game/actors/RoleSprite.h"
+#include "game/app/MainScene.h"
+#include "game/data/DataManager.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SpriteManager.h"
+#include "game/kit/UIUtils.h"
+#include "game/world/GameMap.h"
+#include "game/world/ZhangaiRect.h"
+#include "tests/support/game_env.h"
+
+namespace game {
+namespace {
+
+class PrepareTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.bootToLobby();
+    scene = MainScene::g_mainScene;
+    ASSERT_NE(scene, nullptr);
+    SceneManager::getInstance()->addLayer(PrepareLayer::createLayer());
+    room = dynamic_cast<PrepareLayer*>(scene->getChildByName("PrepareLayer"));
+    ASSERT_NE(room, nullptr);
+  }
+  std::string text(const char* name) {
+    auto* t = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(room->getRoot(), name));
+    return t ? t->getString() : "?";
+  }
+  bool shown(const char* name) {
+    engine::Node* n = UIUtils::seekNodeByName(room->getRoot(), name);
+    return n && n->isVisible();
+  }
+  testing_support::GameEnv env;
+  MainScene* scene = nullptr;
+  PrepareLayer* room = nullptr;
+};
+
+TEST_F(PrepareTest, BotsJoinUntilThirtyRolesThenTheCountdownOpensThePlane) {
+  SpriteManager* world = SpriteManager::getInstance();
+  const int initial = room->getBotCount();
+  EXPECT_GE(initial, 22);
+  EXPECT_LE(initial, 26);
+  EXPECT_EQ(room->getRoleCount(), std::size_t(initial + 1));
+  EXPECT_EQ(text("text_peoplenum"), std::to_string(initial + 1));
+  EXPECT_TRUE(world->getIsPrepare());
+  // The leaderboard and the records are the bots only; the player's entry went with
+  // clearPlayerInfo.
+  EXPECT_EQ(world->getPlayerInfo().size(), std::size_t(initial));
+  EXPECT_EQ(world->getRoleRanks().size(), std::size_t(initial));
+  EXPECT_FALSE(shown("btn_reload"));
+  EXPECT_FALSE(shown("btn_treat"));
+  EXPECT_FALSE(shown("btn_teleport"));
+
+  int frames = 0;
+  int lastCount = initial;
+  while (room->getIsWaiting() && frames < 60 * 60) {
+    env.frames(1);
+    ++frames;
+    ASSERT_LE(room->getBotCount(), lastCount + 1);  // one bot at a time
+    lastCount = room->getBotCount();
+  }
+  ASSERT_FALSE(room->getIsWaiting());
+  // Joins come 0.5..1 s after the start, then every 1..3 s.
+  EXPECT_GE(frames, int(60 * (0.5 + (PrepareLayer::kFullBots - initial - 1) * 1.0)) - 2);
+  EXPECT_LE(frames, int(60 * (1.0 + (PrepareLayer::kFullBots - initial - 1) * 3.0)) + 2);
+  EXPECT_EQ(room->getBotCount(), PrepareLayer::kFullBots);
+  EXPECT_EQ(text("text_peoplenum"), "30");
+  EXPECT_EQ(world->getPlayerInfo().size(), std::size_t(PrepareLayer::kFullBots));
+  EXPECT_EQ(room->getRoleCount(), 30u);
+  EXPECT_EQ(room->getDotStep(), 5);
+  EXPECT_TRUE(shown("img_timedown"));
+  EXPECT_FALSE(shown("img_wait_1") || shown("img_wait_2") || shown("img_wait_3"));
+
+  // 5, 4, 3, 2, 1 for a second each (sixty frames of 1/60 s add up to a hair under one second,
+  // so each step takes the 61st); the plane one second after 1.
+  for (int shownDigit = 5; shownDigit >= 1; --shownDigit) {
+    EXPECT_EQ(room->getDotStep(), shownDigit);
+    env.frames(61);
+  }
+  EXPECT_NE(scene->getChildByName("PlaneLayer"), nullptr);
+  EXPECT_EQ(scene->getChildByName("PrepareLayer"), nullptr);
+  // The bots of the room are the bots of the match.
+  EXPECT_EQ(world->getPlayerInfo().size(), std::size_t(PrepareLayer::kFullBots));
+}
+
+TEST_F(PrepareTest, TheWaitingDotsCycleEveryFifthOfASecond) {
+  std::vector<int> pattern;
+  for (int step = 0; step < 5; ++step) {
+    env.frames(13);  // just past 0.2 s
+    pattern.push_back(int(shown("img_wait_1")) + int(shown("img_wait_2")) +
+                      int(shown("img_wait_3")));
+  }
+  EXPECT_EQ(pattern, (std::vector<int>{1, 2, 3, 0, 1}));
+}
+
+TEST_F(PrepareTest, TheExitButtonLeavesForTheLobby) {
+  ASSERT_TRUE(env.tap("btn_exit"));
+  EXPECT_NE(scene->getChildByName("MainLayer"), nullptr);
+  EXPECT_EQ(scene->getChildByName("PrepareLayer"), nullptr);
+}
+
+TEST_F(PrepareTest, AnOfferedWeaponThatABotTakesIsForgottenWithItsButton) {
+  SpriteManager* world = SpriteManager::getInstance();
+  RoleSprite* player = room->getPlayer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_GE(world->getWeaponItems().size(), 2u);
+  ItemSprite* first = world->getWeaponItems().at(0);
+  room->showPickupBtn(first);  // unarmed: taken at once, nothing stays pending
+  EXPECT_EQ(player->getWeaponId(), first->getItemType());
+  EXPECT_EQ(room->getPendingPickup(), nullptr);
+  EXPECT_TRUE(shown("btn_reload"));
+
+  ItemSprite* other = nullptr;
+  for (std::size_t i = 0; i < world->getWeaponItems().size() && !other; ++i)
+    if (world->getWeaponItems().at(i)->getItemType() != player->getWeaponId())
+      other = world->getWeaponItems().at(i);
+  ASSERT_NE(other, nullptr);
+  const int held = player->getWeaponId();
+  room->showPickupBtn(other);
+  EXPECT_EQ(room->getPendingPickup(), other);
+  EXPECT_TRUE(shown("btn_weapon"));
+
+  engine::RefPtr<ItemSprite> watch(other);
+  world->removeWeapon(other);  // a bot took it
+  env.frames(1);
+  EXPECT_EQ(room->getPendingPickup(), nullptr);
+  EXPECT_FALSE(shown("btn_weapon"));
+  room->chanageWeapon();
+  EXPECT_EQ(player->getWeaponId(), held);
+}
+
+TEST_F(PrepareTest, TheSteeringKeysWalkThePlayerExactlyAsTheStickWould) {
+  RoleSprite* player = room->getPlayer();
+  ASSERT_NE(player, nullptr);
+  auto& keys = engine::KeyInput::getInstance();
+  const engine::Vec2 start = player->getPosition();
+  keys.keyChanged("D", true);
+  env.frames(30);
+  keys.keyChanged("D", false);
+  const engine::Vec2 byKeys = player->getPosition() - start;
+  env.frames(10);
+  EXPECT_GT(byKeys.x, 20);
+  EXPECT_NEAR(byKeys.y, 0, 1e-3);
+  EXPECT_NEAR(player->getMoveDirection(), 0, 1e-6);
+
+  // The same thirty frames with a finger dragging the stick to the right, from where it stopped.
+  const engine::Vec2 stopped = player->getPosition();
+  auto* touches = engine::Director::getInstance()->getEventDispatcher();
+  touches->touchBegan(7, {300, 200});
+  touches->touchMoved(7, {380, 200});
+  env.frames(30);
+  touches->touchEnded(7, {380, 200});
+  const engine::Vec2 byFinger = player->getPosition() - stopped;
+  EXPECT_NEAR(byFinger.x, byKeys.x, 1e-3);
+  EXPECT_NEAR(byFinger.y, byKeys.y, 1e-3);
+}
+
+}  // namespace
+}  // namespace game
