@@ -1,6 +1,9 @@
 #include "host/game_start.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/base/application.h"
@@ -38,6 +41,11 @@ GameStart::~GameStart() {
   game::trace::setSink(nullptr);
   services_.uninstall();
   engine::Application::setViewFactory(nullptr);
+  if (!autoplayProfile_.empty()) {
+    engine::SettingsStore::getInstance().close();
+    std::error_code ec;
+    std::filesystem::remove_all(autoplayProfile_, ec);
+  }
 }
 
 void GameStart::prepare() {
@@ -48,8 +56,18 @@ void GameStart::prepare() {
 void GameStart::start() {
   engine::FileUtils::getInstance().setResourceRoot(engine::getResourceRoot());
   auto& store = engine::SettingsStore::getInstance();
-  const std::string folder =
+  std::string folder =
       options_.profileDir.empty() ? engine::SettingsStore::defaultFolder() : options_.profileDir;
+  if (options_.autoplay && options_.profileDir.empty()) {
+    // The pilot's matches pay coins and count as played: they go to a fresh profile of their own,
+    // thrown away at exit, so the player's is untouched and every run starts alike.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "stormcircuit-autoplay-XXXXXX").string();
+    if (mkdtemp(pattern.data())) {
+      autoplayProfile_ = pattern;
+      folder = pattern;
+    }
+  }
   store.open(folder);  // on failure the store logs why and keeps the profile in memory
   if (options_.headless) engine::AudioEngine::useSilentBackend();
   if (!options_.trace.empty()) {
@@ -62,10 +80,6 @@ void GameStart::start() {
       std::fprintf(stderr, "stormcircuit: cannot write the trace file '%s'\n",
                    options_.trace.c_str());
   }
-  if (options_.autoplay)
-    std::fprintf(stderr,
-                 "stormcircuit: --autoplay plays matches once the match screens exist; this build "
-                 "has the lobby only, so it runs without it\n");
   services_.install();
   engine::Director* director = engine::Director::getInstance();
   engine::View* view = director->getView();

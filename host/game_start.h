@@ -1,10 +1,11 @@
-// Starts the game inside the desktop host: the settings store in the profile folder, the silent
-// audio backend when headless, the simulated host services, the trace file, then the game's own
-// start-up.
+// Starts the game inside the desktop host: the settings store in the profile folder (for
+// --autoplay without --profile-dir a fresh one, removed at exit), the silent audio backend when
+// headless, the simulated host services, the trace file, then the game's own start-up.
 #pragma once
 
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "host/host_services.h"
 #include "host/options.h"
@@ -41,6 +42,7 @@ class GameStart {
   HostServices services_;
   std::unique_ptr<game::GameApplication> app_;
   std::ofstream trace_;
+  std::string autoplayProfile_;  // the throw-away profile folder of --autoplay, or empty
 };
 
 }  // namespace host

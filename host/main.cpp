@@ -1,11 +1,13 @@
 // stormcircuit: the desktop host. See host/options.h for the command line.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/base/director.h"
 #include "engine/platform/view.h"
 #include "game/app/GameApplication.h"
 #include "host/app.h"
+#include "host/autoplay.h"
 #include "host/game_start.h"
 #include "host/options.h"
 
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
   host::GameStart game(options);
   host::applyEnvironmentOptions(options);
   game.prepare();
-  return host::runHost(
+  std::unique_ptr<host::Autoplay> pilot;
+  if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches);
+  const int status = host::runHost(
       options,
       [&game] {
         game.start();
@@ -37,5 +41,9 @@ int main(int argc, char** argv) {
             [&game](const std::string& key, bool down) { game.services().onKey(key, down); });
         view->setLifeHandler([&game](bool foreground) { game.onLifeEvent(foreground); });
       },
-      [&game] { return game.services().quitRequested(); });
+      [&game, &pilot] {
+        if (pilot) pilot->afterFrame();
+        return game.services().quitRequested() || (pilot && pilot->finished());
+      });
+  return pilot && pilot->failed() ? 1 : status;
 }

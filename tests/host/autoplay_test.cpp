@@ -1,0 +1,107 @@
+// The autoplay pilot plays a whole match headless through the real input path: the trace's
+// phases come in order, the match line repeats the end panel's figures, and a second run with the
+// same clock and seed writes the same trace, byte for byte.
+#include "host/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/input/key_input.h"
+#include "engine/math/random.h"
+#include "game/kit/SpriteManager.h"
+#include "game/kit/Trace.h"
+#include "tests/support/game_env.h"
+
+namespace host {
+namespace {
+
+struct MatchRun {
+  std::vector<std::string> trace;
+  std::string lines;  // what the pilot printed
+  bool finished = false;
+  bool failed = false;
+};
+
+// One match from a fresh profile: boots to the lobby, lets the pilot play, ends at its line.
+MatchRun playOneMatch() {
+  MatchRun run;
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  {
+    testing_support::GameEnv env;
+    engine::random::seed(5489u);  // the generator's state at the start of a process
+    game::trace::setSink([&run](const std::string& line) { run.trace.push_back(line); });
+    Autoplay pilot(1, out);
+    env.bootToLobby();
+    // An hour of game time at most (the pilot gives up on its own before that).
+    for (int frame = 0; frame < 60 * 3600 && !pilot.finished(); ++frame) {
+      env.frames(1);
+      pilot.afterFrame();
+    }
+    run.finished = pilot.finished();
+    run.failed = pilot.failed();
+    game::trace::setSink(nullptr);
+    game::SpriteManager::destroyInstance();
+    engine::KeyInput::getInstance().releaseAll();
+  }
+  std::fclose(out);
+  run.lines.assign(buffer, size);
+  std::free(buffer);
+  return run;
+}
+
+// The value of a number field in a trace line, or -1e9.
+double field(const std::string& line, const std::string& key) {
+  std::smatch m;
+  if (std::regex_search(line, m, std::regex("\"" + key + "\": (-?[0-9.]+)")))
+    return std::stod(m[1]);
+  return -1e9;
+}
+
+TEST(AutoplayTest, PlaysAMatchThroughItsPhasesAndPrintsItsLineTheSameEachRun) {
+  const MatchRun first = playOneMatch();
+  ASSERT_TRUE(first.finished);
+  ASSERT_FALSE(first.failed);
+
+  std::vector<std::string> phases;
+  std::string end;
+  bool statusAfterBattle = false;
+  for (const std::string& line : first.trace) {
+    std::smatch m;
+    if (std::regex_search(line, m, std::regex("\"event\": \"phase\", \"phase\": \"([a-z]+)\"")))
+      phases.push_back(m[1]);
+    if (line.find("\"event\": \"status\"") != std::string::npos && !phases.empty() &&
+        phases.back() == "battle")
+      statusAfterBattle = true;
+    if (line.find("\"event\": \"end\"") != std::string::npos) end = line;
+  }
+  EXPECT_EQ(phases, (std::vector<std::string>{"prepare", "plane", "descent", "battle", "end"}));
+  EXPECT_TRUE(statusAfterBattle);
+  ASSERT_FALSE(end.empty());
+
+  std::smatch m;
+  ASSERT_TRUE(
+      std::regex_match(first.lines, m,
+                       std::regex("match 1: rank ([0-9]+), kills ([0-9]+), coins (-?[0-9]+), "
+                                  "survival ([0-9]+) s, frames ([0-9]+), wall [0-9.]+ s\n")))
+      << first.lines;
+  EXPECT_EQ(std::stoi(m[1]), field(end, "rank"));
+  EXPECT_EQ(std::stoi(m[2]), field(end, "kills"));
+  EXPECT_EQ(std::stoi(m[3]), field(end, "coins"));
+  EXPECT_EQ(std::stoi(m[4]), field(end, "survival"));
+  // The descent alone lasts ten seconds.
+  EXPECT_GE(std::stoi(m[4]), 10);
+  EXPECT_GT(std::stoi(m[5]), 60 * 10);
+
+  const MatchRun second = playOneMatch();
+  EXPECT_EQ(second.trace, first.trace);
+}
+
+}  // namespace
+}  // namespace host
