@@ -75,6 +75,13 @@ TEST_F(BulletTest, ABulletFliesItsRangeThenPlaysItsImpactAndGoes) {
   EXPECT_EQ(b->getParent(), nullptr);
 }
 
+TEST_F(BulletTest, ABulletWithoutSpeedEndsAtOnce) {
+  LineBullet* b = fire<LineBullet>(2003, 0, 300);  // a weapon record with no speed
+  env.frames(3);
+  EXPECT_TRUE(b->getIsDestroied());
+  EXPECT_FLOAT_EQ(b->getPositionX(), 100);
+}
+
 TEST_F(BulletTest, HitBoxesAreCentredOnTheBullet) {
   struct Case {
     BaseBullet* bullet;

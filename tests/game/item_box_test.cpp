@@ -106,6 +106,31 @@ TEST_F(ItemBoxTest, EquipmentLooksValidOnlyWithALevel) {
   }
 }
 
+// Far from the player an item or a box stays hidden check after check, and shows again at the
+// first check after the player came near.
+TEST_F(ItemBoxTest, FarThingsHideUntilThePlayerComesNear) {
+  RoleSprite* player = SpriteManager::getInstance()->initPlayerRole();
+  ASSERT_NE(player, nullptr);
+  player->setIsCanMove(false);
+  scene->addChild(player);
+  const engine::Vec2 far = {9000, 9000};
+  ItemSprite* gun = ItemSprite::createItemSprite(1003, far, 0);
+  BoxSprite* b = BoxSprite::createBoxSprite(far);
+  scene->addChild(gun);
+  scene->addChild(b);
+  for (int second = 1; second <= 9; ++second) {
+    env.frames(60);
+    if (second >= 3) {
+      EXPECT_FALSE(gun->isVisible()) << second;
+      EXPECT_FALSE(b->isVisible()) << second;
+    }
+  }
+  player->setPosition(far);
+  env.frames(3 * 60 + 2);
+  EXPECT_TRUE(gun->isVisible());
+  EXPECT_TRUE(b->isVisible());
+}
+
 TEST_F(ItemBoxTest, ABoxOpensInFiveSecondsAndLeavingStartsItOver) {
   BoxSprite* b = box();
   RoleSprite* bot = role(1, true);
