@@ -346,6 +346,7 @@ void RoleSprite::setTargetBox(BoxSprite* v) {
 void RoleSprite::cleanup() {
   targetRole_ = nullptr;
   targetBox_ = nullptr;
+  map_ = nullptr;  // the map goes with the scene; the registry may still hold this role
   Node::cleanup();
 }
 

@@ -234,7 +234,7 @@ class RoleSprite : public engine::Node, public BaseFXNode {
 
   // The animation-complete listener of the skeleton made at creation.
   void onAnimationComplete(const std::string& animationName);
-  // Drops the retained bot targets as well as the actions and timers.
+  // Drops the retained bot targets and forgets the map, as well as the actions and timers.
   void cleanup() override;
 
  private:
@@ -288,7 +288,7 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   engine::Vec2 moveDelayPos_;
   float attackRadian_ = -99;
   float preAttackRadian_ = 0;
-  GameMap* map_ = nullptr;           // the map holds the role, so it outlives it
+  GameMap* map_ = nullptr;           // holds the role; forgotten when the role is cleaned up
   BoxSprite* newOpenBox_ = nullptr;  // cleared by the box
 
   // Bot fields.

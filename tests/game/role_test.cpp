@@ -20,6 +20,8 @@
 #include "game/data/DataManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/world/FXTree.h"
+#include "game/world/GameMap.h"
+#include "game/world/ZhangaiRect.h"
 #include "tests/support/count_allocations.h"
 #include "tests/support/game_env.h"
 
@@ -323,9 +325,13 @@ TEST_F(RoleTest, ABotLetsGoOfATargetThatDied) {
   EXPECT_EQ(bot->getRoleAIStatus(), 3);
 }
 
-TEST_F(RoleTest, TwoBotsAimingAtEachOtherAreFreedWithTheirScene) {
+TEST_F(RoleTest, TwoBotsAimingAtEachOtherAreFreedWithTheirSceneAndForgetTheMap) {
   RoleSprite* a = role(1, 1, true);
   RoleSprite* b = role(2, 1, true);
+  GameMap* map = GameMap::createGameMap(1);
+  ASSERT_NE(map, nullptr);
+  scene->addChild(map);
+  a->setMap(map);  // a role the registry still holds must not reach a map that went
   a->setTargetRole(b);
   b->setTargetRole(a);
   engine::RefPtr<RoleSprite> watchA(a);
@@ -333,6 +339,7 @@ TEST_F(RoleTest, TwoBotsAimingAtEachOtherAreFreedWithTheirScene) {
   env.frames(1);  // drains the autorelease pool
   EXPECT_EQ(a->getTargetRole(), nullptr);
   EXPECT_EQ(watchA->getReferenceCount(), 1u);
+  EXPECT_EQ(a->getMap(), nullptr);
 }
 
 TEST_F(RoleTest, DeathHidesTheDecorationsAndStopsTheBoxBeingOpened) {
