@@ -175,7 +175,7 @@ namespace {
 
 // A fight as the player sees it, for looking at: /tmp/actors_fight.png. Several roles with their
 // bars, names and badges, bullets of the three kinds in flight and hitting, weapons and equipment
-// lying, a box being opened, damage numbers; then the impacts, later the box's ring, and a close
+// lying, a box being opened, damage numbers, a missile strike; then the impacts and the blast, later the box's ring, and a close
 // look (/tmp/actors_fight_impacts.png, _later.png, _close.png).
 TEST(FightScreenshot, SeveralRolesBulletsPickupsAndABox) {
   testing_support::GameEnv env;
@@ -257,11 +257,12 @@ TEST(FightScreenshot, SeveralRolesBulletsPickupsAndABox) {
   BoxSprite* box = BoxSprite::createBoxSprite(c + engine::Vec2(-120, 60));
   layer->addChild(box);
   box->openBox(bots[4]);
+  sm->createOneBoom(c + engine::Vec2(380, -250));
   env.frames(12);
   EXPECT_TRUE(env.saveScreenshot("/tmp/actors_fight.png"));
-  env.frames(10);
+  env.frames(18);
   EXPECT_TRUE(env.saveScreenshot("/tmp/actors_fight_impacts.png"));
-  env.frames(120);
+  env.frames(112);
   EXPECT_GT(box->getOpenTimer()->getPercentage(), 40);
   EXPECT_TRUE(env.saveScreenshot("/tmp/actors_fight_later.png"));
   // A close look at the box's ring and the player.

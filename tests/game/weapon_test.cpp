@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/base/director.h"
 #include "engine/scene/scene.h"
 #include "engine/skeleton/skeleton_animation.h"
+#include "game/actors/BaseBullet.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
 #include "game/kit/SpriteManager.h"
+#include "game/world/GameMap.h"
+#include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -80,6 +84,49 @@ TEST_F(WeaponTest, TheClipCountsShotsNotBullets) {
   shotgun->changeWeaponByWeaponInfo(unknown);
   shotgun->shoot();
   EXPECT_EQ(shotgun->getWeaponInfo().currclip, 4);  // a kind without bullets fires nothing
+}
+
+// Through the registry, on a map: the bullets of one shot, their kinds and their directions.
+TEST_F(WeaponTest, TheShotgunFansThreePelletsAndTheOthersFireOne) {
+  GameMap* map = GameMap::createGameMap(1);
+  ASSERT_NE(map, nullptr);
+  scene->addChild(map);
+  engine::Node* layer = map->getDynamicLayer();
+  auto bulletsOf = [&] {
+    std::vector<BaseBullet*> out;
+    for (engine::Node* n : layer->getChildren())
+      if (auto* b = dynamic_cast<BaseBullet*>(n)) out.push_back(b);
+    return out;
+  };
+  const float fan = 0.17453292f, twoPi = 2 * engine::kPi;
+  struct Case {
+    int weapon;
+    float aim;
+    std::vector<float> headings;
+  } cases[] = {
+      {1002, 1.0f, {1.0f - fan, 1.0f, 1.0f + fan}},
+      {1002, 0.05f, {0.05f - fan + twoPi, 0.05f, 0.05f + fan}},  // wrapped into 0..2 pi
+      {1003, 2.0f, {2.0f}},
+      {1005, 4.0f, {4.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weapon);
+    layer->removeAllChildren();
+    WeaponSprite* w = armed(false, c.weapon);
+    RoleSprite* r = w->getRole();
+    r->setMap(map);
+    r->removeFromParent();
+    layer->addChild(r);
+    w->attack(c.aim);
+    const std::vector<BaseBullet*> bullets = bulletsOf();
+    ASSERT_EQ(bullets.size(), c.headings.size());
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+      EXPECT_NEAR(bullets[i]->getRadian(), c.headings[i], 1e-5);
+      EXPECT_EQ(bullets[i]->getBulletType(), c.weapon + 1000);
+      EXPECT_EQ(bullets[i]->getRole(), r);
+      EXPECT_FLOAT_EQ(bullets[i]->getSpeed(), w->getWeaponInfo().speed);
+    }
+  }
 }
 
 TEST_F(WeaponTest, AimingTurnsTheGunAndMirrorsItWhenAimingLeft) {
