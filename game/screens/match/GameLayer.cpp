@@ -90,7 +90,10 @@ void GameLayer::initData() {
   DataManager* dm = DataManager::getInstance();
   isMusic_ = dm->getIsMusic();
   isAudio_ = dm->getIsAudio();
-  std::srand(unsigned(std::fmod(std::floor(engine::currentTimeSeconds()), 4294967296.0)));
+  // The clock's whole seconds modulo 2^32, as srand takes them; a negative clock wraps too.
+  double seconds = std::fmod(std::floor(engine::currentTimeSeconds()), 4294967296.0);
+  if (!(seconds >= 0)) seconds = seconds < 0 ? seconds + 4294967296.0 : 0;
+  std::srand(unsigned(seconds));
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
