@@ -33,9 +33,9 @@ constexpr float kBlastRadius = 200;
 constexpr int kBlastDamage = 500;
 constexpr int kTipStrikeDeath = 8;
 constexpr float kEffectViewMargin = 100;
-// A box position is drawn until one is free; a map without any free point in the circle gives
-// up after this many draws rather than spin for ever.
-constexpr int kBoxPositionDraws = 100000;
+// A box position is drawn until one is free. A circle without any free point (a point-sized last
+// circle inside a wall) gives up after this many draws and takes the nearest point beside the wall.
+constexpr int kBoxPositionDraws = 1000;
 
 bool insideAny(const engine::RefVector<ZhangaiRect>& rects, Vec2 p) {
   for (ZhangaiRect* r : rects) {

@@ -22,7 +22,7 @@ using engine::Vec2;
 
 class SupplyTest : public ::testing::Test {
  protected:
-  testing_support::BattleWorld w{2};
+  testing_support::BattleWorld w{1};
 };
 
 TEST_F(SupplyTest, NewBoxesReplaceTheOldOnesInsideTheNextSafeCircleAwayFromWallsAndGrass) {
@@ -51,6 +51,15 @@ TEST_F(SupplyTest, NewBoxesReplaceTheOldOnesInsideTheNextSafeCircleAwayFromWalls
   for (engine::Node* child : w.map->getDynamicLayer()->getChildren())
     if (dynamic_cast<BoxSprite*>(child)) ++onMap;
   EXPECT_EQ(onMap, 7) << "the ten of the first drop left the map";
+}
+
+TEST_F(SupplyTest, ASafeCircleWithNoFreePointStillGetsItsBoxesBesideTheWall) {
+  // A point-sized circle inside a wall has no free point at all: the drop must not hang.
+  const engine::Rect wall = w.world->getZhangaiRects()[0]->getRect();
+  w.world->setSafeCircle({wall.getMidX(), wall.getMidY()}, 1);
+  w.world->createBoxs(2);
+  ASSERT_EQ(w.world->getBoxes().size(), 2u);
+  for (BoxSprite* box : w.world->getBoxes()) EXPECT_FALSE(wall.containsPoint(box->getPosition()));
 }
 
 TEST_F(SupplyTest, ThePlayersOfferListsEveryAttributeBelowTheTop) {
@@ -88,7 +97,7 @@ TEST_F(SupplyTest, ThePlayersOfferListsEveryAttributeBelowTheTop) {
 }
 
 TEST_F(SupplyTest, ABotOpeningABoxGainsOneLevelOfOneAttribute) {
-  RoleSprite* bot = w.addBot(w.freePoint(100), 1003);
+  RoleSprite* bot = w.addBot(w.freePoint(150), 1003);
   w.world->openBox(bot);
   const int* lv = bot->getAttLv();
   EXPECT_EQ(lv[0] + lv[1] + lv[2] + lv[3], 1);
@@ -96,7 +105,7 @@ TEST_F(SupplyTest, ABotOpeningABoxGainsOneLevelOfOneAttribute) {
 }
 
 TEST_F(SupplyTest, ARemovedBoxStopsItsOpeningAndFreesTheBotsWalkingToIt) {
-  const Vec2 p = w.freePoint(100);
+  const Vec2 p = w.freePoint(150);
   RoleSprite* opener = w.addBot(p, 1003);
   RoleSprite* walker = w.addBot(p + Vec2(200, 0), 1003);
   w.world->createBoxs(1);
@@ -119,7 +128,7 @@ TEST_F(SupplyTest, ARemovedBoxStopsItsOpeningAndFreesTheBotsWalkingToIt) {
 }
 
 TEST_F(SupplyTest, ABoxOpenedByOneBotSendsTheOthersElsewhere) {
-  const Vec2 p = w.freePoint(100);
+  const Vec2 p = w.freePoint(150);
   RoleSprite* opener = w.addBot(p, 1003);
   RoleSprite* walker = w.addBot(p + Vec2(250, 0), 1003);
   w.world->createBoxs(1);
@@ -142,7 +151,7 @@ TEST_F(SupplyTest, ABoxOpenedByOneBotSendsTheOthersElsewhere) {
 }
 
 TEST_F(SupplyTest, ABlastStopsAtTheFirstRoleItKills) {
-  const Vec2 p = w.freePoint(100);
+  const Vec2 p = w.freePoint(150);
   RoleSprite* a = w.addBot(p + Vec2(150, 0), 0);
   RoleSprite* b = w.addBot(p + Vec2(-150, 0), 0);
   RoleSprite* c = w.addBot(p + Vec2(0, 150), 0);
@@ -161,7 +170,7 @@ TEST_F(SupplyTest, ABlastStopsAtTheFirstRoleItKills) {
 }
 
 TEST_F(SupplyTest, AMissileFallsForPointFourSecondsThenBlasts) {
-  const Vec2 p = w.freePoint(100);
+  const Vec2 p = w.freePoint(150);
   RoleSprite* bot = w.addBot(p, 0);
   const int hp = bot->getCurrHp();
   w.world->createOneBoom(p);
@@ -173,7 +182,7 @@ TEST_F(SupplyTest, AMissileFallsForPointFourSecondsThenBlasts) {
 
 TEST_F(SupplyTest, EffectsAreHeardOnlyNearThePlayersView) {
   EXPECT_FALSE(w.world->checkIsCanPlayEffect({0, 0})) << "no player";
-  const Vec2 p = w.freePoint(100);
+  const Vec2 p = w.freePoint(150);
   RoleSprite* player = w.addPlayer(p, 1003);
   const engine::Size v = w.world->getVisibleSize();
   EXPECT_TRUE(w.world->checkIsCanPlayEffect(p));
@@ -185,7 +194,7 @@ TEST_F(SupplyTest, EffectsAreHeardOnlyNearThePlayersView) {
 }
 
 TEST_F(SupplyTest, PickupsAreNumberedAndListedByKind) {
-  const Vec2 p = w.freePoint(100);
+  const Vec2 p = w.freePoint(150);
   const std::size_t weapons = w.world->getWeaponItems().size();
   ItemSprite* gun = w.world->createItemSprite(1003, p, 0);
   ItemSprite* armour = w.world->createItemSprite(2, p, 3);
