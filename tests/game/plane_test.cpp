@@ -163,15 +163,30 @@ TEST(PlaneRouteTest, TheJumpPointMapsToAClampedStartPoint) {
     Vec2 plane, start;
   };
   const Case cases[] = {
-      {{817, 320}, {0.8f, 0.5f}},     // route 1's exit, just past the square
-      {{568, 320}, {0.5f, 0.5f}},     // the middle of the picture
-      {{300, 72}, {0.2f, 0.2f}},      // low corner: clamped
+      {{817, 320}, {0.8f, 0.5f}},  // route 1's exit, just past the square
+      {{568, 320}, {0.5f, 0.5f}},  // the middle of the picture
+      {{300, 72}, {0.2f, 0.2f}},   // low corner: clamped
       {{700, 500}, {0.70625f, 0.78125f}}, {{1000, 700}, {0.8f, 0.8f}},
   };
   for (const Case& c : cases) {
     Vec2 got = PlaneLayer::startPointFor(c.plane);
     EXPECT_NEAR(got.x, c.start.x, 1e-6) << c.plane.x << "," << c.plane.y;
     EXPECT_NEAR(got.y, c.start.y, 1e-6) << c.plane.x << "," << c.plane.y;
+  }
+  // On a 4:3 screen the fitting moves the picture to (512, 384) and scales it by 1.2: the same
+  // points of the picture give the same start points.
+  const Vec2 m(512, 384);
+  const float r = 248 * 1.2f;
+  struct Fitted {
+    Vec2 offset;  // from the picture's middle, at scale 1
+    Vec2 start;
+  };
+  const Fitted fitted[] = {
+      {{0, 0}, {0.5f, 0.5f}}, {{132, -128}, {0.70625f, 0.3f}}, {{249, 0}, {0.8f, 0.5f}}};
+  for (const Fitted& f : fitted) {
+    Vec2 got = PlaneLayer::startPointFor(m + f.offset * 1.2f, m, r);
+    EXPECT_NEAR(got.x, f.start.x, 1e-5) << f.offset.x << "," << f.offset.y;
+    EXPECT_NEAR(got.y, f.start.y, 1e-5) << f.offset.x << "," << f.offset.y;
   }
 }
 
@@ -225,7 +240,7 @@ TEST_F(PlaneLayerTest, SpaceJumpsOnceTheButtonShows) {
   auto* battle = dynamic_cast<GameLayer*>(scene->getChildByName("GameLayer"));
   ASSERT_NE(battle, nullptr);
   // The battle starts with the player's parachute at the jump point's share of the map.
-  const Vec2 start = PlaneLayer::startPointFor(at);
+  const Vec2 start = PlaneLayer::startPointFor(at, plane->getMapCentre(), plane->getHalfRoute());
   ASSERT_NE(battle->getPlayerFly(), nullptr);
   const engine::Size size = battle->getMap()->getMapSize();
   EXPECT_NEAR(battle->getPlayerFly()->getPosition().x, start.x * size.width, 1e-2);

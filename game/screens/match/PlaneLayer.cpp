@@ -41,8 +41,11 @@ PlaneLayer::Route PlaneLayer::routeFor(int i, Vec2 m, float r) {
   }
 }
 
-Vec2 PlaneLayer::startPointFor(Vec2 p) {
-  return {std::clamp((p.x - 248) / 640, 0.2f, 0.8f), std::clamp(p.y / 640, 0.2f, 0.8f)};
+Vec2 PlaneLayer::startPointFor(Vec2 p, Vec2 m, float r) {
+  if (r <= 0) r = kHalfRoute;
+  const float perUnit = kHalfRoute / r / 640;
+  return {std::clamp(0.5f + (p.x - m.x) * perUnit, 0.2f, 0.8f),
+          std::clamp(0.5f + (p.y - m.y) * perUnit, 0.2f, 0.8f)};
 }
 
 PlaneLayer* PlaneLayer::createLayer() {
@@ -125,7 +128,7 @@ void PlaneLayer::openBattle() {
   jumped_ = true;
   SoundManager::getInstance()->stopEffectMusic(planeSoundId_);
   SceneManager::getInstance()->addLayer(
-      GameLayer::createLayer(startPointFor(plane_->getPosition())));
+      GameLayer::createLayer(startPointFor(plane_->getPosition(), mapCentre_, halfRoute_)));
 }
 
 }  // namespace game

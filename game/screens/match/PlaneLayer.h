@@ -29,9 +29,12 @@ class PlaneLayer : public BaseLayer {
   // The route of draw i (0..8; 7 and 8 are the same route) over a map picture centred at m with
   // half route length r.
   static Route routeFor(int i, engine::Vec2 m, float r);
-  // The battle's start point for the plane's point p: ((p.x - 248) / 640, p.y / 640), each
-  // component clamped to 0.2..0.8.
-  static engine::Vec2 startPointFor(engine::Vec2 p);
+  // The battle's start point for the plane's point p over a map picture centred at m with half
+  // route length r: 0.5 + (p - m) x (248 / r) / 640 on each axis, clamped to 0.2..0.8. At the
+  // design size (m = (568, 320), r = 248) that is ((p.x - 248) / 640, p.y / 640); measured from
+  // the picture it also holds where the screen fitting moved and scaled the picture.
+  static engine::Vec2 startPointFor(engine::Vec2 p, engine::Vec2 m = {568, 320},
+                                    float r = kHalfRoute);
 
   static PlaneLayer* createLayer();
   static engine::Scene* createScene();
