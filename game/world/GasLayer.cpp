@@ -13,10 +13,10 @@ GasLayer* GasLayer::createGasLayer() {
 }
 
 bool GasLayer::init() {
-  // Each point of the view lies under dozens of puffs (four per grid point, each grown to 20 or
-  // 30 times its size): the layer's opacity, which every puff inherits, keeps the sum a haze
-  // through which the ground still shows instead of a solid wall.
+  // Each point of the view still lies under several puffs: the layer's opacity, which every puff
+  // inherits, keeps their sum a haze through which the ground shows instead of a solid wall.
   setOpacity(kHazeOpacity);
+  setScale(kPuffScale);
   initGasLayer();
   return true;
 }
@@ -38,7 +38,7 @@ void GasLayer::setSpritesPosition(const Puffs& puffs, engine::Vec2 p) {
   for (engine::Sprite* s : puffs) {
     const int a = engine::random::intRange(-50, 50);
     const int b = engine::random::intRange(-50, 50);
-    s->setPosition(p.x + a, p.y + b);
+    s->setPosition((p.x + a) / kPuffScale, (p.y + b) / kPuffScale);
   }
 }
 

@@ -24,7 +24,12 @@ class GasLayer : public engine::Node {
  public:
   static constexpr int kGrid = 20;             // points per axis: map positions 0..9500
   static constexpr float kCell = 500;          // map units between points
-  static constexpr uint8_t kHazeOpacity = 40;  // inherited by every puff
+  static constexpr uint8_t kHazeOpacity = 60;  // inherited by every puff
+  // The layer draws its puffs at this scale (their positions compensate, so they stand at their
+  // map points). A puff grows to 20 or 30 times its picture: at full size one puff would cover a
+  // dozen grid points and every screen pixel would be painted under some forty of them; at half
+  // size the cloud still closes up over points 500 apart and paints a quarter of the pixels.
+  static constexpr float kPuffScale = 0.5f;
   using Puffs = engine::RefVector<engine::Sprite>;
 
   static GasLayer* createGasLayer();
@@ -37,8 +42,8 @@ class GasLayer : public engine::Node {
 
   // 1 beyond radius + margin, 2 beyond radius, 0 inside.
   static int judgePosByGas(engine::Vec2 p, engine::Vec2 center, float radius, float margin);
-  // Each sprite to p + (a, b), a and b uniform integers in [-50, 50].
-  static void setSpritesPosition(const Puffs& puffs, engine::Vec2 p);
+  // Each sprite to the map point p + (a, b), a and b uniform integers in [-50, 50].
+  void setSpritesPosition(const Puffs& puffs, engine::Vec2 p);
   void addChildSprites(const Puffs& puffs);
   static void setSpritesVisible(const Puffs& puffs, bool visible);
 
