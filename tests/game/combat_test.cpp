@@ -48,15 +48,15 @@ class CombatTest : public ::testing::Test {
 TEST_F(CombatTest, ABulletHurtsTheFirstLivingRoleThatIsNotItsShooter) {
   const Vec2 p = w.freePoint(150);
   RoleSprite* shooter = w.addBot(p, 1003);
-  RoleSprite* dead = w.addBot(p + Vec2(200, 0), 0);
+  RoleSprite* dead = w.addBot(p + Vec2(100, 0), 0);
   dead->doDead();
 
   // Over its own shooter, or over a dead role, a bullet flies on.
   EXPECT_FALSE(shoot(shooter, shooter, 100));
   EXPECT_FALSE(shoot(shooter, dead, 100));
 
-  RoleSprite* a = w.addBot(p + Vec2(0, 300), 0);
-  RoleSprite* b = w.addBot(p + Vec2(0, 300), 0);
+  RoleSprite* a = w.addBot(p + Vec2(0, 100), 0);
+  RoleSprite* b = w.addBot(p + Vec2(0, 100), 0);
   const int hpA = a->getCurrHp(), hpB = b->getCurrHp();
   EXPECT_TRUE(shoot(shooter, a, 100));
   const int lostA = hpA - a->getCurrHp(), lostB = hpB - b->getCurrHp();
@@ -65,6 +65,21 @@ TEST_F(CombatTest, ABulletHurtsTheFirstLivingRoleThatIsNotItsShooter) {
               (lostB == afterDefence(b, 100) && lostA == 0))
       << lostA << " " << lostB;
   EXPECT_EQ(shooter->getCurrHp(), shooter->getMaxHp());
+}
+
+TEST_F(CombatTest, TheRolledAttackLandsTruncatedThenTheVictimsDefenceApplies) {
+  const Vec2 p = w.freePoint(150);
+  RoleSprite* shooter = w.addBot(p, 1003);
+  for (int kind : {2002, 2003, 2005}) {
+    RoleSprite* victim = w.addBot(p + Vec2(0, 100), 0);
+    BaseBullet* b = w.world->createBaseBullet(kind, shooter, 600, 300, 0, body(victim));
+    const float atk = b->getAtk();
+    ASSERT_GT(atk, 0) << kind;
+    const int hp = victim->getCurrHp();
+    ASSERT_TRUE(w.world->checkBulletCollision(b));
+    EXPECT_EQ(hp - victim->getCurrHp(), afterDefence(victim, int(atk))) << kind << " atk " << atk;
+    victim->doDead();
+  }
 }
 
 TEST_F(CombatTest, AnObstacleInTheWayTakesTheBulletBeforeARole) {
@@ -81,7 +96,7 @@ TEST_F(CombatTest, InThePrepareAreaBulletsVanishOnRolesAndHurtNobody) {
   w.world->setIsPrepare(true);
   const Vec2 p = w.freePoint(150);
   RoleSprite* shooter = w.addBot(p, 1003);
-  RoleSprite* victim = w.addBot(p + Vec2(0, 200), 0);
+  RoleSprite* victim = w.addBot(p + Vec2(0, 100), 0);
   EXPECT_TRUE(shoot(shooter, victim, 1e6f));
   EXPECT_EQ(victim->getCurrHp(), victim->getMaxHp());
   EXPECT_TRUE(victim->getIsAlive());
@@ -92,7 +107,7 @@ TEST_F(CombatTest, AKillDropsTheVictimsItemsHealsTheKillerAndCountsTheKill) {
   RoleSprite* player = w.addPlayer(p + Vec2(0, -200), 1003);
   player->upgrade(1, 2);
   RoleSprite* killer = w.addBot(p, 1003);
-  RoleSprite* victim = w.addBot(p + Vec2(200, 0), 0);
+  RoleSprite* victim = w.addBot(p + Vec2(100, 0), 0);
   victim->upgrade(1, 2);
   victim->upgrade(3, 1);
   killer->setCurrHp(500);
@@ -125,7 +140,7 @@ TEST_F(CombatTest, AKillDropsTheVictimsItemsHealsTheKillerAndCountsTheKill) {
 TEST_F(CombatTest, AKillerWhoDiedBeforeItsBulletLandedGetsTheKillButNoHealth) {
   const Vec2 p = w.freePoint(150);
   RoleSprite* killer = w.addBot(p, 1005);
-  RoleSprite* victim = w.addBot(p + Vec2(200, 0), 0);
+  RoleSprite* victim = w.addBot(p + Vec2(100, 0), 0);
   BaseBullet* rocket = bulletAt(killer, body(victim), 1e6f, 2005);
   killer->setCurrHp(0);
   killer->doDead();
@@ -143,7 +158,7 @@ TEST_F(CombatTest, TheLeaderboardPutsMoreKillsFirst) {
   RoleSprite* two = w.addBot(p + Vec2(100, 0), 1003);
   auto killBy = [&](RoleSprite* killer, int n) {
     for (int i = 0; i < n; ++i) {
-      RoleSprite* victim = w.addBot(p + Vec2(0, 250), 0);
+      RoleSprite* victim = w.addBot(p + Vec2(0, 100), 0);
       ASSERT_TRUE(shoot(killer, victim, 1e6f));
     }
   };
