@@ -1,7 +1,8 @@
 // Painting cost of one battle frame by the software rasteriser at 1136x640: the battle map, 30
 // roles with their weapons, bullets in flight, the gas around the view, the minimap with its gas
 // tint, the HUD and a box being opened. The match is set up through the real game (lobby, battle
-// screen, landing), then frozen: only Director::drawScene is timed.
+// screen, landing), then frozen: only Director::drawScene is timed. Argument 1 is that frame;
+// argument 0 the same frame with the gas layer hidden, which shows what the gas costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

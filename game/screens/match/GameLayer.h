@@ -119,7 +119,6 @@ class GameLayer : public BaseLayer {
   int getBoxWaveCount() const { return boxWaveCount_; }
   float getGasRadius() const { return gasRadius_; }
   engine::Vec2 getGasCenter() const { return gasCenter_; }
-  engine::Vec2 getGasVelocity() const { return gasVelocity_; }
   double getElapsedTime() const { return elapsedTime_; }
   float getTreatTime() const { return treatTime_; }
   float getTeleportTime() const { return teleportTime_; }
@@ -134,8 +133,6 @@ class GameLayer : public BaseLayer {
   JoyStick* getJoyStick() const { return joyStick_; }
   FlySprite* getPlayerFly() const { return playerFly_.get(); }
   engine::Node* getRoot() const { return root_; }
-  // The three match texts' formats ("%ds", "%d", "Lv %d" until the dictionary replaces them).
-  const std::string& getSecondsFormat() const { return secondsFormat_; }
 
  private:
   void bindButtons();
