@@ -12,6 +12,7 @@
 #include "engine/platform/device.h"
 #include "engine/resources/file_utils.h"
 #include "engine/resources/image_preloader.h"
+#include "engine/resources/texture_cache.h"
 #include "engine/storage/settings_store.h"
 #include "game/app/GameApplication.h"
 #include "game/app/MainScene.h"
@@ -50,6 +51,8 @@ GameStart::~GameStart() {
 
 void GameStart::prepare() {
   engine::FileUtils::getInstance().setResourceRoot(engine::getResourceRoot());
+  // Headless frames are drawn only for a screenshot: pictures are decoded when first drawn.
+  if (options_.headless) engine::TextureCache::getInstance().setDecodeOnFirstUse(true);
   game::GameApplication::preloadImages();
 }
 

@@ -28,6 +28,16 @@ bool Texture::init(int width, int height, std::vector<uint8_t>&& rgba) {
   return true;
 }
 
+bool Texture::init(int width, int height, Reloader reloader) {
+  assert(width > 0 && height > 0 && reloader);
+  if (width <= 0 || height <= 0 || !reloader) return false;
+  width_ = width;
+  height_ = height;
+  reloader_ = std::move(reloader);
+  ++version;
+  return true;
+}
+
 Texture::~Texture() {
   forgetTextureEverywhere(this);
 }

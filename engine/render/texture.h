@@ -28,6 +28,9 @@ class Texture : public Ref {
   bool init(int width, int height, const uint8_t* rgba = nullptr);
   // Takes the pixels over instead of copying them (width * height * 4 bytes, RGBA).
   bool init(int width, int height, std::vector<uint8_t>&& rgba);
+  using Reloader = std::function<bool(std::vector<uint8_t>& rgba)>;
+  // Only the size now: the reloader brings the pixels on the first getPixels().
+  bool init(int width, int height, Reloader reloader);
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
   // Size in design units (one pixel = one unit).
@@ -40,7 +43,6 @@ class Texture : public Ref {
   void setPath(const std::string& path) { path_ = path; }
   const std::string& getPath() const { return path_; }
   // How to read the same pixels again (width * height * 4 bytes); set for file-backed textures.
-  using Reloader = std::function<bool(std::vector<uint8_t>& rgba)>;
   void setReloader(Reloader reloader) { reloader_ = std::move(reloader); }
   // Frees the pixels when a reloader can bring them back (the renderer, after a GPU upload).
   void releasePixelsIfReloadable();

@@ -9,6 +9,7 @@
 
 #include "engine/resources/file_utils.h"
 #include "engine/resources/json.h"
+#include "engine/resources/texture_cache.h"
 
 namespace engine {
 namespace {
@@ -89,6 +90,7 @@ ImagePreloader::~ImagePreloader() {
 }
 
 void ImagePreloader::start(const std::vector<std::string>& imageNames) {
+  if (TextureCache::getInstance().decodesOnFirstUse()) return;  // nothing would take the pixels
   std::vector<std::string> paths;
   for (const std::string& name : imageNames) {
     std::string path = FileUtils::getInstance().findFullPath(name);

@@ -10,7 +10,8 @@
 //
 // Only decoding runs on the worker (pixels into plain buffers); textures, caches and the log stay
 // on the game thread. Files are resolved when handed over; a name that resolves to nothing is
-// skipped without a message (its loader reports it when it asks).
+// skipped without a message (its loader reports it when it asks). While the texture cache decodes
+// on first use, start() does nothing.
 #pragma once
 
 #include <condition_variable>

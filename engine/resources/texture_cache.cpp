@@ -1,5 +1,9 @@
 #include "engine/resources/texture_cache.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/base/log.h"
 #include "engine/render/texture.h"
 #include "engine/resources/file_utils.h"
@@ -14,7 +18,60 @@ TextureCache& TextureCache::getInstance() {
   return *instance;
 }
 
-Texture* loadTextureFromFile(const std::string& fullPath) {
+namespace {
+
+// Width and height from a PNG's signature and IHDR chunk; false when the file does not start so.
+bool readPngSize(const std::string& fullPath, int& width, int& height) {
+  unsigned char head[24];
+  std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+  if (!file) return false;
+  const bool whole = std::fread(head, 1, sizeof head, file) == sizeof head;
+  std::fclose(file);
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!whole || std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto big = [&](int at) {
+    return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) |
+           (uint32_t(head[at + 2]) << 8) | uint32_t(head[at + 3]);
+  };
+  const uint32_t w = big(16), h = big(20);
+  constexpr uint32_t kMaxSide = 1u << 15;
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
+// The pixels of a PNG measured earlier, decoded now; a file that no longer decodes to the size
+// it announced is reported.
+bool decodeLater(const std::string& fullPath, int width, int height, std::vector<uint8_t>& rgba) {
+  DecodedImage image;
+  decodeImageFile(fullPath, image);
+  if (!image.error.empty()) {
+    logMessage(Msg::TextureLoad, "'%s' %s", fullPath.c_str(), image.error.c_str());
+    return false;
+  }
+  if (image.width != width || image.height != height) {
+    logMessage(Msg::TextureLoad, "'%s' decodes to %dx%d pixels, its header says %dx%d",
+               fullPath.c_str(), image.width, image.height, width, height);
+    return false;
+  }
+  rgba = std::move(image.pixels);
+  return true;
+}
+
+}  // namespace
+
+Texture* loadTextureFromFile(const std::string& fullPath, bool onFirstUse) {
+  int width = 0, height = 0;
+  if (onFirstUse && readPngSize(fullPath, width, height)) {
+    Texture* texture =
+        create<Texture>(width, height, [fullPath, width, height](std::vector<uint8_t>& rgba) {
+          return decodeLater(fullPath, width, height, rgba);
+        });
+    if (texture) texture->setPath(fullPath);
+    return texture;
+  }
   DecodedImage image;
   // Decoded ahead of time when start-up handed it to the preloader.
   if (!ImagePreloader::getInstance().take(fullPath, image)) decodeImageFile(fullPath, image);
@@ -44,7 +101,7 @@ Texture* TextureCache::addImage(const std::string& name) {
   std::string path = FileUtils::getInstance().fullPathForFilename(name);  // logs a miss
   if (auto hit = textures_.find(path); !path.empty() && hit != textures_.end())
     return hit->second.get();
-  Texture* texture = path.empty() ? nullptr : loadTextureFromFile(path);
+  Texture* texture = path.empty() ? nullptr : loadTextureFromFile(path, decodeOnFirstUse_);
   if (!texture) {
     failed_.insert(name);
     return nullptr;

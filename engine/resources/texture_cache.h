@@ -4,6 +4,11 @@
 //
 // The cache retains every texture it loaded until removeUnused()/removeAll(). Names go through
 // FileUtils; a missing or undecodable file is logged once and yields null.
+//
+// Runs that draw rarely (headless) may set decodeOnFirstUse: a PNG is then only measured from its
+// header when loaded and decoded when its pixels are first needed (drawn, read); a file whose
+// header is not a PNG's is decoded at once as usual, and one whose pixels then prove unreadable
+// is reported (naming the file) and stays transparent. The image preloader idles meanwhile.
 #pragma once
 
 #include <string>
@@ -28,13 +33,17 @@ class TextureCache {
   void removeUnused();
   void removeAll();
   std::size_t size() const { return textures_.size(); }
+  void setDecodeOnFirstUse(bool onFirstUse) { decodeOnFirstUse_ = onFirstUse; }
+  bool decodesOnFirstUse() const { return decodeOnFirstUse_; }
 
  private:
+  bool decodeOnFirstUse_ = false;
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
   std::unordered_set<std::string> failed_;
 };
 
-// Decodes an image file into a texture (not cached); null (logged) on failure.
-Texture* loadTextureFromFile(const std::string& fullPath);
+// Decodes an image file into a texture (not cached); null (logged) on failure. With
+// `onFirstUse`, a PNG is only measured now (see decodeOnFirstUse above).
+Texture* loadTextureFromFile(const std::string& fullPath, bool onFirstUse = false);
 
 }  // namespace engine

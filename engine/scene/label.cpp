@@ -251,6 +251,16 @@ void pushQuadIndices(std::vector<int>& indices, int base) {
 
 // ---- Label ----------------------------------------------------------------------------------
 
+namespace {
+
+TTF_Font* openFont(const LabelDesc& desc) {
+  const std::string& name = desc.font.empty() ? std::string(Label::kDefaultFont) : desc.font;
+  const float size = desc.size > 0 ? desc.size : Label::kDefaultSize;
+  return FontCache::instance().get(name, std::clamp(int(std::lround(size)), 1, 1024));
+}
+
+}  // namespace
+
 Label* Label::create(const LabelDesc& desc) {
   return engine::create<Label>(desc);
 }
@@ -318,6 +328,7 @@ void Label::setDesc(const LabelDesc& desc) {
 }
 
 Texture* Label::getTexture() const {
+  paint();
   return texture_.get();
 }
 
@@ -327,11 +338,12 @@ void Label::clearFontCache() {
 
 void Label::render() {
   lineCount_ = 0;
+  lines_.clear();
+  widths_.clear();
+  paintPending_ = false;
   const Size box(std::max(0.0f, std::ceil(desc_.dimensions.width)),
                  std::max(0.0f, std::ceil(desc_.dimensions.height)));
-  const std::string& name = desc_.font.empty() ? std::string(kDefaultFont) : desc_.font;
-  const float size = desc_.size > 0 ? desc_.size : kDefaultSize;
-  TTF_Font* font = FontCache::instance().get(name, std::clamp(int(std::lround(size)), 1, 1024));
+  TTF_Font* font = openFont(desc_);
   fontOk_ = font != nullptr;
   if (!font || desc_.text.empty()) {
     texture_ = nullptr;
@@ -344,7 +356,6 @@ void Label::render() {
   // Lines: paragraphs at '\n', each wrapped to the width if there is one.
   const float wrapWidth = desc_.maxLineWidth > 0 ? desc_.maxLineWidth : box.width;
   const int wrap = wrapWidth > 0 ? std::max(1, int(std::min(wrapWidth, 1e9f)) - 2 * outline) : 0;
-  std::vector<std::string> lines;
   std::size_t from = 0;
   while (from <= desc_.text.size()) {
     std::size_t nl = desc_.text.find('\n', from);
@@ -352,18 +363,17 @@ void Label::render() {
     std::string para = desc_.text.substr(from, nl - from);
     if (!para.empty() && para.back() == '\r') para.pop_back();
     if (wrap > 0 && !para.empty())
-      wrapParagraph(font, para, wrap, lines);
+      wrapParagraph(font, para, wrap, lines_);
     else
-      lines.push_back(para);
+      lines_.push_back(para);
     from = nl + 1;
   }
-  lineCount_ = int(lines.size());
+  lineCount_ = int(lines_.size());
 
-  std::vector<int> widths;
   int widest = 0;
-  for (const std::string& line : lines) {
-    widths.push_back(textWidth(font, line));
-    widest = std::max(widest, widths.back());
+  for (const std::string& line : lines_) {
+    widths_.push_back(textWidth(font, line));
+    widest = std::max(widest, widths_.back());
   }
   const int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
   const int textW = widest + 2 * outline;
@@ -379,11 +389,31 @@ void Label::render() {
     texture_ = nullptr;
     return;
   }
-  const int boxW = int(fullW), boxH = int(fullH);
-  if (boxW <= 0 || boxH <= 0 || widest <= 0) {
+  if (int(fullW) <= 0 || int(fullH) <= 0 || widest <= 0) {
     texture_ = nullptr;
     return;
   }
+  // Rasterising the glyphs is most of a label's cost and only a drawing needs it: it waits for
+  // the first draw or getTexture(), so text that changes between two frames is painted once.
+  paintPending_ = true;
+}
+
+void Label::paint() const {
+  if (!paintPending_) return;
+  paintPending_ = false;
+  TTF_Font* font = openFont(desc_);  // the cache may have been cleared since the layout
+  if (!font) {
+    texture_ = nullptr;
+    return;
+  }
+  const int outline = std::clamp(int(std::lround(desc_.outlineWidth)), 0, 64);
+  int widest = 0;
+  for (int w : widths_) widest = std::max(widest, w);
+  const int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
+  const int textW = widest + 2 * outline;
+  const int textH = (lineCount_ - 1) * skip + height + 2 * outline;
+  const Size size = getContentSize();
+  const int boxW = int(size.width), boxH = int(size.height);
 
   auto place = [](int room, int used, int align) {  // align: 0 start, 1 centre, 2 end
     return align == 0 ? 0 : align == 1 ? (room - used) / 2 : room - used;
@@ -392,10 +422,11 @@ void Label::render() {
   const int blockX = place(boxW, textW, hAlign), blockY = place(boxH, textH, vAlign);
   std::vector<uint8_t> pixels(std::size_t(boxW) * boxH * 4, 0);
   const SDL_Color white{255, 255, 255, 255};
+  TTF_SetFontOutline(font, 0);
   for (int i = 0; i < lineCount_; ++i) {
-    const std::string& line = lines[std::size_t(i)];
+    const std::string& line = lines_[std::size_t(i)];
     if (line.empty()) continue;
-    const int x = blockX + place(widest, widths[std::size_t(i)], hAlign);
+    const int x = blockX + place(widest, widths_[std::size_t(i)], hAlign);
     const int y = blockY + i * skip;
     if (outline > 0) {
       // Rendered with an outline, the glyphs grow by the width on every side.
@@ -414,7 +445,9 @@ void Label::render() {
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& t) {
-  if (!texture_ || getDisplayedOpacity() == 0) return;
+  if (getDisplayedOpacity() == 0) return;
+  paint();
+  if (!texture_) return;
   const Size s = getContentSize();
   const Color4B color = tinted(getDisplayedColor(), getDisplayedOpacity());
   const Vertex quad[4] = {{t.apply(Vec2(0, 0)), {0, 1}, color},

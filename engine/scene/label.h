@@ -12,11 +12,12 @@
 // Label: UTF-8 text (any script the font covers), several lines ('\n', and optional wrapping to
 // a width: at spaces, between CJK characters, inside a word only when it alone is too long), an
 // outline, horizontal alignment of the lines and, inside a fixed box, vertical alignment. The text
-// is rendered once into a texture (again only when the text or the style changes) and drawn as one
-// quad; the content size is the text's size in pixels (= design units), or the box when one is
-// set. Fonts are opened once per (file, size) through FileUtils and kept until clearFontCache().
-// A font that cannot be opened is reported once (Msg::FontLoad, naming the file); the label then
-// has no size and draws nothing. A label over 4096 pixels on a side keeps its size but is reported
+// is laid out at once (lines, content size) and rendered into a texture when it is first drawn or
+// its texture asked for (again only after the text or the style changed), then drawn as one quad;
+// the content size is the text's size in pixels (= design units), or the box when one is set. Fonts
+// are opened once per (file, size) through FileUtils and kept until clearFontCache(). A font that
+// cannot be opened is reported once (Msg::FontLoad, naming the file); the label then has no size
+// and draws nothing. A label over 4096 pixels on a side keeps its size but is reported
 // (Msg::FormatError) and draws nothing.
 //
 // All three: the anchor defaults to (0.5, 0.5); the node's colour and opacity tint the text; the
@@ -95,10 +96,15 @@ class Label : public Node {
   static void clearFontCache();
 
  private:
+  // Lays the text out (lines, content size) and leaves the pixels to paint().
   void render();
+  void paint() const;
 
   LabelDesc desc_;
-  RefPtr<Texture> texture_;
+  mutable RefPtr<Texture> texture_;
+  std::vector<std::string> lines_;
+  std::vector<int> widths_;  // of each line, in pixels
+  mutable bool paintPending_ = false;
   int lineCount_ = 0;
   bool fontOk_ = true;
 };
