@@ -80,6 +80,7 @@ class ResourcesTest : public ::testing::Test {
     SpriteFrameCache::getInstance().removeAll();
     AnimationCache::getInstance().removeAll();
     TextureCache::getInstance().removeAll();
+    TextureCache::getInstance().setDecodeOnFirstUse(false);
   }
 };
 
@@ -282,6 +283,41 @@ TEST_F(ResourcesTest, MissingOrBrokenImagesGiveNullAndOneMessage) {
     EXPECT_EQ(log.lines().size(), 1u) << log.text();
     EXPECT_TRUE(logged(log, c.id, c.mentioned)) << log.text();
   }
+}
+
+// Headless runs: a PNG is measured at load and decoded when its pixels are first read.
+TEST_F(ResourcesTest, ImagesDecodedOnFirstUseGiveTheSamePixelsAndReportABrokenBody) {
+  TempDir dir;
+  std::ifstream in(fixture("page.png"), std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  writeFile(dir.file("truncated.png"), png.substr(0, png.size() / 2));
+  DecodedImage direct;
+  ASSERT_TRUE(decodeImageFile(fixture("page.png"), direct));
+  TextureCache& textures = TextureCache::getInstance();
+  textures.setDecodeOnFirstUse(true);
+  ImagePreloader::getInstance().startWithPagesOf({"sheet.plist"});  // idles: nothing to take
+  DecodedImage taken;
+  EXPECT_FALSE(ImagePreloader::getInstance().take(fixture("page.png"), taken));
+
+  CapturedLog log;
+  Texture* page = textures.addImage("page.png");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getPixelsWide(), 8);
+  EXPECT_EQ(page->getPixelsHigh(), 4);
+  EXPECT_FALSE(page->hasPixelsInMemory());
+  EXPECT_EQ(page->getPixels(), direct.pixels);
+  EXPECT_EQ(page->pixelAt(1, 1), kYellow);
+
+  Texture* broken = textures.addImage(dir.file("truncated.png"));  // its header is whole
+  ASSERT_NE(broken, nullptr);
+  EXPECT_TRUE(log.lines().empty()) << log.text();
+  EXPECT_EQ(broken->getPixels(), std::vector<uint8_t>(8 * 4 * 4, 0));  // transparent
+  broken->getPixels();
+  EXPECT_EQ(log.lines().size(), 1u) << log.text();
+  EXPECT_TRUE(logged(log, Msg::TextureLoad, dir.file("truncated.png"))) << log.text();
+
+  EXPECT_EQ(textures.addImage("not_an_image.png"), nullptr);  // no PNG header: decoded at once
+  EXPECT_TRUE(logged(log, Msg::TextureLoad, fixture("not_an_image.png"))) << log.text();
 }
 
 TEST_F(ResourcesTest, RemoveUnusedKeepsTexturesInUse) {
