@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/base/application.h"
@@ -35,15 +36,18 @@ std::string knownScreens() {
   return list;
 }
 
-GameStart::GameStart(const HostOptions& options) : options_(options) {}
+GameStart::GameStart(const HostOptions& options, std::string profileFolder)
+    : options_(options), profileFolder_(std::move(profileFolder)) {}
 
 GameStart::~GameStart() {
   engine::ImagePreloader::getInstance().stop();
   game::trace::setSink(nullptr);
   services_.uninstall();
   engine::Application::setViewFactory(nullptr);
+  app_.reset();
+  // The last try for writes a full disk held back; the profile lock is still held here.
+  engine::SettingsStore::getInstance().close();
   if (!autoplayProfile_.empty()) {
-    engine::SettingsStore::getInstance().close();
     std::error_code ec;
     std::filesystem::remove_all(autoplayProfile_, ec);
   }
@@ -58,9 +62,7 @@ void GameStart::prepare() {
 
 void GameStart::start() {
   engine::FileUtils::getInstance().setResourceRoot(engine::getResourceRoot());
-  auto& store = engine::SettingsStore::getInstance();
-  std::string folder =
-      options_.profileDir.empty() ? engine::SettingsStore::defaultFolder() : options_.profileDir;
+  std::string folder = profileFolder_;
   if (options_.autoplay && options_.profileDir.empty()) {
     // The pilot's matches pay coins and count as played: they go to a fresh profile of their own,
     // thrown away at exit, so the player's is untouched and every run starts alike.
@@ -71,7 +73,8 @@ void GameStart::start() {
       folder = pattern;
     }
   }
-  store.open(folder);  // on failure the store logs why and keeps the profile in memory
+  // On failure the store logs why, serves what the file holds and keeps changes in memory.
+  engine::SettingsStore::getInstance().open(folder);
   if (options_.headless) engine::AudioEngine::useSilentBackend();
   if (!options_.trace.empty()) {
     trace_.open(options_.trace, std::ios::out | std::ios::trunc);

@@ -23,7 +23,8 @@ std::string knownScreens();
 
 class GameStart {
  public:
-  explicit GameStart(const HostOptions& options);
+  // `profileFolder`: where the settings store keeps the profile ("" keeps it in memory).
+  GameStart(const HostOptions& options, std::string profileFolder);
   ~GameStart();
   // Runs before the view opens (the environment options applied): the resource root, and the
   // big images start decoding while the window is being made.
@@ -39,6 +40,7 @@ class GameStart {
   void openScreenOverLobby();
 
   const HostOptions& options_;
+  std::string profileFolder_;
   HostServices services_;
   std::unique_ptr<game::GameApplication> app_;
   std::ofstream trace_;

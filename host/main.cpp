@@ -10,6 +10,7 @@
 #include "host/autoplay.h"
 #include "host/game_start.h"
 #include "host/options.h"
+#include "host/profile.h"
 
 int main(int argc, char** argv) {
   host::HostOptions options;
@@ -27,7 +28,14 @@ int main(int argc, char** argv) {
                  options.screen.c_str(), host::knownScreens().c_str());
     return 2;
   }
-  host::GameStart game(options);
+  // Before anything reads or writes the profile: a second copy must leave it untouched.
+  host::Profile profile;
+  std::string refusal;
+  if (!host::claimProfile(options, profile, refusal)) {
+    host::tellProfileInUse(options, refusal);
+    return 1;
+  }
+  host::GameStart game(options, profile.folder);
   host::applyEnvironmentOptions(options);
   game.prepare();
   std::unique_ptr<host::Autoplay> pilot;

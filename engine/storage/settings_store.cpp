@@ -1,7 +1,10 @@
 #include "engine/storage/settings_store.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +64,44 @@ bool isTransient(int rc) {
   }
 }
 
+// A file URI for SQLite: the characters that would start a query or fragment, and '%' itself, are
+// escaped.
+std::string fileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += char(c);
+    }
+  }
+  return uri + "?" + query;
+}
+
+// SQLite does not always keep the errno of a failed write: a write error is taken for a full disk
+// when the disk is (nearly) full or this process may not grow its files.
+bool outOfRoom(const std::string& folder) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return true;
+  struct statvfs fsStats {};
+  if (::statvfs(folder.c_str(), &fsStats) != 0) return false;
+  return fsStats.f_bavail * fsStats.f_frsize < 256 * 1024;
+}
+
+// The home folder the password database gives for this user, "" when there is none.
+std::string passwordHome() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+    return "";
+  if (!found->pw_dir || found->pw_dir[0] != '/') return "";
+  return found->pw_dir;
+}
+
 int32_t clampToInt32(sqlite3_int64 v) {
   if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -82,8 +123,40 @@ std::string SettingsStore::defaultFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/stormcircuit";
   const char* home = std::getenv("HOME");
-  std::string base = home && home[0] ? home : ".";
+  // A relative or empty HOME would put the profile under whatever the current folder is.
+  std::string base = home && home[0] == '/' ? home : passwordHome();
+  if (base.empty()) return "";
   return base + "/.local/share/stormcircuit";
+}
+
+SettingsStore::Unsaved SettingsStore::classify(int sqliteCode, int systemErrno) {
+  switch (systemErrno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return Unsaved::DiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return Unsaved::ReadOnly;
+    default:
+      break;
+  }
+  switch (sqliteCode & 0xff) {
+    case SQLITE_FULL:
+      return Unsaved::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return Unsaved::ReadOnly;
+    default:
+      return Unsaved::Failing;
+  }
+}
+
+SettingsStore::Unsaved SettingsStore::unsaved() const {
+  if (state_ == State::Memory) return openFailure_;
+  if (state_ == State::Persistent && !pending_.empty()) return writeFailure_;
+  return Unsaved::None;
 }
 
 bool SettingsStore::open(const std::string& folder) {
@@ -94,7 +167,7 @@ bool SettingsStore::open(const std::string& folder) {
   std::error_code ec;
   if (folder.empty()) {
     logMessage(Msg::StoreOpen, "no settings folder given; %s", kInMemoryNote);
-    fallBackToMemory();
+    fallBackToMemory(Unsaved::NoFolder);
     return false;
   }
   fs::create_directories(folder, ec);
@@ -102,14 +175,15 @@ bool SettingsStore::open(const std::string& folder) {
   if (!fs::is_directory(folder, statError)) {
     logMessage(Msg::StoreOpen, "settings folder '%s' cannot be created (%s); %s", folder.c_str(),
                ec ? ec.message().c_str() : "not a folder", kInMemoryNote);
-    fallBackToMemory();
+    fallBackToMemory(ec ? classify(SQLITE_CANTOPEN, ec.value()) : Unsaved::Failing);
     return false;
   }
   // SQLite needs to create its -wal and -shm files beside the database.
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const int error = errno;
     logMessage(Msg::StoreOpen, "settings folder '%s' is not writable (%s); %s", folder.c_str(),
-               std::strerror(errno), kInMemoryNote);
-    fallBackToMemory();
+               std::strerror(error), kInMemoryNote);
+    fallBackToMemory(classify(SQLITE_READONLY, error));
     return false;
   }
 
@@ -120,7 +194,7 @@ bool SettingsStore::open(const std::string& folder) {
     if (!moveAside(aside, error)) {
       logMessage(Msg::StoreOpen, "'%s' %s and cannot be moved aside (%s); %s", path_.c_str(),
                  reason.c_str(), error.c_str(), kInMemoryNote);
-      fallBackToMemory();
+      fallBackToMemory(Unsaved::Failing);
       return false;
     }
     logMessage(Msg::StoreMovedAside, "'%s' %s; kept as '%s', starting with default settings",
@@ -129,7 +203,7 @@ bool SettingsStore::open(const std::string& folder) {
   }
   if (result != Connect::Ok) {
     logMessage(Msg::StoreOpen, "'%s' %s; %s", path_.c_str(), reason.c_str(), kInMemoryNote);
-    fallBackToMemory();
+    fallBackToMemory(classify(SQLITE_CANTOPEN, connectErrno_));
     return false;
   }
   state_ = State::Persistent;
@@ -142,6 +216,10 @@ void SettingsStore::openInMemory() {
 }
 
 void SettingsStore::close() {
+  if (db_ && !pending_.empty()) writePending(*pending_.begin());
+  if (!pending_.empty())
+    logMessage(Msg::StoreWrite, "'%s': %zu changed value(s) could not be saved and are lost",
+               path_.c_str(), pending_.size());
   disconnect();
   state_ = State::Closed;
   folder_.clear();
@@ -149,13 +227,56 @@ void SettingsStore::close() {
   cache_.clear();
   pending_.clear();
   reportedWriteFailures_.clear();
+  openFailure_ = Unsaved::None;
+  writeFailure_ = Unsaved::None;
 }
 
-void SettingsStore::fallBackToMemory() {
+// Whatever the file holds is still the player's: it is read (when it can be) and served from
+// memory for the run.
+void SettingsStore::fallBackToMemory(Unsaved why) {
   disconnect();
   state_ = State::Memory;
+  openFailure_ = why;
   cache_.clear();
   pending_.clear();
+  if (!path_.empty() && pathExists(path_) && readSnapshot())
+    logMessage(Msg::StoreOpen, "'%s': the stored settings (%zu values) are served from memory",
+               path_.c_str(), cache_.size());
+}
+
+// Reads every row through a read-only connection. A write-ahead log needs its shared-memory file,
+// which a read-only folder or a full disk may not allow: then the file is read as immutable, which
+// is sound while the lock of this profile keeps every other copy away.
+bool SettingsStore::readSnapshot() {
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fileUri(path_, query).c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &st, nullptr);
+    std::unordered_map<std::string, Entry> rows;
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 2) != SQLITE_INTEGER) continue;
+        const char* key = static_cast<const char*>(sqlite3_column_blob(st, 0));
+        std::string name(key ? key : "", std::size_t(sqlite3_column_bytes(st, 0)));
+        Entry entry;
+        entry.present = true;
+        entry.type = sqlite3_column_int(st, 1) == 0 ? Type::Bool : Type::Integer;
+        const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+        entry.value = entry.type == Type::Bool ? (v != 0) : clampToInt32(v);
+        rows[name] = entry;
+      }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_DONE) {
+      cache_ = std::move(rows);
+      return true;
+    }
+  }
+  return false;
 }
 
 void SettingsStore::ensureOpen() {
@@ -167,8 +288,12 @@ SettingsStore::Connect SettingsStore::connect(std::string& reason) {
   const bool existed = pathExists(path_);
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  connectErrno_ = 0;
   auto fail = [&](int code, const std::string& what) {
     reason = what;
+    connectErrno_ = db_ ? sqlite3_system_errno(db_) : 0;
+    if (connectErrno_ == 0) connectErrno_ = code == SQLITE_READONLY ? EROFS : 0;
+    if ((code & 0xff) == SQLITE_FULL) connectErrno_ = ENOSPC;
     disconnect();
     if (code == SQLITE_CANTOPEN) return existed ? Connect::Broken : Connect::Unavailable;
     return isTransient(code) ? Connect::Unavailable : Connect::Broken;
@@ -342,10 +467,10 @@ void SettingsStore::set(const std::string& key, Type type, int32_t value) {
   e.present = true;
   e.type = type;
   e.value = value;
-  if (db_ && !writeThrough(key)) {
-    e.pending = true;
-    pending_.insert(key);
-  }
+  if (!db_) return;
+  e.pending = true;
+  pending_.insert(key);
+  writePending(key);
 }
 
 bool SettingsStore::upsert(const std::string& key, const Entry& entry, int& rc) {
@@ -358,13 +483,14 @@ bool SettingsStore::upsert(const std::string& key, const Entry& entry, int& rc) 
   return rc == SQLITE_DONE;
 }
 
-// One transaction: the key, plus every key whose earlier write failed. In autocommit mode the
-// statement's return means the commit (and its fsync) is done.
-bool SettingsStore::writeThrough(const std::string& key) {
+// Every key whose write is still to be done, `key` (the one just set) among them, in one
+// transaction; a single key in autocommit mode, where the statement's return means the commit
+// (and its fsync) is done.
+bool SettingsStore::writePending(const std::string& key) {
+  assert(db_ && pending_.count(key));
   int rc = SQLITE_OK;
   bool ok;
-  pending_.erase(key);
-  if (pending_.empty()) {
+  if (pending_.size() == 1) {
     ok = upsert(key, cache_[key], rc);
   } else {
     rc = sqlite3_step(begin_);
@@ -372,7 +498,6 @@ bool SettingsStore::writeThrough(const std::string& key) {
     ok = rc == SQLITE_DONE;
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it)
       ok = upsert(*it, cache_[*it], rc);
-    if (ok) ok = upsert(key, cache_[key], rc);
     if (ok) {
       rc = sqlite3_step(commit_);
       sqlite3_reset(commit_);
@@ -382,15 +507,15 @@ bool SettingsStore::writeThrough(const std::string& key) {
       sqlite3_step(rollback_);
       sqlite3_reset(rollback_);
     }
-    if (ok) {
-      for (const std::string& k : pending_) cache_[k].pending = false;
-      pending_.clear();
-    }
   }
   if (ok) {
-    cache_[key].pending = false;
+    for (const std::string& k : pending_) cache_[k].pending = false;
+    pending_.clear();
     return true;
   }
+  writeFailure_ = classify(rc, sqlite3_system_errno(db_));
+  if (writeFailure_ == Unsaved::Failing && (rc & 0xff) == SQLITE_IOERR && outOfRoom(folder_))
+    writeFailure_ = Unsaved::DiskFull;
   if (reportedWriteFailures_.insert(rc & 0xff).second)
     logMessage(Msg::StoreWrite,
                "'%s': writing key '%s' failed (%s); the value is kept in memory and written with "

@@ -14,11 +14,13 @@
 //
 // Faults never stop the game. A file that is not a database, is damaged or cannot be opened is
 // renamed aside ("profile.db.broken-YYYYMMDD-HHMMSS", with its -wal and -shm files; never deleted)
-// and the store starts empty (Msg::StoreMovedAside). A folder that cannot be created or written
-// leaves the store in memory for the run (Msg::StoreOpen, naming the folder). A write that fails
-// later (disk full, file locked by another process) is logged once per kind of failure
-// (Msg::StoreWrite); the value is still served from memory and is written again with the next
-// write that succeeds.
+// and the store starts empty (Msg::StoreMovedAside). A folder that cannot be created or written,
+// or a file that cannot be written (a read-only folder, a full disk), leaves the store in memory
+// for the run (Msg::StoreOpen, naming the folder): whatever the file holds is still read and
+// served, and changes are kept in memory. A write that fails later (disk full, file locked by
+// another process) is logged once per kind of failure (Msg::StoreWrite); the value is still served
+// from memory and is written again with the next write and at close(). unsaved() says why changes
+// are not reaching the disk, for telling the player.
 //
 // Not a general database: no strings, floats or blobs, no listing or removal of keys, no explicit
 // flush, no change notifications. Game thread only: there are no locks. A process that forks must
@@ -50,16 +52,30 @@ class SettingsStore {
   bool open(const std::string& folder);
   // A store that forgets everything at close() or exit. isPersistent() is false.
   void openInMemory();
-  // Finishes the connection (the file stays complete) and forgets the cached values. The next
-  // get or set opens defaultFolder() again.
+  // Writes what earlier writes left pending (a last try; logged when it fails too), finishes the
+  // connection (the file stays complete) and forgets the cached values. The next get or set opens
+  // defaultFolder() again.
   void close();
 
   // $XDG_DATA_HOME/stormcircuit when XDG_DATA_HOME is an absolute path, else
-  // $HOME/.local/share/stormcircuit.
+  // $HOME/.local/share/stormcircuit when HOME is an absolute path, else the same under the home
+  // folder the password database gives for this user; "" when there is none.
   static std::string defaultFolder();
 
   // True when values reach a file; false while closed, in memory, or after a failed open.
   bool isPersistent() const { return db_ != nullptr; }
+
+  // Why changes do not reach the disk. None while every change is in the file (and after
+  // openInMemory(), which asks for no file). With a file open, only a write that failed and is
+  // still pending gives a reason; without one (a failed open) the reason holds for the run.
+  enum class Unsaved {
+    None,
+    NoFolder,  // no folder to keep the file in (none given, no home folder)
+    ReadOnly,  // the folder or the file may not be written
+    DiskFull,  // no space left, a quota, or a file-size limit
+    Failing,   // any other fault (an I/O error, the file locked by another program)
+  };
+  Unsaved unsaved() const;
   // The folder given to the last open() (even one that failed) and the file in it; empty after
   // openInMemory() or close().
   const std::string& folder() const { return folder_; }
@@ -93,11 +109,13 @@ class SettingsStore {
   Connect connect(std::string& reason);
   void disconnect();
   bool moveAside(std::string& asidePath, std::string& error);
-  void fallBackToMemory();
+  void fallBackToMemory(Unsaved why);
+  bool readSnapshot();
+  static Unsaved classify(int sqliteCode, int systemErrno);
 
   Entry& lookup(const std::string& key);
   void set(const std::string& key, Type type, int32_t value);
-  bool writeThrough(const std::string& key);
+  bool writePending(const std::string& key);
   bool upsert(const std::string& key, const Entry& entry, int& rc);
 
   State state_ = State::Closed;
@@ -114,6 +132,9 @@ class SettingsStore {
   std::unordered_map<std::string, Entry> cache_;  // every key read or written since open
   std::set<std::string> pending_;                 // keys whose last write failed
   std::set<int> reportedWriteFailures_;           // primary SQLite result codes already logged
+  Unsaved openFailure_ = Unsaved::None;           // why a failed open left the store in memory
+  Unsaved writeFailure_ = Unsaved::None;          // why the last failed write failed
+  int connectErrno_ = 0;                          // errno behind the last failed connect()
 };
 
 }  // namespace engine

@@ -33,11 +33,18 @@ bool readBool(const std::string& k, bool fallback) {
 int readInt(const std::string& k, int fallback) {
   return store().getIntegerForKey(k, fallback);
 }
+// After every write: a write that failed may be the first news of a full disk.
+void noticeWrite() {
+  if (DataManager::dataManager && store().unsaved() != engine::SettingsStore::Unsaved::None)
+    DataManager::dataManager->tellIfNotSaving(false);
+}
 void writeBool(const std::string& k, bool v) {
   store().setBoolForKey(k, v);
+  noticeWrite();
 }
 void writeInt(const std::string& k, int v) {
   store().setIntegerForKey(k, v);
+  noticeWrite();
 }
 
 // The currency rule: old + delta, not below 0. Saturates instead of overflowing 32 bits.
@@ -231,6 +238,32 @@ std::string DataManager::getTipsStringByName(const char* key) const {
 std::string DataManager::getPlayerNameByIndex(int index) const {
   if (index < 1 || index > static_cast<int>(playerNames_.size())) return "Young";
   return playerNames_[index - 1];
+}
+
+// ---- Saving ---------------------------------------------------------------------------------
+
+void DataManager::tellIfNotSaving(bool lobbyOpening) {
+  if (lobbyOpening) lobbyOpened_ = true;
+  if (!lobbyOpened_ || toldNotSaving_) return;
+  using Unsaved = engine::SettingsStore::Unsaved;
+  std::string text;
+  const Unsaved why = store().unsaved();
+  if (why == Unsaved::None) return;
+  if (store().isPersistent()) {
+    // The file is there and the store keeps retrying: nothing is lost while the game runs.
+    text = why == Unsaved::DiskFull ? getStringByName("ui_unsaved_full_retry")
+                                    : getStringByName("ui_unsaved_retry");
+  } else if (why == Unsaved::NoFolder) {
+    text = getStringByName("ui_unsaved_nohome");
+  } else if (why == Unsaved::ReadOnly) {
+    text = getStringByName("ui_unsaved_readonly");
+  } else if (why == Unsaved::DiskFull) {
+    text = getStringByName("ui_unsaved_diskfull");
+  } else {
+    text = getStringByName("ui_unsaved_failed");
+  }
+  toldNotSaving_ = true;
+  SceneManager::getInstance()->showTips(text, false);
 }
 
 // ---- Settings -------------------------------------------------------------------------------

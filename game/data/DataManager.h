@@ -125,6 +125,14 @@ class DataManager : public engine::Ref {
   // The notice that follows a granted gift (run 0.2 s after buySuccess).
   void showRewardNotice(int noticeKind);
 
+  // ---- Saving -------------------------------------------------------------------------------
+  // Tells the player once per run, in the tips banner, that progress is not being saved and why
+  // (a read-only profile folder, a full disk, no home folder), when the settings store says so.
+  // The lobby calls it with `lobbyOpening` when it opens; from then on every write calls it too,
+  // so a disk that fills during a match is reported at once. Writes before the lobby (the
+  // profile's first draws at start-up) leave the telling to the lobby.
+  void tellIfNotSaving(bool lobbyOpening);
+
   // Drops the instance (tests: the next getInstance() reads the store again).
   static void destroyInstance();
 
@@ -160,6 +168,8 @@ class DataManager : public engine::Ref {
   int nowGiftType_ = -1;
   int nowChooseFreeSkinIndex_ = -1;
   int nowAdsFreeSkinIndex_ = -1;
+  bool lobbyOpened_ = false;    // the lobby has shown: notices about saving can be seen
+  bool toldNotSaving_ = false;  // the player has been told, once for the run
 
   // Content.
   std::vector<SkinInformation> skinInformations_;

@@ -1,6 +1,7 @@
 #include "engine/storage/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -413,20 +414,94 @@ TEST_F(SettingsStoreTest, AFolderBelowAFileLeavesTheStoreInMemory) {
   expectInMemoryStore(dir_.file("file") + "/sub");
 }
 
-TEST_F(SettingsStoreTest, AReadOnlyFolderLeavesTheStoreInMemory) {
-  const std::string folder = dir_.file("locked");
-  ASSERT_TRUE(fs::create_directory(folder));
-  ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
-  const std::string probe = folder + "/probe";
-  if (FILE* f = std::fopen(probe.c_str(), "w")) {
-    std::fclose(f);
-    std::remove(probe.c_str());
-    chmod(folder.c_str(), 0700);
-    GTEST_SKIP() << "permissions do not stop this user (root?) from writing; the folder-below-a-"
-                    "file test covers the same path";
+// Runs `check` in a child process as a user that file permissions apply to (root's child becomes
+// "nobody"; anyone else stays who they are), with a clean store. The child's exit status is
+// check's result: 0 for success, else the number of the line that failed.
+int runAsOrdinaryUser(const std::function<int()>& check, uid_t uid = 65534) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    SettingsStore::getInstance().close();
+    if (getuid() == 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(200);
+    _exit(check());
   }
-  expectInMemoryStore(folder);
-  chmod(folder.c_str(), 0700);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+#define CHILD_EXPECT(condition)        \
+  do {                                 \
+    if (!(condition)) return __LINE__; \
+  } while (0)
+
+// A profile that cannot be written at start-up is still the player's: it is read and served, and
+// the changes of the run are kept in memory (and say why they are not saved).
+TEST_F(SettingsStoreTest, AReadOnlyFolderOrAFullDiskServesTheStoredProfile) {
+  struct Case {
+    const char* name;
+    SettingsStore::Unsaved why;
+    bool inChild;  // permissions: checked as an ordinary user
+    std::function<void(const std::string&folder)> makeUnwritable, makeWritable;
+  };
+  rlimit oldLimit{};
+  getrlimit(RLIMIT_FSIZE, &oldLimit);
+  const Case cases[] = {
+      {"read-only folder", SettingsStore::Unsaved::ReadOnly, true,
+       [](const std::string& folder) {
+         chmod(folder.c_str(), 0555);
+         chmod((folder + "/profile.db").c_str(), 0444);
+       },
+       [](const std::string& folder) {
+         chmod(folder.c_str(), 0755);
+         chmod((folder + "/profile.db").c_str(), 0644);
+       }},
+      {"full disk", SettingsStore::Unsaved::DiskFull, false,
+       [](const std::string&) {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit none{0, RLIM_INFINITY};
+         setrlimit(RLIMIT_FSIZE, &none);
+       },
+       [oldLimit](const std::string&) {
+         setrlimit(RLIMIT_FSIZE, &oldLimit);
+         signal(SIGXFSZ, SIG_DFL);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string folder = dir.file("profile");
+    ASSERT_TRUE(store().open(folder));
+    store().setIntegerForKey("coinNum", 1000);
+    store().setBoolForKey("skin_9", true);
+    store().close();
+    // The child (another user) must reach the folder.
+    chmod(dir.path().c_str(), 0755);
+    c.makeUnwritable(folder);
+    auto check = [&folder, &c]() -> int {
+      SettingsStore& s = SettingsStore::getInstance();
+      CapturedLog log;
+      CHILD_EXPECT(!s.open(folder));
+      CHILD_EXPECT(!s.isPersistent());
+      CHILD_EXPECT(s.unsaved() == c.why);
+      CHILD_EXPECT(log.contains("'" + folder));
+      CHILD_EXPECT(s.getIntegerForKey("coinNum", 0) == 1000);
+      CHILD_EXPECT(s.getBoolForKey("skin_9", false));
+      CHILD_EXPECT(s.getIntegerForKey("gemNum", 7) == 7);
+      s.setIntegerForKey("coinNum", 1500);
+      CHILD_EXPECT(s.getIntegerForKey("coinNum", 0) == 1500);
+      s.close();
+      return 0;
+    };
+    if (c.inChild) {
+      EXPECT_EQ(runAsOrdinaryUser(check), 0) << "a check of the child failed at that line";
+    } else {
+      EXPECT_EQ(check(), 0) << "a check failed at that line";
+    }
+    c.makeWritable(folder);
+    // Nothing was written: the file holds what it held.
+    ASSERT_TRUE(store().open(folder));
+    EXPECT_EQ(store().getIntegerForKey("coinNum", 0), 1000);
+    store().close();
+  }
 }
 
 // --- Writes that fail after a good open ---
@@ -491,6 +566,27 @@ TEST_F(SettingsStoreTest, AFailedWriteIsLoggedOnceAndWrittenWithTheNextGoodOne) 
   }
 }
 
+// A write that failed is tried again when the store closes (at exit), even with no write after it;
+// meanwhile the store says why changes are not reaching the disk.
+TEST_F(SettingsStoreTest, PendingWritesAreFlushedAtCloseOnceThereIsRoom) {
+  TempDir dir;
+  ASSERT_TRUE(store().open(dir.path()));
+  store().setIntegerForKey("coinNum", 1);
+  EXPECT_EQ(store().unsaved(), SettingsStore::Unsaved::None);
+  CapturedLog log;
+  std::function<void()> lift = limitFileSize(store().filePath());
+  store().setIntegerForKey("coinNum", 2);
+  store().setIntegerForKey("gemNum", 5);
+  EXPECT_EQ(store().unsaved(), SettingsStore::Unsaved::DiskFull);
+  lift();
+  store().close();
+  EXPECT_EQ(log.count(Msg::StoreWrite), 1);  // the failure; nothing was lost at close
+  ASSERT_TRUE(store().open(dir.path()));
+  EXPECT_EQ(store().getIntegerForKey("coinNum", 0), 2);
+  EXPECT_EQ(store().getIntegerForKey("gemNum", 0), 5);
+  EXPECT_EQ(store().unsaved(), SettingsStore::Unsaved::None);
+}
+
 // --- Where the store lives ---
 
 TEST_F(SettingsStoreTest, DefaultFolderFollowsXdgDataHomeThenHome) {
@@ -501,6 +597,35 @@ TEST_F(SettingsStoreTest, DefaultFolderFollowsXdgDataHomeThenHome) {
   EXPECT_EQ(SettingsStore::defaultFolder(), "/home/player/.local/share/stormcircuit");
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(SettingsStore::defaultFolder(), "/home/player/.local/share/stormcircuit");
+}
+
+// Without HOME and XDG_DATA_HOME the profile goes under the home folder of the password database,
+// never under the current folder; a user without one keeps the profile in memory.
+TEST_F(SettingsStoreTest, WithoutHomeTheFolderComesFromThePasswordDatabase) {
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(SettingsStore::defaultFolder(), std::string(me->pw_dir) + "/.local/share/stormcircuit");
+  setenv("HOME", "relative", 1);
+  EXPECT_EQ(SettingsStore::defaultFolder(), std::string(me->pw_dir) + "/.local/share/stormcircuit");
+  unsetenv("HOME");
+
+  if (getuid() != 0) GTEST_SKIP() << "only root can become a user the password database lacks";
+  const uid_t stranger = 54321;
+  ASSERT_EQ(getpwuid(stranger), nullptr) << "pick a uid the password database does not have";
+  EXPECT_EQ(runAsOrdinaryUser(
+                [] {
+                  CHILD_EXPECT(SettingsStore::defaultFolder().empty());
+                  SettingsStore& s = SettingsStore::getInstance();
+                  CHILD_EXPECT(!s.open(SettingsStore::defaultFolder()));
+                  CHILD_EXPECT(s.unsaved() == SettingsStore::Unsaved::NoFolder);
+                  s.setIntegerForKey("coinNum", 3);
+                  CHILD_EXPECT(s.getIntegerForKey("coinNum", 0) == 3);
+                  return 0;
+                },
+                stranger),
+            0);
 }
 
 TEST_F(SettingsStoreTest, TheFirstUseOpensTheDefaultFolder) {

@@ -30,6 +30,7 @@ bool MainLayer::init() {
   DataManager::getInstance()->setNowChooseFreeSkinIndex(-1);
   loadPlayer();
   colourName();
+  DataManager::getInstance()->tellIfNotSaving(true);
   return true;
 }
 
