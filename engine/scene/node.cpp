@@ -124,10 +124,25 @@ const RefVector<Node>& Node::getChildren() const {
 void Node::sortChildrenIfNeeded() const {
   if (!childrenUnsorted_) return;
   auto& raw = children_.raw();
-  std::sort(raw.begin(), raw.end(), [](const Node* a, const Node* b) {
+  auto before = [](const Node* a, const Node* b) {
     if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
     return a->orderOfArrival_ < b->orderOfArrival_;
-  });
+  };
+  // Usually only a few children moved since the last sort (actors walking change their depth a
+  // little each frame): an insertion sort is then linear. Past a budget of moves, sort the rest
+  // of the way at once. The order is total, so both give the same result.
+  const std::size_t n = raw.size();
+  std::size_t budget = 8 * n;
+  for (std::size_t i = 1; i < n; ++i) {
+    Node* moving = raw[i];
+    std::size_t j = i;
+    for (; j > 0 && before(moving, raw[j - 1]) && budget > 0; --j, --budget) raw[j] = raw[j - 1];
+    raw[j] = moving;
+    if (budget == 0) {
+      std::sort(raw.begin(), raw.end(), before);
+      break;
+    }
+  }
   childrenUnsorted_ = false;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -37,6 +40,30 @@ TEST_F(NodeTest, ChildrenDrawInZOrderWithStableTies) {
   EXPECT_EQ(kids[3], c);
   a->setLocalZOrder(2);
   EXPECT_EQ(parent->getChildren()[3], a);
+}
+
+// Depths that drift a little each frame and depths shuffled all at once keep the same order:
+// by depth, then by arrival.
+TEST_F(NodeTest, ManyChildrenStayInDepthOrderWhetherAFewOrAllMove) {
+  auto* parent = create<Node>();
+  std::vector<Node*> arrival;
+  for (int i = 0; i < 300; ++i) {
+    arrival.push_back(create<Node>());
+    parent->addChild(arrival.back(), (i * 37) % 50);
+  }
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 16); };
+  for (int round = 0; round < 40; ++round) {
+    const bool shuffleAll = round % 10 == 9;
+    for (Node* n : arrival)
+      if (shuffleAll || next() % 20 == 0)
+        n->setLocalZOrder(shuffleAll ? next() % 50 : n->getLocalZOrder() + next() % 3 - 1);
+    std::vector<Node*> expected = arrival;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](Node* a, Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    const auto& kids = parent->getChildren();
+    ASSERT_EQ(std::vector<Node*>(kids.begin(), kids.end()), expected) << "round " << round;
+  }
 }
 
 TEST_F(NodeTest, LookupByNameAndTagFindsTheFirstDirectChild) {
