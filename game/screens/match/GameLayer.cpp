@@ -103,7 +103,19 @@ Text* GameLayer::textNamed(engine::Node* root, const std::string& name) const {
 }
 
 void GameLayer::setText(const char* name, const std::string& text) {
-  if (Text* t = textNamed(root_, name)) t->setString(text);
+  // A text found before is used again while it is still in the layout under that name.
+  auto known = textsByName_.find(name);
+  Text* t = known != textsByName_.end() ? dynamic_cast<Text*>(known->second.get()) : nullptr;
+  bool inLayout = false;
+  for (engine::Node* n = t; n && !inLayout; n = n->getParent()) inLayout = n == root_;
+  if (!inLayout || t->getName() != name) {
+    t = textNamed(root_, name);
+    if (t)
+      textsByName_[name] = t;
+    else if (known != textsByName_.end())
+      textsByName_.erase(known);
+  }
+  if (t) t->setString(text);
 }
 
 void GameLayer::setNodeVisible(const char* name, bool visible) {

@@ -17,6 +17,7 @@
 // cannot end during the descent.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,8 @@ class GameLayer : public BaseLayer {
 
   JoyStick* joyStick_ = nullptr;  // a child of "panel_joystick"
   engine::RefVector<FlySprite> botFlies_;
+  // setText's finds by name: the HUD's texts change many times a second.
+  std::map<std::string, engine::RefPtr<engine::Node>> textsByName_;
   engine::RefPtr<FlySprite> playerFly_;
   engine::RefPtr<RoleSprite> player_;
   // Retained: a bot may take the item off the map while the offer shows.
