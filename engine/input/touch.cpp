@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/node.h"
 
@@ -16,14 +18,39 @@ bool acceptsTouches(const Node* node) {
   return true;
 }
 
-// Appends the nodes of the tree in drawing order (back to front).
-void collectDrawingOrder(const Node* node, std::vector<const Node*>& out) {
-  const auto& children = node->getChildren();
-  std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-    collectDrawingOrder(children[i], out);
-  out.push_back(node);
-  for (; i < children.size(); ++i) collectDrawingOrder(children[i], out);
+// Where a node draws within its tree: from the root down, the place of each ancestor (and of the
+// node) among its sorted siblings, and whether that one draws before its parent (negative z).
+struct DrawPlace {
+  std::size_t root = 0;  // which tree, in the order the trees were first met
+  std::vector<std::size_t> index;
+  std::vector<bool> beforeParent;
+};
+
+DrawPlace drawPlaceOf(const Node* node, std::size_t root) {
+  DrawPlace place;
+  place.root = root;
+  for (const Node* n = node; n->getParent(); n = n->getParent()) {
+    const auto& siblings = n->getParent()->getChildren();
+    std::size_t i = 0;
+    while (i < siblings.size() && siblings[i] != n) ++i;
+    place.index.push_back(i);
+    place.beforeParent.push_back(n->getLocalZOrder() < 0);
+  }
+  std::reverse(place.index.begin(), place.index.end());
+  std::reverse(place.beforeParent.begin(), place.beforeParent.end());
+  return place;
+}
+
+// Whether `a` draws before `b`: trees in order, then siblings in order, and a parent between its
+// negative-z children and the others.
+bool drawsBefore(const DrawPlace& a, const DrawPlace& b) {
+  if (a.root != b.root) return a.root < b.root;
+  const std::size_t common = std::min(a.index.size(), b.index.size());
+  for (std::size_t k = 0; k < common; ++k)
+    if (a.index[k] != b.index[k]) return a.index[k] < b.index[k];
+  if (a.index.size() < b.index.size()) return !b.beforeParent[common];  // a is b's ancestor
+  if (b.index.size() < a.index.size()) return a.beforeParent[common];   // b is a's ancestor
+  return false;                                                         // the same node
 }
 
 const Node* rootOf(const Node* n) {
@@ -81,18 +108,24 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 std::vector<EventListenerTouchOneByOne*> EventDispatcher::listenersInPriorityOrder() const {
-  // Front-most first: the reverse of the drawing order of each tree the listeners' nodes are in.
+  // Front-most first: the reverse of the drawing order of each tree the listeners' nodes are in,
+  // and the listeners of one node in the order they were added. Only the listeners' own places
+  // are looked at, not every node of the trees.
   std::vector<const Node*> roots;
+  std::vector<std::pair<DrawPlace, EventListenerTouchOneByOne*>> placed;
   for (auto* l : listeners_) {
+    assert(l->node_);
     const Node* r = rootOf(l->node_);
-    if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+    auto known = std::find(roots.begin(), roots.end(), r);
+    const std::size_t root = std::size_t(known - roots.begin());
+    if (known == roots.end()) roots.push_back(r);
+    placed.emplace_back(drawPlaceOf(l->node_, root), l);
   }
-  std::vector<const Node*> order;
-  for (const Node* r : roots) collectDrawingOrder(r, order);
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const auto& a, const auto& b) { return drawsBefore(b.first, a.first); });
   std::vector<EventListenerTouchOneByOne*> sorted;
-  for (auto it = order.rbegin(); it != order.rend(); ++it)
-    for (auto* l : listeners_)
-      if (l->node_ == *it) sorted.push_back(l);
+  sorted.reserve(placed.size());
+  for (auto& p : placed) sorted.push_back(p.second);
   return sorted;
 }
 

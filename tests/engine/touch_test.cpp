@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,39 @@ TEST_F(TouchTest, ChildrenAreInFrontOfTheirParent) {
   addListener(parent, "below", -1, false, false);
   dispatcher->touchBegan(0, {0, 0});
   EXPECT_EQ(log, (std::vector<std::string>{"child:began0", "parent:began0", "below:began0"}));
+}
+
+// Appends the names of the nodes in drawing order, back to front.
+void drawingOrder(Node* node, std::vector<std::string>& out) {
+  const auto& children = node->getChildren();
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    drawingOrder(children[i], out);
+  if (!node->getName().empty()) out.push_back(node->getName() + ":began0");
+  for (; i < children.size(); ++i) drawingOrder(children[i], out);
+}
+
+// A deep tree with depths of both signs at every level, some of them changed after the fact:
+// the listeners are asked front-most first, whatever the nodes between them.
+TEST_F(TouchTest, ListenersAreAskedInReverseDrawingOrderThroughADeepTree) {
+  std::vector<Node*> nodes{scene};
+  for (int i = 0; i < 40; ++i) {
+    Node* parent = nodes[std::size_t(i * 7 % int(nodes.size()))];
+    const int z = (i * 5) % 7 - 3;
+    if (i % 3 == 2) {  // a plain node between listeners
+      auto* plain = create<Node>();
+      parent->addChild(plain, z);
+      nodes.push_back(plain);
+    } else {
+      nodes.push_back(addListener(parent, "n" + std::to_string(i), z, false, false));
+    }
+  }
+  for (std::size_t i = 1; i < nodes.size(); i += 4) nodes[i]->setLocalZOrder(int(i % 5) - 2);
+  std::vector<std::string> expected;
+  drawingOrder(scene, expected);
+  std::reverse(expected.begin(), expected.end());
+  dispatcher->touchBegan(0, {0, 0});
+  EXPECT_EQ(log, expected);
 }
 
 TEST_F(TouchTest, SwallowingClaimHidesTheTouchFromLaterListeners) {
