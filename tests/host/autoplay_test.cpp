@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,10 +57,21 @@ MatchRun playOneMatch() {
 
 // The value of a number field in a trace line, or -1e9.
 double field(const std::string& line, const std::string& key) {
-  std::smatch m;
-  if (std::regex_search(line, m, std::regex("\"" + key + "\": (-?[0-9.]+)")))
-    return std::stod(m[1]);
-  return -1e9;
+  const std::string tag = "\"" + key + "\": ";
+  const std::size_t at = line.find(tag);
+  if (at == std::string::npos) return -1e9;
+  char* end = nullptr;
+  const double value = std::strtod(line.c_str() + at + tag.size(), &end);
+  return end == line.c_str() + at + tag.size() ? -1e9 : value;
+}
+
+// The phase a trace line announces, or "".
+std::string phaseOf(const std::string& line) {
+  const std::string tag = "\"event\": \"phase\", \"phase\": \"";
+  const std::size_t at = line.find(tag);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + tag.size(), to = line.find('"', from);
+  return to == std::string::npos ? "" : line.substr(from, to - from);
 }
 
 TEST(AutoplayTest, PlaysAMatchThroughItsPhasesAndPrintsItsLineTheSameEachRun) {
@@ -73,9 +83,7 @@ TEST(AutoplayTest, PlaysAMatchThroughItsPhasesAndPrintsItsLineTheSameEachRun) {
   std::string end;
   bool statusAfterBattle = false;
   for (const std::string& line : first.trace) {
-    std::smatch m;
-    if (std::regex_search(line, m, std::regex("\"event\": \"phase\", \"phase\": \"([a-z]+)\"")))
-      phases.push_back(m[1]);
+    if (std::string phase = phaseOf(line); !phase.empty()) phases.push_back(phase);
     if (line.find("\"event\": \"status\"") != std::string::npos && !phases.empty() &&
         phases.back() == "battle")
       statusAfterBattle = true;
@@ -85,19 +93,22 @@ TEST(AutoplayTest, PlaysAMatchThroughItsPhasesAndPrintsItsLineTheSameEachRun) {
   EXPECT_TRUE(statusAfterBattle);
   ASSERT_FALSE(end.empty());
 
-  std::smatch m;
-  ASSERT_TRUE(
-      std::regex_match(first.lines, m,
-                       std::regex("match 1: rank ([0-9]+), kills ([0-9]+), coins (-?[0-9]+), "
-                                  "survival ([0-9]+) s, frames ([0-9]+), wall [0-9.]+ s\n")))
+  int rank = 0, kills = 0, coins = 0, survival = 0, frames = 0, used = 0;
+  double wall = 0;
+  ASSERT_EQ(
+      std::sscanf(first.lines.c_str(),
+                  "match 1: rank %d, kills %d, coins %d, survival %d s, frames %d, wall %lf s\n%n",
+                  &rank, &kills, &coins, &survival, &frames, &wall, &used),
+      6)
       << first.lines;
-  EXPECT_EQ(std::stoi(m[1]), field(end, "rank"));
-  EXPECT_EQ(std::stoi(m[2]), field(end, "kills"));
-  EXPECT_EQ(std::stoi(m[3]), field(end, "coins"));
-  EXPECT_EQ(std::stoi(m[4]), field(end, "survival"));
+  EXPECT_EQ(std::size_t(used), first.lines.size()) << first.lines;
+  EXPECT_EQ(rank, field(end, "rank"));
+  EXPECT_EQ(kills, field(end, "kills"));
+  EXPECT_EQ(coins, field(end, "coins"));
+  EXPECT_EQ(survival, field(end, "survival"));
   // The descent alone lasts ten seconds.
-  EXPECT_GE(std::stoi(m[4]), 10);
-  EXPECT_GT(std::stoi(m[5]), 60 * 10);
+  EXPECT_GE(survival, 10);
+  EXPECT_GT(frames, 60 * 10);
 
   const MatchRun second = playOneMatch();
   EXPECT_EQ(second.trace, first.trace);
