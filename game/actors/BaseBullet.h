@@ -16,6 +16,8 @@
 // removed from its parent when its impact animation ends.
 #pragma once
 
+#include <new>
+
 #include "engine/base/ref.h"
 #include "engine/scene/sprite.h"
 
@@ -70,6 +72,20 @@ class BaseBullet : public engine::Sprite {
   bool getIsCrit() const { return isCrit_; }
 
  protected:
+  // The factory every bullet kind shares: allocates a T, runs init and initBullet, hands it to
+  // the autorelease pool; null when either fails.
+  template <class T>
+  static T* createBulletOf(int roleId, int bulletType, RoleSprite* role, float speed, float range,
+                           float radian, engine::Vec2 position) {
+    auto* bullet = new (std::nothrow) T();
+    if (bullet && bullet->init() &&
+        bullet->initBullet(roleId, bulletType, role, speed, range, radian, position)) {
+      bullet->autorelease();
+      return bullet;
+    }
+    delete bullet;
+    return nullptr;
+  }
   engine::Rect centredRect(float w, float h) const;
   void runFlightMove();
 

@@ -1,21 +1,12 @@
 #include "game/actors/CircleBullet.h"
 
-#include <new>
-
 #include "engine/actions/actions.h"
 
 namespace game {
 
 CircleBullet* CircleBullet::createBullet(int roleId, int bulletType, RoleSprite* role, float speed,
                                          float range, float radian, engine::Vec2 position) {
-  auto* bullet = new (std::nothrow) CircleBullet();
-  if (bullet && bullet->init() &&
-      bullet->initBullet(roleId, bulletType, role, speed, range, radian, position)) {
-    bullet->autorelease();
-    return bullet;
-  }
-  delete bullet;
-  return nullptr;
+  return createBulletOf<CircleBullet>(roleId, bulletType, role, speed, range, radian, position);
 }
 
 void CircleBullet::getFormAction() {

@@ -1,7 +1,5 @@
 #include "game/actors/MissileBullet.h"
 
-#include <new>
-
 #include "engine/actions/actions.h"
 
 namespace game {
@@ -9,14 +7,7 @@ namespace game {
 MissileBullet* MissileBullet::createBullet(int roleId, int bulletType, RoleSprite* role,
                                            float speed, float range, float radian,
                                            engine::Vec2 position) {
-  auto* bullet = new (std::nothrow) MissileBullet();
-  if (bullet && bullet->init() &&
-      bullet->initBullet(roleId, bulletType, role, speed, range, radian, position)) {
-    bullet->autorelease();
-    return bullet;
-  }
-  delete bullet;
-  return nullptr;
+  return createBulletOf<MissileBullet>(roleId, bulletType, role, speed, range, radian, position);
 }
 
 engine::Rect MissileBullet::getCollisionRect() const {

@@ -175,13 +175,12 @@ namespace {
 
 // A fight as the player sees it, for looking at: /tmp/actors_fight.png. Several roles with their
 // bars, names and badges, bullets of the three kinds in flight and hitting, weapons and equipment
-// lying, a box being opened, damage numbers, a missile strike; then the impacts and the blast, later the box's ring, and a close
-// look (/tmp/actors_fight_impacts.png, _later.png, _close.png).
+// lying, a box being opened, damage numbers, a missile strike; then the impacts and the blast,
+// later the box's ring, and a close look (/tmp/actors_fight_impacts.png, _later.png, _close.png).
 TEST(FightScreenshot, SeveralRolesBulletsPickupsAndABox) {
   testing_support::GameEnv env;
   DataManager::getInstance()->loadData();
-  for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+  testing_support::loadSharedSheets();
   std::srand(7);
   SpriteManager* sm = SpriteManager::getInstance();
   sm->clearAllData();

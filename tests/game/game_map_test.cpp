@@ -28,14 +28,7 @@ namespace {
 
 class GameMapTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    DataManager::getInstance()->loadData();
-    for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-    scene = engine::create<engine::Scene>();
-    engine::Director::getInstance()->runWithScene(scene);
-    env.frames(1);
-  }
+  void SetUp() override { scene = env.startEmptyScene(); }
   GameMap* makeMap(int type) {
     SpriteManager::getInstance()->clearAllData();
     GameMap* map = GameMap::createGameMap(type);

@@ -23,8 +23,7 @@ class ItemBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DataManager::getInstance()->loadData();
-    for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    testing_support::loadSharedSheets();
     SpriteManager::getInstance()->clearAllData();
     scene = engine::create<engine::Scene>();
     engine::Director::getInstance()->runWithScene(scene);

@@ -22,8 +22,7 @@ namespace {
 TEST(MatchTraceTest, KillsAndDeathsAreTracedWithTheirCause) {
   testing_support::GameEnv env;
   DataManager::getInstance()->loadData();
-  for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+  testing_support::loadSharedSheets();
   auto* scene = engine::create<engine::Scene>();
   engine::Director::getInstance()->runWithScene(scene);
   SpriteManager* world = SpriteManager::getInstance();

@@ -62,8 +62,7 @@ class MovementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DataManager::getInstance()->loadData();
-    for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    testing_support::loadSharedSheets();
     std::filesystem::create_directories(dir.file("map"));
     ASSERT_TRUE(testing_support::writeFile(dir.file("map/fight.tmx"), testMapXml()));
     auto paths = GameApplication::searchPathsFor("en");

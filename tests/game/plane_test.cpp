@@ -28,8 +28,7 @@ class FlySpriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DataManager::getInstance()->loadData();
-    for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    testing_support::loadSharedSheets();
     scene = engine::create<engine::Scene>();
     engine::Director::getInstance()->runWithScene(scene);
     SpriteManager::getInstance()->clearAllData();

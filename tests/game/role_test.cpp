@@ -32,8 +32,7 @@ class RoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DataManager::getInstance()->loadData();
-    for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    testing_support::loadSharedSheets();
     SpriteManager::getInstance()->clearAllData();
     SpriteManager::getInstance()->initFXTree({6000, 6000});
     scene = engine::create<engine::Scene>();

@@ -24,12 +24,7 @@ namespace {
 class SafeZoneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataManager::getInstance()->loadData();
-    for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-    scene = engine::create<engine::Scene>();
-    engine::Director::getInstance()->runWithScene(scene);
-    env.frames(1);
+    scene = env.startEmptyScene();
     world = SpriteManager::getInstance();
     world->clearAllData();
     map = GameMap::createGameMap(2);

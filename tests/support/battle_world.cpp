@@ -1,5 +1,7 @@
 #include "tests/support/battle_world.h"
 
+#include "tests/support/game_env.h"
+
 #include <gtest/gtest.h>
 
 #include <cassert>
@@ -16,9 +18,7 @@
 namespace testing_support {
 
 BattleWorld::BattleWorld(int mapType) {
-  auto& frames = engine::SpriteFrameCache::getInstance();
-  for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-    frames.addSpriteFramesWithFile(sheet);
+  loadSharedSheets();
   game::DataManager::getInstance()->loadData();
   scene = engine::create<engine::Scene>();
   engine::Director::getInstance()->runWithScene(scene);

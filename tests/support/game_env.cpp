@@ -12,6 +12,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/headless_view.h"
 #include "engine/resources/file_utils.h"
+#include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/storage/settings_store.h"
 #include "game/app/GameApplication.h"
@@ -87,8 +88,22 @@ void GameEnv::dropGameSingletons() {
   game::DataManager::destroyInstance();
 }
 
+void loadSharedSheets() {
+  for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+}
+
 void GameEnv::frames(int n) {
   for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
+}
+
+engine::Scene* GameEnv::startEmptyScene() {
+  game::DataManager::getInstance()->loadData();
+  loadSharedSheets();
+  engine::Scene* scene = engine::create<engine::Scene>();
+  engine::Director::getInstance()->runWithScene(scene);
+  frames(1);
+  return scene;
 }
 
 void GameEnv::restartProfile() {

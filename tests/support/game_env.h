@@ -10,9 +10,13 @@
 
 namespace engine {
 class HeadlessView;
-}
+class Scene;
+}  // namespace engine
 
 namespace testing_support {
+
+// The three sprite sheets the game loads at start-up, loaded into the frame cache.
+void loadSharedSheets();
 
 class GameEnv {
  public:
@@ -22,6 +26,9 @@ class GameEnv {
 
   // Runs n frames of 1/60 s.
   void frames(int n);
+  // What tests of the world and its actors start from: the content tables and the shared
+  // sprite sheets loaded, an empty scene running and one frame gone. Returns the scene.
+  engine::Scene* startEmptyScene();
   // Reopens the settings store and drops every game singleton, as a restart of the game would.
   void restartProfile();
   // The game's start-up as the host runs it (the loading screen is then running).
