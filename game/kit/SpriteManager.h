@@ -267,6 +267,9 @@ class SpriteManager : public engine::Ref {
   void dropTrees();
   // Shared steps of the movement checks.
   void takeAttItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p);
+  // An attribute item within reach is taken; a weapon nearer than `best` becomes `nearest`.
+  void meetItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p, float& best,
+                ItemSprite*& nearest);
   void refreshGrass(RoleSprite* role) const;
   void refreshGas(RoleSprite* role) const;
 

@@ -48,6 +48,11 @@ class UIUtils {
   static engine::Node* loadLayout(const std::string& file);
   // Depth-first, pre-order search by exact name; null for a null root or no match.
   static engine::Node* seekNodeByName(engine::Node* root, const std::string& name);
+  // The same search for a node of type T; null when the node found is of another kind.
+  template <class T>
+  static T* seekNodeByName(engine::Node* root, const std::string& name) {
+    return dynamic_cast<T*>(seekNodeByName(root, name));
+  }
   static engine::ui::Button* initButtonClick(engine::Node* root, const std::string& name,
                                              engine::ui::ClickCallback callback);
   static engine::ui::Button* initButtonTouch(engine::Node* root, const std::string& name,

@@ -67,7 +67,37 @@ void blockAxes(const ZhangaiRect* obstacle, engine::Vec2 p, engine::Vec2& d) {
   if (d.y != 0 && stopsStep(r, p, engine::Vec2(0, d.y))) d.y = 0;
 }
 
+// A box within `reach` starts opening for a role that opens nothing yet; leaving the reach stops
+// the role's own opening. True when an opening started.
+bool meetBox(RoleSprite* role, BoxSprite* box, engine::Vec2 p, float reach) {
+  const float dist = box->getPosition().distance(p);
+  if (dist <= reach && !role->getNewOpenBox() && !box->getIsOpenIng()) {
+    role->setNewOpenBox(box);
+    role->setRoleStatus(0);
+    box->openBox(role);
+    return true;
+  }
+  if (dist > reach && role->getNewOpenBox() == box) {
+    role->setNewOpenBox(nullptr);
+    box->stopOpenBox();
+  }
+  return false;
+}
+
 }  // namespace
+
+void SpriteManager::meetItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p,
+                             float& best, ItemSprite*& nearest) {
+  if (kind >= 1 && kind <= 4) {
+    takeAttItem(role, item, kind, p);
+    return;
+  }
+  const float dist = item->getPosition().distance(p);
+  if (dist < best) {
+    best = dist;
+    nearest = item;
+  }
+}
 
 void SpriteManager::takeAttItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p) {
   if (kind < 1 || kind > 4) return;
@@ -123,33 +153,12 @@ engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delt
       case BaseFXNode::kTypeObstacle:
         blockAxes(static_cast<ZhangaiRect*>(owner), p, d);
         break;
-      case BaseFXNode::kTypeItem: {
-        auto* item = static_cast<ItemSprite*>(owner);
-        int kind = e->getFXNodeId();
-        if (kind >= 1 && kind <= 4) {
-          takeAttItem(player, item, kind, p);
-        } else {
-          float dist = item->getPosition().distance(p);
-          if (dist < best) {
-            best = dist;
-            nearest = item;
-          }
-        }
+      case BaseFXNode::kTypeItem:
+        meetItem(player, static_cast<ItemSprite*>(owner), e->getFXNodeId(), p, best, nearest);
         break;
-      }
-      case BaseFXNode::kTypeBox: {
-        auto* box = static_cast<BoxSprite*>(owner);
-        float dist = box->getPosition().distance(p);
-        if (dist <= kPlayerBoxReach && !player->getNewOpenBox() && !box->getIsOpenIng()) {
-          player->setNewOpenBox(box);
-          player->setRoleStatus(0);
-          box->openBox(player);
-        } else if (dist > kPlayerBoxReach && player->getNewOpenBox() == box) {
-          player->setNewOpenBox(nullptr);
-          box->stopOpenBox();
-        }
+      case BaseFXNode::kTypeBox:
+        meetBox(player, static_cast<BoxSprite*>(owner), p, kPlayerBoxReach);
         break;
-      }
       default:
         break;
     }
@@ -195,35 +204,15 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
       case BaseFXNode::kTypeObstacle:
         blockAxes(static_cast<ZhangaiRect*>(owner), p, d);
         break;
-      case BaseFXNode::kTypeItem: {
-        auto* item = static_cast<ItemSprite*>(owner);
-        int kind = e->getFXNodeId();
-        if (kind >= 1 && kind <= 4) {
-          takeAttItem(bot, item, kind, p);
-        } else {
-          float dist = item->getPosition().distance(p);
-          if (dist < best) {
-            best = dist;
-            nearestWeapon = item;
-          }
-        }
+      case BaseFXNode::kTypeItem:
+        meetItem(bot, static_cast<ItemSprite*>(owner), e->getFXNodeId(), p, best, nearestWeapon);
         break;
-      }
-      case BaseFXNode::kTypeBox: {
-        auto* box = static_cast<BoxSprite*>(owner);
-        float dist = box->getPosition().distance(p);
-        if (dist <= kBotBoxReach && !bot->getNewOpenBox() && !box->getIsOpenIng()) {
-          bot->setNewOpenBox(box);
-          bot->setRoleStatus(0);
-          box->openBox(bot);
+      case BaseFXNode::kTypeBox:
+        if (meetBox(bot, static_cast<BoxSprite*>(owner), p, kBotBoxReach)) {
           bot->setRoleAIStatus(kAISOpeningBox);
           bot->setTargetBox(nullptr);
-        } else if (dist > kBotBoxReach && bot->getNewOpenBox() == box) {
-          bot->setNewOpenBox(nullptr);
-          box->stopOpenBox();
         }
         break;
-      }
       case BaseFXNode::kTypeRole:
         checkAITargetCandidate(bot, static_cast<RoleSprite*>(owner), search);
         break;

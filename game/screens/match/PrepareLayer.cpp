@@ -22,6 +22,7 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/JoyStick.h"
 #include "game/screens/match/PlaneLayer.h"
+#include "game/screens/match/WeaponOffer.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
@@ -267,21 +268,7 @@ void PrepareLayer::showPickupBtn(ItemSprite* item) {
   if (player_->getWeaponId() != 0) {
     if (pendingPickup_ && pendingPickup_->getItemType() == item->getItemType()) return;
     pendingPickup_ = item;
-    auto* button = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_weapon"));
-    if (!button) return;
-    const WeaponInformation weapon = item->getWeaponInfo();
-    button->loadTextureNormal("ui_weapon_" + std::to_string(weapon.weaponid) + ".png",
-                              TextureResType::Plist);
-    if (engine::ui::Text* t = textNamed("text_weaponname")) t->setString(weapon.name);
-    button->setVisible(true);
-    button->stopAllActions();
-    button->setScale(0.5f);
-    button->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.25f, 1)));
-    if (engine::Node* plate = UIUtils::seekNodeByName(root_, "img_weaponbg")) {
-      plate->stopAllActions();
-      plate->setPositionX(-50);
-      plate->runAction(engine::EaseBackOut::create(engine::MoveBy::create(0.25f, Vec2(-50, 0))));
-    }
+    showWeaponOffer(root_, item->getWeaponInfo());
     return;
   }
   takeWeapon(item);

@@ -21,14 +21,7 @@ namespace game {
 using engine::ui::Button;
 using engine::ui::TextureResType;
 
-namespace {
-
-template <class T>
-T* find(engine::Node* root, const char* name) {
-  return dynamic_cast<T*>(UIUtils::seekNodeByName(root, name));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SkinInfoLayer* SkinInfoLayer::createLayer(const SkinInformation& skin) {
   SkinInfoLayer* layer = createNamedLayer<SkinInfoLayer>("SkinInfoLayer");
@@ -59,18 +52,18 @@ void SkinInfoLayer::initUI() {
   if (!root) return;
   addChild(root);
   panel_ = UIUtils::seekNodeByName(root, "panel_skininfo");
-  picture_ = find<engine::ui::ImageView>(root, "img_skininfo");
-  priceIcon_ = find<engine::ui::ImageView>(root, "img_coin");
-  pieceIcon_ = find<engine::ui::ImageView>(root, "img_piece");
-  priceDigits_ = find<engine::ui::TextAtlas>(root, "atlasLabel_coin");
-  pieceDigits_ = find<engine::ui::TextAtlas>(root, "atlasLabel_piece");
-  name_ = find<engine::ui::Text>(root, "text_name");
+  picture_ = UIUtils::seekNodeByName<engine::ui::ImageView>(root, "img_skininfo");
+  priceIcon_ = UIUtils::seekNodeByName<engine::ui::ImageView>(root, "img_coin");
+  pieceIcon_ = UIUtils::seekNodeByName<engine::ui::ImageView>(root, "img_piece");
+  priceDigits_ = UIUtils::seekNodeByName<engine::ui::TextAtlas>(root, "atlasLabel_coin");
+  pieceDigits_ = UIUtils::seekNodeByName<engine::ui::TextAtlas>(root, "atlasLabel_piece");
+  name_ = UIUtils::seekNodeByName<engine::ui::Text>(root, "text_name");
   if (name_) name_->enableOutline({0, 0, 0, 255}, 2);
-  description_ = find<engine::ui::Text>(root, "text_des");
+  description_ = UIUtils::seekNodeByName<engine::ui::Text>(root, "text_des");
   actionButton_ = UIUtils::initButtonTouch(
       root, "btn_buy",
       [this](engine::Ref* s, engine::ui::TouchEventType t) { dealButtonTouch(s, t); });
-  labelImage_ = find<engine::ui::ImageView>(actionButton_, "img_content");
+  labelImage_ = UIUtils::seekNodeByName<engine::ui::ImageView>(actionButton_, "img_content");
   if (labelImage_) labelImage_->ignoreContentAdaptWithSize(true);
   UIUtils::initButtonClick(root, "btn_close", [this](engine::Ref* s) { dealButtonClick(s); });
   if (panel_) {

@@ -17,11 +17,6 @@ using engine::ui::TextureResType;
 
 namespace {
 
-template <class T>
-T* find(engine::Node* root, const char* name) {
-  return dynamic_cast<T*>(UIUtils::seekNodeByName(root, name));
-}
-
 void show(engine::Node* node, bool visible) {
   if (node) node->setVisible(visible);
 }
@@ -52,18 +47,18 @@ void SkinNode::initUI() {
   engine::Node* root = UIUtils::loadLayout("SkinNode.csb");
   if (!root) return;
   addChild(root);
-  cardBody_ = find<engine::ui::ImageView>(root, "img_skin");
-  sign_ = find<engine::ui::ImageView>(root, "img_select");
-  priceIcon_ = find<engine::ui::ImageView>(root, "img_coin");
-  pieceIcon_ = find<engine::ui::ImageView>(root, "img_piece");
-  priceDigits_ = find<engine::ui::TextAtlas>(root, "atlasLabel_coin");
-  pieceDigits_ = find<engine::ui::TextAtlas>(root, "atlasLabel_piece");
-  name_ = find<engine::ui::Text>(root, "text_name");
-  description_ = find<engine::ui::Text>(root, "text_des");
-  stateButton_ = find<Button>(root, "btn_select");
-  priceGroup_ = find<Button>(root, "btn_coin");
-  pieceGroup_ = find<Button>(root, "btn_piece");
-  trialButton_ = find<Button>(root, "btn_free");
+  cardBody_ = UIUtils::seekNodeByName<engine::ui::ImageView>(root, "img_skin");
+  sign_ = UIUtils::seekNodeByName<engine::ui::ImageView>(root, "img_select");
+  priceIcon_ = UIUtils::seekNodeByName<engine::ui::ImageView>(root, "img_coin");
+  pieceIcon_ = UIUtils::seekNodeByName<engine::ui::ImageView>(root, "img_piece");
+  priceDigits_ = UIUtils::seekNodeByName<engine::ui::TextAtlas>(root, "atlasLabel_coin");
+  pieceDigits_ = UIUtils::seekNodeByName<engine::ui::TextAtlas>(root, "atlasLabel_piece");
+  name_ = UIUtils::seekNodeByName<engine::ui::Text>(root, "text_name");
+  description_ = UIUtils::seekNodeByName<engine::ui::Text>(root, "text_des");
+  stateButton_ = UIUtils::seekNodeByName<Button>(root, "btn_select");
+  priceGroup_ = UIUtils::seekNodeByName<Button>(root, "btn_coin");
+  pieceGroup_ = UIUtils::seekNodeByName<Button>(root, "btn_piece");
+  trialButton_ = UIUtils::seekNodeByName<Button>(root, "btn_free");
   if (trialButton_) trialButton_->setName("ads");
   if (stateButton_) stateButton_->setName("select");
 }

@@ -20,11 +20,6 @@ using engine::ui::Button;
 
 namespace {
 
-template <class T>
-T* find(engine::Node* root, const std::string& name) {
-  return dynamic_cast<T*>(UIUtils::seekNodeByName(root, name));
-}
-
 void setText(engine::ui::Text* text, const std::string& value) {
   if (text) text->setString(value);
 }
@@ -50,16 +45,16 @@ void TaskLayer::initUI() {
   panel_ = UIUtils::seekNodeByName(root_, "panel_task");
   UIUtils::adjustRootNode(panel_);
   UIUtils::initButtonClick(root_, "btn_close", [this](engine::Ref* s) { dealButtonClick(s); });
-  pointsBar_ = find<engine::ui::LoadingBar>(root_, "loadingBar_task");
+  pointsBar_ = UIUtils::seekNodeByName<engine::ui::LoadingBar>(root_, "loadingBar_task");
 
   DataManager* dm = DataManager::getInstance();
   for (int n = 1; n <= 3; ++n) {
     const std::string id = std::to_string(n);
     Slot& slot = slots_[n - 1];
-    slot.label = find<engine::ui::Text>(root_, "text_task_" + id);
-    slot.description = find<engine::ui::Text>(root_, "text_task_des_" + id);
-    slot.reward = find<engine::ui::Text>(root_, "text_task_reward_" + id);
-    slot.progress = find<engine::ui::Text>(root_, "text_task_jindu_" + id);
+    slot.label = UIUtils::seekNodeByName<engine::ui::Text>(root_, "text_task_" + id);
+    slot.description = UIUtils::seekNodeByName<engine::ui::Text>(root_, "text_task_des_" + id);
+    slot.reward = UIUtils::seekNodeByName<engine::ui::Text>(root_, "text_task_reward_" + id);
+    slot.progress = UIUtils::seekNodeByName<engine::ui::Text>(root_, "text_task_jindu_" + id);
     slot.claim = UIUtils::initButtonTouch(
         root_, "btn_task_" + id,
         [this](engine::Ref* s, engine::ui::TouchEventType t) { dealButtonTouch(s, t); });
@@ -76,7 +71,8 @@ void TaskLayer::initUI() {
     setText(slot.progress, std::to_string(p) + "/" + std::to_string(t));
   }
   updateTaskBox(true);
-  setText(find<engine::ui::Text>(root_, "text_tasktitle"), dm->getStringByName("text_task"));
+  setText(UIUtils::seekNodeByName<engine::ui::Text>(root_, "text_tasktitle"),
+          dm->getStringByName("text_task"));
 }
 
 void TaskLayer::updateTaskBox(bool first) {
@@ -85,7 +81,7 @@ void TaskLayer::updateTaskBox(bool first) {
   for (int n = 1; n <= 4; ++n) {
     if (first) {
       const std::string id = std::to_string(n);
-      lights_[n - 1] = find<engine::ui::ImageView>(root_, "img_light_" + id);
+      lights_[n - 1] = UIUtils::seekNodeByName<engine::ui::ImageView>(root_, "img_light_" + id);
       chests_[n - 1] = UIUtils::initButtonClick(root_, "btn_box_" + id,
                                                 [this](engine::Ref* s) { dealButtonClick(s); });
     }
