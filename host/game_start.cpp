@@ -18,6 +18,7 @@
 #include "game/app/GameApplication.h"
 #include "game/app/MainScene.h"
 #include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
 #include "game/kit/Trace.h"
 
 namespace host {
@@ -75,7 +76,10 @@ void GameStart::start() {
   }
   // On failure the store logs why, serves what the file holds and keeps changes in memory.
   engine::SettingsStore::getInstance().open(folder);
-  if (options_.headless) engine::AudioEngine::useSilentBackend();
+  if (options_.headless)
+    engine::AudioEngine::useSilentBackend();
+  else
+    engine::AudioEngine::openDeviceInBackground();
   if (!options_.trace.empty()) {
     trace_.open(options_.trace, std::ios::out | std::ios::trunc);
     if (trace_)
@@ -94,6 +98,15 @@ void GameStart::start() {
   app_ = std::make_unique<game::GameApplication>();
   app_->applicationDidFinishLaunching();
   if (!options_.screen.empty()) openScreenOverLobby();
+}
+
+void GameStart::afterFrame() {
+  // The sound device (opened in the background since start()) and the effects are taken a
+  // quarter second into the loading screen, between its first frame and its data load, so that
+  // the lobby's first frame does not wait for them.
+  if (soundReady_ || engine::Director::getInstance()->getTotalTime() < 0.25) return;
+  soundReady_ = true;
+  game::SoundManager::getInstance();
 }
 
 void GameStart::openScreenOverLobby() {

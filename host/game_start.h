@@ -31,6 +31,8 @@ class GameStart {
   void prepare();
   // Runs once the view and the director exist.
   void start();
+  // Runs after every frame the host loop steps.
+  void afterFrame();
   HostServices& services() { return services_; }
   // The window was minimised (false) or restored (true).
   void onLifeEvent(bool foreground);
@@ -45,6 +47,7 @@ class GameStart {
   std::unique_ptr<game::GameApplication> app_;
   std::ofstream trace_;
   std::string autoplayProfile_;  // the throw-away profile folder of --autoplay, or empty
+  bool soundReady_ = false;
 };
 
 }  // namespace host

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
         view->setLifeHandler([&game](bool foreground) { game.onLifeEvent(foreground); });
       },
       [&game, &pilot] {
+        game.afterFrame();
         if (pilot) pilot->afterFrame();
         return game.services().quitRequested() || (pilot && pilot->finished());
       });

@@ -16,7 +16,8 @@ def pack(frames, width):
     """Shelf packing of {name: image} into a page `width` wide. Returns (page, {name: (x, y, w, h)}).
 
     Frames are placed tallest first, PAD transparent pixels around each; the page height is
-    rounded up to a power of two."""
+    rounded up to a multiple of 16 only: a power of two would leave a fifth of the big page empty,
+    decoded at every start and held in memory for nothing."""
     order = sorted(frames, key=lambda n: (-frames[n].height, -frames[n].width, n))
     rects = {}
     x = y = PAD
@@ -33,7 +34,7 @@ def pack(frames, width):
         x += im.width + PAD
         shelf_h = max(shelf_h, im.height)
     height = y + shelf_h + PAD
-    height = 1 << int(math.ceil(math.log2(height)))
+    height = (height + 15) // 16 * 16
     page = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     for n, (fx, fy, fw, fh) in rects.items():
         page.paste(frames[n], (fx, fy))

@@ -301,6 +301,11 @@ def chicken():
 def files(cat):
     cat.file("img/bg_main.png", UI.bg_main(), "lobby background, 1136x640 (showcase stage at x=400, y=470 from top)")
     cat.file("img/bg_loading.png", UI.bg_loading(), "loading-screen background, 1136x640")
+    # Files of their own, not frames of the big interface sheet: the loading screen then shows
+    # on the first frame instead of waiting for that sheet to decode.
+    cat.file("img/loading_bar_bg.png", UI.bar_bg(600, 32), "loading-screen bar background, 600x32")
+    cat.file("img/loading_bar_fill.png", UI.bar_fill(588, 20, P.GREEN),
+             "loading-screen bar fill, 588x20 (sits 6 px inside loading_bar_bg)")
     for k, sid in enumerate(PIECE_SKINS):
         col = PIECE_COLORS[k % len(PIECE_COLORS)]
         cat.file("img/card_p_%d.png" % sid, piece_card(col, sid), "skin piece of skin %d" % sid)

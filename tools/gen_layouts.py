@@ -82,10 +82,10 @@ def load_layer(t):
                           ignoreContentAdapt=True),
                      node("ImageView", "img_logo", W / 2, 400, image=file("logo.png"),
                           ignoreContentAdapt=True),
-                     node("ImageView", "img_loadingBg", W / 2, 110, image=frame("bar_bg.png"),
+                     node("ImageView", "img_loadingBg", W / 2, 110, image=file("loading_bar_bg.png"),
                           ignoreContentAdapt=True),
                      node("LoadingBar", "loadingBar_loading", W / 2, 110,
-                          image=frame("bar_fill.png"), percent=0, direction="left",
+                          image=file("loading_bar_fill.png"), percent=0, direction="left",
                           width=588, height=20),
                      text("text_loading", W / 2, 150, t["loading"], size=24, outline=2),
                  ])

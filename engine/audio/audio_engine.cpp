@@ -1,6 +1,7 @@
 #include "engine/audio/audio_engine.h"
 
 #include <algorithm>
+#include <future>
 
 #include "engine/audio/audio_backend.h"
 #include "engine/base/log.h"
@@ -11,6 +12,21 @@ namespace {
 
 AudioEngine* gInstance = nullptr;
 bool gForceSilent = false;
+
+struct OpenedDevice {
+  std::unique_ptr<AudioEngine::Backend> backend;
+  std::string why;  // when there is none
+};
+// A device being opened by openDeviceInBackground(), until an instance takes it. On the heap
+// and never destroyed at exit: a run that ends meanwhile must not wait for the worker.
+std::future<OpenedDevice>* gOpening = nullptr;
+
+OpenedDevice takeOpenedDevice() {
+  OpenedDevice opened = gOpening->get();
+  delete gOpening;
+  gOpening = nullptr;
+  return opened;
+}
 // Ids are unique for the whole process, so an id kept across destroyInstance() never names a
 // newer effect.
 int gNextId = 1;
@@ -22,10 +38,14 @@ float clampTo(float v, float lo, float hi, float fallback) {
 }
 
 std::unique_ptr<AudioEngine::Backend> pickBackend() {
+  OpenedDevice opened;
+  if (gOpening)
+    opened = takeOpenedDevice();
+  else if (!gForceSilent)
+    opened.backend = makeMixerAudioBackend(&opened.why);
   if (gForceSilent) return makeSilentAudioBackend();
-  std::string why;
-  if (auto mixer = makeMixerAudioBackend(&why)) return mixer;
-  logMessage(Msg::AudioNoDevice, "no audio device (%s): sounds are silent", why.c_str());
+  if (opened.backend) return std::move(opened.backend);
+  logMessage(Msg::AudioNoDevice, "no audio device (%s): sounds are silent", opened.why.c_str());
   return makeSilentAudioBackend();
 }
 
@@ -47,7 +67,17 @@ AudioEngine& AudioEngine::getInstance() {
   return *gInstance;
 }
 
+void AudioEngine::openDeviceInBackground() {
+  if (gInstance || gOpening || gForceSilent) return;
+  gOpening = new std::future<OpenedDevice>(std::async(std::launch::async, [] {
+    OpenedDevice opened;
+    opened.backend = makeMixerAudioBackend(&opened.why);
+    return opened;
+  }));
+}
+
 void AudioEngine::destroyInstance() {
+  if (gOpening) takeOpenedDevice();  // closed again: the next instance picks afresh
   delete gInstance;
   gInstance = nullptr;
   gForceSilent = false;

@@ -18,6 +18,9 @@
 //
 // Backend choice, made when the instance is created: the silent backend when useSilentBackend()
 // was called, else SDL audio (SDL_AUDIODRIVER is honoured, "dummy" included), else silent.
+// Opening a device can take a tenth of a second: openDeviceInBackground() starts it on a worker
+// early, and the instance, when created, takes what the worker opened (waiting for it if need
+// be). Only the opening runs there; every other call stays on the game thread.
 //
 // What it does not do: 3D positions, streamed effects, several music channels, pitch on the
 // SDL2_mixer backend (a pitch other than 1 plays unpitched, logged once as Msg::BackendFeature).
@@ -45,12 +48,15 @@ struct AudioCall {
 class AudioEngine {
  public:
   static AudioEngine& getInstance();
-  // Drops the backend (and its loaded sounds); the next call picks a backend again. Also undoes
-  // useSilentBackend().
+  // Drops the backend (and its loaded sounds) and a device opened in the background; the next
+  // call picks a backend again. Also undoes useSilentBackend().
   static void destroyInstance();
   // Forces the silent backend (headless runs, tests) until destroyInstance(). A running real
   // backend is replaced at once (its effects stop; the volumes are kept).
   static void useSilentBackend();
+  // Starts opening the SDL audio device on a worker thread, once, unless an instance exists or
+  // the silent backend is forced. Call it before the work the opening should overlap.
+  static void openDeviceInBackground();
 
   void preloadEffect(const std::string& file);
   int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,

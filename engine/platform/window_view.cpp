@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/base/director.h"
 #include "engine/base/log.h"
@@ -13,6 +14,30 @@
 #include "engine/render/renderer.h"
 
 namespace engine {
+namespace {
+
+// Whether the machine has a graphics device a GL driver could drive. Without one (a virtual
+// machine, a virtual display) GL is drawn in software by the driver, which costs a hundred MB
+// and a tenth of a second at start more than the engine's own rasteriser for no faster frames.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return true;
+#endif
+}
+
+// $STORMCIRCUIT_SOFTWARE: "1" always our rasteriser, "0" the accelerated renderer whenever there
+// is one, unset: the accelerated one when there is a graphics device.
+bool wantsAccelerated() {
+  const char* choice = std::getenv("STORMCIRCUIT_SOFTWARE");
+  if (choice && choice[0] == '1') return false;
+  if (choice && choice[0] == '0') return true;
+  return hasGraphicsDevice();
+}
+
+}  // namespace
 
 void fitSizeInBounds(int& width, int& height, int maxWidth, int maxHeight) {
   if (maxWidth <= 0 || maxHeight <= 0 || width <= 0 || height <= 0) return;
@@ -54,8 +79,7 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
     view.reset();
     return fail(why);
   }
-  const char* forceSoftware = std::getenv("STORMCIRCUIT_SOFTWARE");
-  if (desc.allowAccelerated && !(forceSoftware && forceSoftware[0] == '1')) {
+  if (desc.allowAccelerated && wantsAccelerated()) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(view->window_, -1, flags);
     if (!r && desc.vsync) r = SDL_CreateRenderer(view->window_, -1, SDL_RENDERER_ACCELERATED);

@@ -1,8 +1,10 @@
 // WindowView: a View on a resizable SDL window.
 //
 // The frame size is the window's size in pixels (it follows resizes; the director letterboxes).
-// Drawing goes through the window's accelerated renderer with vsync when there is one, else
-// through the engine's software rasteriser into a surface that is copied to the window. Frame
+// Drawing goes through the window's accelerated renderer with vsync when there is one and the
+// machine has a graphics device, else through the engine's software rasteriser into a surface
+// that is copied to the window ($STORMCIRCUIT_SOFTWARE=1 forces the rasteriser, =0 the
+// accelerated renderer even without a device). Frame
 // times are real (at most 0.1 s, so a stall does not make the game jump) and frames are paced to
 // the director's animation interval. The left mouse button is touch id 0; keys, the right mouse
 // button and the buttons, trigger and left stick of any game controller go to KeyInput
@@ -37,7 +39,7 @@ struct WindowDesc {
   std::string title = "Stormcircuit";
   int width = 1136, height = 640;  // pixels
   bool vsync = true;
-  // False: always the software rasteriser (also with $STORMCIRCUIT_SOFTWARE=1).
+  // False: always the software rasteriser.
   bool allowAccelerated = true;
 };
 

@@ -89,38 +89,48 @@ ImagePreloader::~ImagePreloader() {
   stop();
 }
 
-void ImagePreloader::start(const std::vector<std::string>& imageNames) {
+void ImagePreloader::start(const std::vector<std::string>& names) {
   if (TextureCache::getInstance().decodesOnFirstUse()) return;  // nothing would take the pixels
+  FileUtils& files = FileUtils::getInstance();
   std::vector<std::string> paths;
-  for (const std::string& name : imageNames) {
-    std::string path = FileUtils::getInstance().findFullPath(name);
-    if (!path.empty()) paths.push_back(path);
+  for (const std::string& name : names) {
+    std::string path = files.findFullPath(name);
+    if (path.empty()) continue;
+    const bool sheet = name.size() > 6 && (name.compare(name.size() - 6, 6, ".plist") == 0 ||
+                                           name.compare(name.size() - 6, 6, ".atlas") == 0);
+    if (sheet) {
+      const std::string page = pageNameOf(path);
+      if (page.empty()) continue;
+      // Where the loaders look: next to the sheet or atlas first, then the search paths.
+      const std::string beside = FileUtils::directoryOf(path) + page;
+      path = files.findFullPath(page[0] != '/' && isRegularFile(beside) ? beside : page);
+      if (path.empty()) continue;
+    }
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
   }
   stop();                  // one batch at a time
-  IMG_Init(IMG_INIT_PNG);  // the decoder's one-time set-up, here rather than racing on two threads
+  IMG_Init(IMG_INIT_PNG);  // the decoder's one-time set-up, here rather than racing on threads
+  if (paths.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    queue_ = paths;
     pending_ = paths;
+    next_ = 0;
   }
-  if (!paths.empty()) worker_ = std::thread(&ImagePreloader::run, this, std::move(paths));
+  // The game thread is busy opening the window meanwhile; leave it a core.
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const std::size_t count = std::min<std::size_t>({paths.size(), cores - 1, 4});
+  for (std::size_t i = 0; i < count; ++i) workers_.emplace_back(&ImagePreloader::run, this);
 }
 
-void ImagePreloader::startWithPagesOf(const std::vector<std::string>& sheetsAndAtlases) {
-  FileUtils& files = FileUtils::getInstance();
-  std::vector<std::string> pages;
-  for (const std::string& name : sheetsAndAtlases) {
-    const std::string path = files.findFullPath(name);
-    const std::string page = path.empty() ? "" : pageNameOf(path);
-    if (page.empty()) continue;
-    // Where the loaders look: next to the sheet or atlas first, then the search paths.
-    const std::string beside = FileUtils::directoryOf(path) + page;
-    pages.push_back(page[0] != '/' && isRegularFile(beside) ? beside : page);
-  }
-  start(pages);
-}
-
-void ImagePreloader::run(std::vector<std::string> paths) {
-  for (const std::string& path : paths) {
+void ImagePreloader::run() {
+  for (;;) {
+    std::string path;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (next_ >= queue_.size()) return;
+      path = queue_[next_++];
+    }
     DecodedImage image;
     decodeImageFile(path, image);
     std::lock_guard<std::mutex> lock(mutex_);
@@ -128,6 +138,12 @@ void ImagePreloader::run(std::vector<std::string> paths) {
     pending_.erase(std::find(pending_.begin(), pending_.end(), path));
     decoded_.notify_all();
   }
+}
+
+bool ImagePreloader::holds(const std::string& fullPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return done_.count(fullPath) ||
+         std::find(pending_.begin(), pending_.end(), fullPath) != pending_.end();
 }
 
 bool ImagePreloader::take(const std::string& fullPath, DecodedImage& out) {
@@ -143,10 +159,18 @@ bool ImagePreloader::take(const std::string& fullPath, DecodedImage& out) {
 }
 
 void ImagePreloader::stop() {
-  if (worker_.joinable()) worker_.join();
+  {
+    // Workers finish the image in hand and start no other.
+    std::lock_guard<std::mutex> lock(mutex_);
+    next_ = queue_.size();
+  }
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
   std::lock_guard<std::mutex> lock(mutex_);
   done_.clear();
   pending_.clear();
+  queue_.clear();
+  next_ = 0;
 }
 
 }  // namespace engine

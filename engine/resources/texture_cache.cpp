@@ -42,11 +42,11 @@ bool readPngSize(const std::string& fullPath, int& width, int& height) {
   return true;
 }
 
-// The pixels of a PNG measured earlier, decoded now; a file that no longer decodes to the size
-// it announced is reported.
+// The pixels of a PNG measured earlier, decoded now (or taken from the preloader, which may
+// still be decoding them); a file that no longer decodes to the size it announced is reported.
 bool decodeLater(const std::string& fullPath, int width, int height, std::vector<uint8_t>& rgba) {
   DecodedImage image;
-  decodeImageFile(fullPath, image);
+  if (!ImagePreloader::getInstance().take(fullPath, image)) decodeImageFile(fullPath, image);
   if (!image.error.empty()) {
     logMessage(Msg::TextureLoad, "'%s' %s", fullPath.c_str(), image.error.c_str());
     return false;
@@ -64,7 +64,9 @@ bool decodeLater(const std::string& fullPath, int width, int height, std::vector
 
 Texture* loadTextureFromFile(const std::string& fullPath, bool onFirstUse) {
   int width = 0, height = 0;
-  if (onFirstUse && readPngSize(fullPath, width, height)) {
+  // A picture the preloader is decoding is waited for when first drawn, not now.
+  const bool later = onFirstUse || ImagePreloader::getInstance().holds(fullPath);
+  if (later && readPngSize(fullPath, width, height)) {
     Texture* texture =
         create<Texture>(width, height, [fullPath, width, height](std::vector<uint8_t>& rgba) {
           return decodeLater(fullPath, width, height, rgba);

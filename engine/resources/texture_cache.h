@@ -9,6 +9,8 @@
 // header when loaded and decoded when its pixels are first needed (drawn, read); a file whose
 // header is not a PNG's is decoded at once as usual, and one whose pixels then prove unreadable
 // is reported (naming the file) and stays transparent. The image preloader idles meanwhile.
+// A PNG the preloader holds (resources/image_preloader.h) is loaded the same way at any time:
+// its texture takes the decoded pixels when they are first needed, waiting for them then.
 #pragma once
 
 #include <string>

@@ -33,9 +33,14 @@ constexpr const char* kSheets[] = {"plist/ui_bullet.plist", "plist/comm.plist",
 
 void GameApplication::preloadImages() {
   engine::FileUtils::getInstance().setSearchPaths(searchPathsFor(engine::getLanguageCode()));
-  std::vector<std::string> files(std::begin(kSheets), std::end(kSheets));
+  // In the order they are needed: the loading screen's first frame, the sheets, the skeletons
+  // (read at 0.5 s), then the lobby's background.
+  std::vector<std::string> files = {"bg_loading.png", "logo.png", "loading_bar_bg.png",
+                                    "loading_bar_fill.png"};
+  files.insert(files.end(), std::begin(kSheets), std::end(kSheets));
   for (const std::string& name : DataManager::getSkeletonNames()) files.push_back(name + ".atlas");
-  engine::ImagePreloader::getInstance().startWithPagesOf(files);
+  files.push_back("bg_main.png");
+  engine::ImagePreloader::getInstance().start(files);
 }
 
 engine::SurfaceAttributes GameApplication::surfaceAttributes() const {

@@ -20,9 +20,10 @@ class GameApplication : public engine::Application {
 
   // The search paths for a device language code ("zh" exactly picks the Chinese folders).
   static std::vector<std::string> searchPathsFor(const std::string& languageCode);
-  // Hands the shared sheets' and the skeletons' page images to the image preloader so that they
-  // decode while the window opens. Needs the resource root and the language; sets the search
-  // paths as the launch does.
+  // Hands the loading screen's pictures, the shared sheets' and the skeletons' pages and the
+  // lobby's background to the image preloader so that they decode while the window opens and
+  // the loading screen runs. Needs the resource root and the language; sets the search paths as
+  // the launch does.
   static void preloadImages();
   // Fixes the design resolution and the fitting mode for the view's frame; sets UIUtils' values.
   static void applyResolutionPolicy();

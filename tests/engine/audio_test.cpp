@@ -249,6 +249,39 @@ TEST_F(AudioTest, MixerDecodesAndPlaysARealMp3) {
   EXPECT_EQ(log.count(Msg::AudioLoad), 0);
 }
 
+TEST_F(AudioTest, ADeviceOpenedInTheBackgroundIsWhatTheInstanceUses) {
+  struct Case {
+    const char* driver;
+    bool silentBefore, silentAfter;  // useSilentBackend() before or after the opening starts
+    bool silent;
+    int noDeviceMessages;
+  };
+  const Case cases[] = {
+      {"dummy", false, false, false, 0},
+      {"no-such-driver", false, false, true, 1},
+      {"dummy", true, false, true, 0},  // nothing is opened
+      {"dummy", false, true, true, 0},  // the opened device is closed again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver) + (c.silentBefore ? " silent before" : "") +
+                 (c.silentAfter ? " silent after" : ""));
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    CapturedLog log;
+    if (c.silentBefore) AudioEngine::useSilentBackend();
+    AudioEngine::openDeviceInBackground();
+    if (c.silentAfter) AudioEngine::useSilentBackend();
+    EXPECT_EQ(audio().isSilent(), c.silent);
+    EXPECT_EQ(log.count(Msg::AudioNoDevice), c.noDeviceMessages) << log.text();
+    AudioEngine::destroyInstance();
+  }
+  // One never taken is closed with the instance, so the next one picks afresh.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioEngine::openDeviceInBackground();
+  AudioEngine::destroyInstance();
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_TRUE(audio().isSilent());
+}
+
 TEST_F(AudioTest, BackendIsPickedAgainAfterDestroyInstance) {
   {
     CapturedLog log;

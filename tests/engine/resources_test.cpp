@@ -243,17 +243,25 @@ TEST_F(ResourcesTest, ARelativeRootLoadsSheetsAndTheirPages) {
   EXPECT_TRUE(log.lines().empty()) << log.text();
 }
 
-TEST_F(ResourcesTest, PreloadedPagesBecomeTheSameTexturesOnce) {
+TEST_F(ResourcesTest, PreloadedImagesBecomeTheSameTexturesOnce) {
   ImagePreloader& preloader = ImagePreloader::getInstance();
-  preloader.startWithPagesOf({"sheet.plist", "no-such.plist"});
+  preloader.start({"sheet.plist", "no-such.plist", "not_an_image.png"});
+  EXPECT_TRUE(preloader.holds(fixture("page.png")));
   DecodedImage direct;
   ASSERT_TRUE(decodeImageFile(fixture("page.png"), direct));
-  Texture* page = TextureCache::getInstance().addImage("page.png");  // takes the worker's pixels
+  // Measured now; the workers' pixels are taken when first needed.
+  Texture* page = TextureCache::getInstance().addImage("page.png");
   ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getPixelsWide(), direct.width);
   EXPECT_EQ(page->getPixels(), direct.pixels);
+  EXPECT_FALSE(preloader.holds(fixture("page.png")));
   DecodedImage again;
   EXPECT_FALSE(preloader.take(fixture("page.png"), again));   // taken once
   EXPECT_FALSE(preloader.take(fixture("other.png"), again));  // never handed over
+  // A broken picture handed over is reported when loaded, as without the preloader.
+  CapturedLog log;
+  EXPECT_EQ(TextureCache::getInstance().addImage("not_an_image.png"), nullptr);
+  EXPECT_TRUE(logged(log, Msg::TextureLoad, fixture("not_an_image.png"))) << log.text();
   preloader.stop();
 }
 
@@ -295,7 +303,7 @@ TEST_F(ResourcesTest, ImagesDecodedOnFirstUseGiveTheSamePixelsAndReportABrokenBo
   ASSERT_TRUE(decodeImageFile(fixture("page.png"), direct));
   TextureCache& textures = TextureCache::getInstance();
   textures.setDecodeOnFirstUse(true);
-  ImagePreloader::getInstance().startWithPagesOf({"sheet.plist"});  // idles: nothing to take
+  ImagePreloader::getInstance().start({"sheet.plist"});  // idles: nothing to take
   DecodedImage taken;
   EXPECT_FALSE(ImagePreloader::getInstance().take(fixture("page.png"), taken));
 
