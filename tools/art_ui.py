@@ -349,7 +349,8 @@ def logo(text, size, w, h, ss=D.SS, spacing=0):
     """The game's logo: big gold and cyan lettering with a lightning bolt behind."""
     c = D.Canvas(w, h, ss)
     I.bolt(c, w / 2, h / 2, h * 0.52, color=P.CYAN, outline=4)
-    c.flat(c.m_circle(w / 2, h / 2, h * 0.5).filter(ImageFilter.GaussianBlur(h * 0.15 * ss)), P.BLUE_LIGHT, 0.5)
+    # The halo fades out inside the picture: cut by its top and bottom edges it showed as a box.
+    c.flat(c.m_circle(w / 2, h / 2, h * 0.25).filter(ImageFilter.GaussianBlur(h * 0.1 * ss)), P.BLUE_LIGHT, 0.6)
     m = c.m_text(text, size, w / 2, h / 2, bold=0.035, spacing=spacing)
     c.fill(m, P.GOLD, outline=6, drop=6, top=(255, 250, 205), bottom=(255, 140, 20), rim=False)
     c.flat(D.mul(m, c.m_rrect(0, 0, w, h / 2 - size * 0.05, 0)), P.WHITE, 0.25)
