@@ -254,8 +254,10 @@ class Builder {
 
     std::string name;
     if (!readString(v, "name", fallbackPath, name)) return nullptr;
-    const std::string self =
-        name.empty() ? (parentPath.empty() ? "(root)" : "#" + std::to_string(index)) : name;
+    // Appended, not prepended: GCC 12 warns (-Wrestrict, wrongly) on "#" + std::to_string(...).
+    std::string self = name;
+    if (self.empty())
+      self = parentPath.empty() ? "(root)" : std::string("#").append(std::to_string(index));
     const std::string path = parentPath.empty() ? self : parentPath + "/" + self;
 
     std::string typeName = "Node";
