@@ -107,7 +107,9 @@ void drawOnce(engine::Node* node, int frames) {
   else
     director->runWithScene(scene);
   for (int i = 0; i < frames; ++i) director->mainLoop(1.0f / 60);
-  static_cast<engine::HeadlessView*>(director->getView())->capture();
+  // Painted into the view's target and left there: reading the pixels back would cost a fresh
+  // frame-sized buffer per input and test nothing more.
+  director->drawScene();
 }
 
 }  // namespace fuzz

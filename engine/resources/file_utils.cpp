@@ -71,6 +71,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
       return path;
     }
   }
+  if (reportedMissing_.size() >= kMaxReportedMisses && !reportedMissing_.count(name))
+    reportedMissing_.clear();
   if (reportedMissing_.insert(name).second) {
     std::string list;
     for (const std::string& path : tried) list += (list.empty() ? "" : ", ") + path;

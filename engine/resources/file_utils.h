@@ -12,10 +12,13 @@
 //   std::string text;
 //   if (fu.getContents("skins.json", text)) parse(text);
 //
-// A name found nowhere is logged once (Msg::FileNotFound, with the paths tried). Not a virtual
-// file system: no archives, no writes.
+// A name found nowhere is logged once (Msg::FileNotFound, with the paths tried); the record of
+// names already reported is bounded, so a run that asks for ever new names (a fuzzer, a broken
+// data file naming thousands) may see an old miss reported again instead of growing it without
+// end. Not a virtual file system: no archives, no writes.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -26,6 +29,9 @@ namespace engine {
 
 class FileUtils {
  public:
+  // How many missed names are remembered as reported before the record starts over.
+  static constexpr std::size_t kMaxReportedMisses = 1024;
+
   static FileUtils& getInstance();
 
   void setResourceRoot(const std::string& root);

@@ -105,6 +105,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     return hit->second.get();
   Texture* texture = path.empty() ? nullptr : loadTextureFromFile(path, decodeOnFirstUse_);
   if (!texture) {
+    // Bounded: a run naming ever new missing images must not grow the record without end.
+    if (failed_.size() >= kMaxFailedNames) failed_.clear();
     failed_.insert(name);
     return nullptr;
   }

@@ -3,7 +3,9 @@
 //   Texture* t = TextureCache::getInstance().addImage("img/bg_main.png");   // null if broken
 //
 // The cache retains every texture it loaded until removeUnused()/removeAll(). Names go through
-// FileUtils; a missing or undecodable file is logged once and yields null.
+// FileUtils; a missing or undecodable file is logged once and yields null. Failed names are
+// remembered up to kMaxFailedNames; past that the record starts over, and a name tried again
+// is looked up afresh.
 //
 // Runs that draw rarely (headless) may set decodeOnFirstUse: a PNG is then only measured from its
 // header when loaded and decoded when its pixels are first needed (drawn, read); a file whose
@@ -13,6 +15,7 @@
 // its texture takes the decoded pixels when they are first needed, waiting for them then.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -25,6 +28,8 @@ class Texture;
 
 class TextureCache {
  public:
+  static constexpr std::size_t kMaxFailedNames = 1024;
+
   static TextureCache& getInstance();
   // The texture for a file name (loaded on first use); null when missing or broken.
   Texture* addImage(const std::string& name);

@@ -1,6 +1,7 @@
 // Resources: file lookup, textures, sprite sheets, frame animations and the JSON reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,32 @@ TEST_F(ResourcesTest, MissingFileIsLoggedOnceWithEveryPathTried) {
   EXPECT_EQ(log.count(Msg::FileNotFound), 2);
   EXPECT_EQ(files.fullPathForFilename("/abs/gone.png"), "");
   EXPECT_TRUE(logged(log, Msg::FileNotFound, "(tried: /abs/gone.png)")) << log.text();
+}
+
+// A run naming ever new missing files keeps its records of misses bounded: past the bound a name
+// missed long ago is reported again, and an image that failed long ago is tried again.
+TEST_F(ResourcesTest, RecordsOfMissesAreBoundedAndStartOver) {
+  TempDir root;
+  FileUtils& files = FileUtils::getInstance();
+  files.setResourceRoot(root.path());
+  TextureCache& textures = TextureCache::getInstance();
+  CapturedLog log;
+  EXPECT_EQ(textures.addImage("late.png"), nullptr);
+  copyFile(fixture("page.png"), root.file("late.png"));
+  EXPECT_EQ(textures.addImage("late.png"), nullptr);  // the failure is remembered for now
+  EXPECT_EQ(files.fullPathForFilename("gone.png"), "");
+  EXPECT_EQ(files.fullPathForFilename("gone.png"), "");
+  EXPECT_EQ(log.count(Msg::FileNotFound), 2);
+
+  const std::size_t others = std::max(FileUtils::kMaxReportedMisses, TextureCache::kMaxFailedNames);
+  for (std::size_t i = 0; i < others; ++i)
+    EXPECT_EQ(textures.addImage("gone_" + std::to_string(i) + ".png"), nullptr);
+  ASSERT_EQ(log.count(Msg::FileNotFound), int(2 + others));
+  EXPECT_EQ(files.fullPathForFilename("gone.png"), "");
+  EXPECT_EQ(log.count(Msg::FileNotFound), int(3 + others));  // reported afresh
+  Texture* late = textures.addImage("late.png");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->getPixelsWide(), 8);
 }
 
 TEST_F(ResourcesTest, FileReaderCanBeReplaced) {
