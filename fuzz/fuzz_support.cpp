@@ -67,8 +67,10 @@ void setUp() {
       }
     return readPlain(path, out);
   });
-  // Leaked on purpose: the view must outlive every scene the director still holds at exit.
-  static engine::HeadlessView* view = engine::HeadlessView::create({284, 160}).release();
+  // Leaked on purpose: the view must outlive every scene the director still holds at exit. An
+  // eighth of the design size: every triangle is still clipped and painted, and clearing the
+  // target stays a small part of a run.
+  static engine::HeadlessView* view = engine::HeadlessView::create({142, 80}).release();
   engine::Director* director = engine::Director::getInstance();
   director->setView(view);
   director->setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::FixedHeight);

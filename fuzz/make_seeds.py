@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Small seed inputs for the fuzz targets, cut down from the game's own files.
+
+    python3 fuzz/make_seeds.py OUT        # writes OUT/<target>/<name>
+
+A fuzzer's speed falls with the size of what it mutates, and the readers' structure (every
+element, attribute, encoding and table kind) fits in a few kilobytes: maps keep 4 x 4 tiles and
+two objects per group, tables two rows, sheets three frames, skeletons as they are in the test
+fixtures. The committed corpora under fuzz/corpus/ are these seeds merged with what earlier runs
+found (`fuzz_NAME -merge=1 -max_len=4096 NEW OUT/NAME fuzz/corpus/NAME`).
+"""
+import base64
+import gzip
+import json
+import os
+import re
+import struct
+import sys
+import zlib
+import xml.etree.ElementTree as ET
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+RES = os.path.join(ROOT, "res")
+TESTS = os.path.join(ROOT, "tests", "data")
+SIDE = 4
+OBJECTS_PER_GROUP = 2
+
+
+def read(*parts):
+    with open(os.path.join(*parts), "rb") as f:
+        return f.read()
+
+
+def small_map(path, encoding):
+    """The map cut to SIDE x SIDE tiles, its layers written with `encoding`."""
+    tree = ET.ElementTree(ET.fromstring(read(path)))
+    root = tree.getroot()
+    width = int(root.get("width"))
+    root.set("width", str(SIDE))
+    root.set("height", str(SIDE))
+    for layer in root.iter("layer"):
+        layer.set("width", str(SIDE))
+        layer.set("height", str(SIDE))
+        data = layer.find("data")
+        gids = [int(v) for v in re.split(r"[\s,]+", data.text.strip()) if v]
+        rows = [gids[r * width:r * width + SIDE] for r in range(SIDE)]
+        flat = [g for row in rows for g in row]
+        for key in ("encoding", "compression"):
+            data.attrib.pop(key, None)
+        if encoding == "csv":
+            data.set("encoding", "csv")
+            data.text = "\n" + ",\n".join(",".join(map(str, row)) for row in rows) + "\n"
+            continue
+        raw = struct.pack("<%dI" % len(flat), *flat)
+        data.set("encoding", "base64")
+        if encoding in ("zlib", "gzip"):
+            data.set("compression", encoding)
+            raw = zlib.compress(raw) if encoding == "zlib" else gzip.compress(raw, mtime=0)
+        data.text = "\n   " + base64.b64encode(raw).decode() + "\n  "
+    for group in root.iter("objectgroup"):
+        for extra in group.findall("object")[OBJECTS_PER_GROUP:]:
+            group.remove(extra)
+    return b'<?xml version="1.0" encoding="UTF-8"?>\n' + ET.tostring(root)
+
+
+def tmx_seeds():
+    for name in ("prepare", "fight"):
+        for encoding in ("csv", "base64", "zlib", "gzip"):
+            yield "%s_%s.tmx" % (name, encoding), small_map(os.path.join(RES, "map", name + ".tmx"),
+                                                            encoding)
+    yield "hello.tmx", read(TESTS, "tilemap", "hello.tmx")
+
+
+def trimmed_json(value, rows=2, members=12):
+    if isinstance(value, list):
+        return [trimmed_json(v, rows, members) for v in value[:rows]]
+    if isinstance(value, dict):
+        return {k: trimmed_json(v, rows, members) for k, v in list(value.items())[:members]}
+    return value
+
+
+def content_seeds():
+    for language in ("en", "zh"):
+        folder = os.path.join(RES, "data_" + language)
+        for name in ("skins", "weapon", "shopitem", "PlayerName", "strings", "tipsStrings"):
+            doc = json.loads(read(folder, name + ".json"))
+            text = json.dumps(trimmed_json(doc), ensure_ascii=False, indent=1)
+            yield "%s_%s.json" % (name, language), text.encode()
+
+
+def plist_seeds():
+    for folder, name in (("map", "dynamic"), ("plist", "comm"), ("plist", "ui_bullet")):
+        text = read(RES, folder, name + ".plist").decode()
+        # Keeps the first three frames: each is a <key> followed by its <dict>...</dict>.
+        head, frames_start, rest = text.partition("<key>frames</key>")
+        body = rest[rest.index("<dict>") + len("<dict>"):]
+        frames = re.findall(r"\s*<key>[^<]*</key>\s*<dict>.*?</dict>", body, re.S)
+        tail = body[body.index("<key>metadata</key>"):] if "<key>metadata</key>" in body else ""
+        kept = "".join(frames[:3])
+        yield name + ".plist", (head + frames_start + "\n<dict>" + kept + "\n</dict>\n" +
+                                tail).encode()
+    for name in ("sheet", "alias"):
+        yield name + ".plist", read(TESTS, "resources", name + ".plist")
+
+
+def skeleton_seeds():
+    json_text = read(TESTS, "skeleton", "tiny.json")
+    atlas = read(TESTS, "skeleton", "tiny.atlas")
+    yield "tiny.skel", json_text + b"\n%%atlas%%\n" + atlas
+
+
+def layout_seeds():
+    folder = os.path.join(RES, "data_en")
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".csb") and os.path.getsize(os.path.join(folder, name)) <= 4096:
+            yield name, read(folder, name)
+    yield "hello.csb", read(TESTS, "layouts", "hello.csb")
+
+
+def bmfont_seeds():
+    font = read(RES, "fonts", "digits.fnt")
+    yield "digits.fnt", font
+    yield "kerning.fnt", font + b"kernings count=2\nkerning first=49 second=50 amount=-2\n" \
+        b"kerning first=50 second=51 amount=3\n"
+
+
+TARGETS = {"tmx": tmx_seeds, "content": content_seeds, "plist": plist_seeds,
+           "skeleton": skeleton_seeds, "layout": layout_seeds, "bmfont": bmfont_seeds}
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: fuzz/make_seeds.py OUT")
+    for target, seeds in TARGETS.items():
+        folder = os.path.join(sys.argv[1], target)
+        os.makedirs(folder, exist_ok=True)
+        for name, data in seeds():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()
