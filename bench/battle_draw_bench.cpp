@@ -3,6 +3,8 @@
 // tint, the HUD and a box being opened. The match is set up through the real game (lobby, battle
 // screen, landing), then frozen: only Director::drawScene is timed. Argument 1 is that frame;
 // argument 0 the same frame with the gas layer hidden, which shows what the gas costs.
+// With STORMCIRCUIT_BENCH_PNG=PREFIX set, each argument's frame is also written to
+// PREFIX-gas.png or PREFIX-nogas.png, to look at what is being timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -124,6 +126,8 @@ void BM_PaintBattleFrame(benchmark::State& state) {
     if (state.range(0) == 0) layer->getGasLayer()->setVisible(false);
     engine::Director* director = engine::Director::getInstance();
     director->setDisplayStats(false);
+    if (const char* prefix = std::getenv("STORMCIRCUIT_BENCH_PNG"))
+      view->saveScreenshot(std::string(prefix) + (state.range(0) ? "-gas.png" : "-nogas.png"));
     for (auto _ : state) {
       director->drawScene();
       benchmark::ClobberMemory();

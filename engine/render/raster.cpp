@@ -155,23 +155,48 @@ inline void over4(uint8_t* p, __m128i s) {
 }
 #endif
 
+#ifdef __SSE2__
+// modulate() of four pixels by one colour, given as 16-bit lanes for two pixels: the same rounding.
+inline __m128i modulate4(__m128i t, __m128i colour16) {
+  const __m128i zero = _mm_setzero_si128();
+  auto half = [&](__m128i t16) {
+    const __m128i m = _mm_add_epi16(_mm_mullo_epi16(t16, colour16), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_epi16(m, 8)), 8);
+  };
+  return _mm_packus_epi16(half(_mm_unpacklo_epi8(t, zero)), half(_mm_unpackhi_epi8(t, zero)));
+}
+#endif
+
 template <class B, Source S, bool Clamp>
 void spanLoop(uint8_t* p, int count, const SpanParams& sp) {
-  // Writes `count` pixels from a source function, four at a time where the blend allows it.
-  auto write = [&](auto&& next) {
+  // Writes `count` pixels, each finish(fetch()), four at a time where the blend allows it.
+  auto write = [&](auto&& fetch, auto&& finish) {
     int i = 0;
 #ifdef __SSE2__
-    if constexpr (std::is_same_v<B, BlendNormal>) {
+    if constexpr (std::is_same_v<B, BlendNormal> &&
+                  (S == Source::Modulated || S == Source::Faded)) {
+      // One colour for the whole span: four texels modulated at once (a faded span's colour is
+      // white, which leaves R, G and B as they are).
+      const uint32_t c = S == Source::Faded ? (sp.color | 0xFFFFFFu) : sp.color;
+      const __m128i colour16 = _mm_set_epi16(
+          short(c >> 24), short((c >> 16) & 255), short((c >> 8) & 255), short(c & 255),
+          short(c >> 24), short((c >> 16) & 255), short((c >> 8) & 255), short(c & 255));
       for (; i + 4 <= count; i += 4, p += 16) {
-        uint32_t s0 = next(), s1 = next(), s2 = next(), s3 = next();
+        uint32_t t0 = fetch(), t1 = fetch(), t2 = fetch(), t3 = fetch();
+        over4(p, modulate4(_mm_set_epi32(int(t3), int(t2), int(t1), int(t0)), colour16));
+      }
+    } else if constexpr (std::is_same_v<B, BlendNormal>) {
+      for (; i + 4 <= count; i += 4, p += 16) {
+        uint32_t s0 = finish(fetch()), s1 = finish(fetch()), s2 = finish(fetch()),
+                 s3 = finish(fetch());
         over4(p, _mm_set_epi32(int(s3), int(s2), int(s1), int(s0)));
       }
     }
 #endif
-    for (; i < count; ++i, p += 4) B::put(p, next());
+    for (; i < count; ++i, p += 4) B::put(p, finish(fetch()));
   };
   if constexpr (S == Source::Constant) {
-    write([&] { return sp.color; });
+    write([&] { return sp.color; }, [](uint32_t t) { return t; });
   } else {
     const RasterTexture& tex = *sp.tex;
     const int w = tex.width, h = tex.height;
@@ -206,17 +231,21 @@ void spanLoop(uint8_t* p, int count, const SpanParams& sp) {
     if (dV == 0) {
       // One texture row for the whole span (unrotated sprites).
       const uint8_t* row = rowOf(V >> 16);
-      write([&] {
-        uint32_t t = load(row + column(U >> 16));
-        U += dU;
-        return finish(t);
-      });
+      write(
+          [&] {
+            uint32_t t = load(row + column(U >> 16));
+            U += dU;
+            return t;
+          },
+          finish);
     } else {
-      write([&] {
-        uint32_t t = load(rowOf(V >> 16) + column(U >> 16));
-        U += dU, V += dV;
-        return finish(t);
-      });
+      write(
+          [&] {
+            uint32_t t = load(rowOf(V >> 16) + column(U >> 16));
+            U += dU, V += dV;
+            return t;
+          },
+          finish);
     }
   }
 }
@@ -396,10 +425,13 @@ void rasterFill(const RasterTarget& target, const RasterClip& clip, Color4B colo
 }
 
 void rasterComposite(const RasterTarget& target, const RasterClip& clip, const uint8_t* src,
-                     bool premultiplied) {
+                     bool premultiplied, int rowPhase, int rowStep) {
   const int x0 = std::max(clip.x0, 0), x1 = std::min(clip.x1, target.width);
-  const int y0 = std::max(clip.y0, 0), y1 = std::min(clip.y1, target.height);
-  for (int y = y0; y < y1; ++y) {
+  int y0 = std::max(clip.y0, 0);
+  const int y1 = std::min(clip.y1, target.height);
+  rowStep = std::max(rowStep, 1);
+  y0 += ((rowPhase - y0) % rowStep + rowStep) % rowStep;
+  for (int y = y0; y < y1; y += rowStep) {
     uint8_t* p = target.pixels + std::size_t(y) * target.pitch + std::size_t(x0) * 4;
     const uint8_t* s = src + (std::size_t(y) * target.width + x0) * 4;
     for (int x = x0; x < x1; ++x, p += 4, s += 4) {
@@ -418,6 +450,174 @@ void rasterComposite(const RasterTarget& target, const RasterClip& clip, const u
       out |= (a + mul255(d >> 24, 255 - a)) << 24;
       store(p, out);
     }
+  }
+}
+
+void RasterStretch::build(const uint8_t* src, int sw, int sh, int tw, int th) {
+  sourceWidth = sw, sourceHeight = sh;
+  // Target pixel centre x + 0.5 lies at (x + 0.5) * sw / tw in the layer, whose pixel centres are
+  // at i + 0.5; outside the outer centres both taps are the edge pixel.
+  auto taps = [](int sn, int tn, std::vector<int>& first, std::vector<int>& second, auto&& weight) {
+    first.resize(std::size_t(tn));
+    second.resize(std::size_t(tn));
+    const double step = double(sn) / tn;
+    for (int t = 0; t < tn; ++t) {
+      const double u = (t + 0.5) * step - 0.5;
+      const int i = int(std::floor(u));
+      first[t] = std::clamp(i, 0, sn - 1);
+      second[t] = std::clamp(i + 1, 0, sn - 1);
+      weight(t, uint32_t(std::lround((u - i) * 256)));
+    }
+  };
+  colWeight.resize(std::size_t(tw));
+  taps(sw, tw, col0, col1,
+       [&](int t, uint32_t w) { colWeight[t] = uint64_t(w) * 0x0001000100010001ull; });
+  rowWeight.resize(std::size_t(th));
+  taps(sh, th, row0, row1, [&](int t, uint32_t w) { rowWeight[t] = int(w); });
+  rowFirst.resize(std::size_t(sh));
+  rowEnd.resize(std::size_t(sh));
+  for (int y = 0; y < sh; ++y) {
+    const uint8_t* row = src + std::size_t(y) * sw * 4;
+    int first = 0, end = sw;
+    while (first < sw && row[first * 4 + 3] == 0) ++first;
+    while (end > first && row[(end - 1) * 4 + 3] == 0) --end;
+    rowFirst[y] = first < sw ? first : 0;
+    rowEnd[y] = first < sw ? end : 0;
+  }
+}
+
+namespace {
+
+// (a * (256 - w) + b * w) / 256 per channel, rounded; w in 0..256.
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t iw = 256 - w;
+  const uint32_t rb = (((a & 0xFF00FFu) * iw + (b & 0xFF00FFu) * w + 0x800080u) >> 8) & 0xFF00FFu;
+  const uint32_t ga =
+      (((a >> 8) & 0xFF00FFu) * iw + ((b >> 8) & 0xFF00FFu) * w + 0x800080u) & 0xFF00FF00u;
+  return rb | ga;
+}
+
+// A premultiplied source over the target: d = s + d * (255 - sa) / 255, alpha included.
+inline uint32_t overPremultiplied(uint32_t d, uint32_t s) {
+  const uint32_t ia = 255 - (s >> 24);
+  uint32_t out = 0;
+  for (int sh = 0; sh < 32; sh += 8)
+    out |= std::min(((s >> sh) & 255) + mul255((d >> sh) & 255, ia), 255u) << sh;
+  return out;
+}
+
+#ifdef __SSE2__
+// round(x * y / 255) in 16-bit lanes holding 0..255.
+inline __m128i mul255x8(__m128i x, __m128i y) {
+  const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+// (a * (256 - w) + b * w + 128) / 256 in 16-bit lanes.
+inline __m128i lerpx8(__m128i a, __m128i b, __m128i w) {
+  const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w));
+  return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+#endif
+
+// One layer row pair mixed vertically into `out`, columns [x0, x1).
+void mixRows(const uint8_t* r0, const uint8_t* r1, uint32_t w, int x0, int x1, uint32_t* out) {
+  int x = x0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128(), wv = _mm_set1_epi16(short(w));
+  for (; x + 4 <= x1; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + x * 4));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + x * 4));
+    const __m128i lo = lerpx8(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wv);
+    const __m128i hi = lerpx8(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wv);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < x1; ++x) out[x] = lerp(load(r0 + x * 4), load(r1 + x * 4), w);
+}
+
+}  // namespace
+
+void rasterCompositeStretched(const RasterTarget& target, const RasterClip& clip,
+                              const uint8_t* src, const RasterStretch& st, uint32_t* scratch,
+                              int rowPhase, int rowStep) {
+  const int sw = st.sourceWidth;
+  if (!target.pixels || !src || sw <= 0 || st.sourceHeight <= 0 ||
+      int(st.col0.size()) < target.width || int(st.row0.size()) < target.height)
+    return;
+  const int cx0 = std::max(clip.x0, 0), cx1 = std::min(clip.x1, target.width);
+  int y0 = std::max(clip.y0, 0);
+  const int y1 = std::min(clip.y1, target.height);
+  rowStep = std::max(rowStep, 1);
+  y0 += ((rowPhase - y0) % rowStep + rowStep) % rowStep;
+  for (int y = y0; y < y1; y += rowStep) {
+    const int r0 = st.row0[y], r1 = st.row1[y];
+    const bool any0 = st.rowEnd[r0] > 0, any1 = st.rowEnd[r1] > 0;
+    if (!any0 && !any1) continue;
+    int lo = any0 ? st.rowFirst[r0] : st.rowFirst[r1];
+    int hi = any0 ? st.rowEnd[r0] : st.rowEnd[r1];
+    if (any0 && any1) lo = std::min(lo, st.rowFirst[r1]), hi = std::max(hi, st.rowEnd[r1]);
+    // Every tap of a target pixel that touches [lo, hi) lies in [lo - 1, hi].
+    const int mix0 = std::max(lo - 1, 0), mix1 = std::min(hi + 1, sw);
+    mixRows(src + std::size_t(r0) * sw * 4, src + std::size_t(r1) * sw * 4,
+            uint32_t(st.rowWeight[y]), mix0, mix1, scratch);
+    // The target columns whose right tap reaches lo and whose left tap lies before hi.
+    int x = int(std::lower_bound(st.col1.begin(), st.col1.begin() + target.width, lo) -
+                st.col1.begin());
+    const int xEnd = int(std::lower_bound(st.col0.begin(), st.col0.begin() + target.width, hi) -
+                         st.col0.begin());
+    x = std::max(x, cx0);
+    const int x1 = std::min(xEnd, cx1);
+    uint8_t* p = target.pixels + std::size_t(y) * target.pitch + std::size_t(x) * 4;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(int(0xFF000000u));
+    for (; x + 4 <= x1; x += 4, p += 16) {
+      const int* c0 = &st.col0[x];
+      const int* c1 = &st.col1[x];
+      const __m128i a = _mm_set_epi32(int(scratch[c0[3]]), int(scratch[c0[2]]), int(scratch[c0[1]]),
+                                      int(scratch[c0[0]]));
+      const __m128i b = _mm_set_epi32(int(scratch[c1[3]]), int(scratch[c1[2]]), int(scratch[c1[1]]),
+                                      int(scratch[c1[0]]));
+      const __m128i w01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&st.colWeight[x]));
+      const __m128i w23 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&st.colWeight[x + 2]));
+      const __m128i slo = lerpx8(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w01);
+      const __m128i shi = lerpx8(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w23);
+      const __m128i s = _mm_packus_epi16(slo, shi);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBits), zero)) == 0xFFFF) continue;
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // 255 - alpha of each pixel, in all four of its lanes.
+      auto inverseAlpha = [](__m128i s16) {
+        const __m128i a16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        return _mm_sub_epi16(_mm_set1_epi16(255), a16);
+      };
+      const __m128i dlo = mul255x8(_mm_unpacklo_epi8(d, zero), inverseAlpha(slo));
+      const __m128i dhi = mul255x8(_mm_unpackhi_epi8(d, zero), inverseAlpha(shi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi)));
+    }
+#endif
+    for (; x < x1; ++x, p += 4) {
+      const uint32_t s =
+          lerp(scratch[st.col0[x]], scratch[st.col1[x]], uint32_t(st.colWeight[x] & 0x1FF));
+      if ((s >> 24) == 0) continue;
+      store(p, overPremultiplied(load(p), s));
+    }
+  }
+}
+
+void unpremultiply(uint8_t* rgba, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+    const uint32_t a = rgba[3];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c) rgba[c] = uint8_t(std::min(255u, rgba[c] * 255u / a));
+  }
+}
+
+void premultiply(uint8_t* rgba, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, rgba += 4) {
+    const uint32_t a = rgba[3];
+    if (a == 255) continue;
+    for (int c = 0; c < 3; ++c) rgba[c] = uint8_t(mul255(rgba[c], a));
   }
 }
 

@@ -38,6 +38,28 @@ SDL_BlendMode toSdl(BlendMode b) {
   return SDL_BLENDMODE_BLEND;
 }
 
+// A layer drawn onto transparency holds premultiplied colour: it goes back with src + dst * (1 -
+// a).
+SDL_BlendMode premultipliedOver() {
+  static const SDL_BlendMode mode = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  return mode;
+}
+
+// Straight RGBA of sw x sh stretched with bilinear filtering to tw x th, straight again.
+std::vector<uint8_t> stretchStraight(std::vector<uint8_t> pixels, int sw, int sh, int tw, int th) {
+  premultiply(pixels.data(), pixels.size() / 4);
+  RasterStretch stretch;
+  stretch.build(pixels.data(), sw, sh, tw, th);
+  std::vector<uint8_t> out(std::size_t(tw) * th * 4, 0);
+  std::vector<uint32_t> scratch(static_cast<std::size_t>(sw));
+  rasterCompositeStretched({out.data(), tw, th, tw * 4}, {0, 0, tw, th}, pixels.data(), stretch,
+                           scratch.data());
+  unpremultiply(out.data(), out.size() / 4);
+  return out;
+}
+
 }  // namespace
 
 struct Renderer::Batch {
@@ -50,13 +72,22 @@ struct Renderer::Batch {
 struct Renderer::Layer {
   SDL_Texture* target;
   SDL_Texture* previous;
+  int width, height;
+  float scaleX, scaleY;  // target pixels -> this layer's
 };
 
-// A software layer: premultiplied RGBA of the target's size (blending "over" onto transparent
-// pixels premultiplies by itself).
-struct Renderer::SoftLayer {
+// A software layer's memory: premultiplied RGBA (blending "over" onto transparent pixels
+// premultiplies by itself), and how it stretches back when it is smaller than what it goes onto.
+// Kept from frame to frame.
+struct Renderer::LayerStore {
   std::vector<uint8_t> pixels;
+  RasterStretch stretch;
+};
+
+struct Renderer::SoftLayer {
+  std::unique_ptr<LayerStore> store;
   int width = 0, height = 0;
+  float scaleX = 1, scaleY = 1;  // target pixels -> this layer's
 };
 
 void forgetTextureEverywhere(Texture* texture) {
@@ -90,6 +121,11 @@ Renderer::Renderer(SDL_Surface* surface)
 
 Renderer::~Renderer() {
   if (surface_) runSoftwareQueue();
+  if (!surface_) {
+    for (const Layer& l : layers_)
+      if (l.target) SDL_DestroyTexture(l.target);
+    for (SDL_Texture* t : freeTargets_) SDL_DestroyTexture(t);
+  }
   // A later SDL renderer may reuse this one's address: no texture may keep a handle into it.
   for (Texture* t : uploaded_) {
     if (t->backendOwner != sdl_) continue;
@@ -133,8 +169,35 @@ int Renderer::layerDepth() const {
   return int(surface_ ? softLayers_.size() : layers_.size());
 }
 
+int Renderer::layerWidth() const {
+  if (surface_) return softLayers_.empty() ? surface_->w : softLayers_.back().width;
+  return layers_.empty() ? targetWidth() : layers_.back().width;
+}
+
+int Renderer::layerHeight() const {
+  if (surface_) return softLayers_.empty() ? surface_->h : softLayers_.back().height;
+  return layers_.empty() ? targetHeight() : layers_.back().height;
+}
+
+float Renderer::levelScaleX() const {
+  if (surface_) return softLayers_.empty() ? 1 : softLayers_.back().scaleX;
+  return layers_.empty() ? 1 : layers_.back().scaleX;
+}
+
+float Renderer::levelScaleY() const {
+  if (surface_) return softLayers_.empty() ? 1 : softLayers_.back().scaleY;
+  return layers_.empty() ? 1 : layers_.back().scaleY;
+}
+
 void Renderer::setProjection(const AffineTransform& worldToPixels) {
   projection_ = worldToPixels;
+  updateDrawProjection();
+}
+
+void Renderer::updateDrawProjection() {
+  const float sx = levelScaleX(), sy = levelScaleY();
+  drawProjection_ =
+      sx == 1 && sy == 1 ? projection_ : AffineTransform::scaling(sx, sy) * projection_;
 }
 
 void Renderer::beginFrame(Color4B clear) {
@@ -144,7 +207,9 @@ void Renderer::beginFrame(Color4B clear) {
   batch_->indices.clear();
   if (surface_) {
     runSoftwareQueue();
+    for (SoftLayer& l : softLayers_) freeStores_.push_back(std::move(l.store));
     softLayers_.clear();
+    updateDrawProjection();
     if (sdl_) SDL_RenderFlush(sdl_);
     if (sdl_) SDL_RenderSetClipRect(sdl_, nullptr);
     RasterTarget t{static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h,
@@ -198,7 +263,7 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int verte
   const int base = static_cast<int>(b.vertices.size());
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
-    Vec2 p = projection_.apply(v.position);
+    Vec2 p = drawProjection_.apply(v.position);
     b.vertices.push_back(SDL_Vertex{
         {p.x, p.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.texCoord.x, v.texCoord.y}});
   }
@@ -227,6 +292,7 @@ void Renderer::flush() {
 }
 
 namespace {
+// The pixels of a w x h target whose centres lie in the innermost clip rectangle.
 RasterClip clipFor(const std::vector<Rect>& stack, int w, int h) {
   if (stack.empty()) return {0, 0, w, h};
   const Rect& r = stack.back();
@@ -239,19 +305,40 @@ RasterClip clipFor(const std::vector<Rect>& stack, int w, int h) {
 }
 }  // namespace
 
-// Software batches wait here until something needs the pixels (the end of the frame, a read, a
-// layer change); then the rows are shared out among threads, each painting every batch in order
-// on its own rows, so the result is the same as painting them one by one.
+RasterClip Renderer::levelClip(int w, int h, float sx, float sy) const {
+  if (clipStack_.empty()) return {0, 0, w, h};
+  if (sx == 1 && sy == 1) return clipFor(clipStack_, w, h);
+  // A low-resolution level paints a pixel beyond the clip on every side, so that the filtered
+  // composite finds both of its taps at the clip's edges; the composite itself cuts exactly.
+  const Rect& r = clipStack_.back();
+  RasterClip c{int(std::floor(r.getMinX() * sx)) - 1, int(std::floor(r.getMinY() * sy)) - 1,
+               int(std::ceil(r.getMaxX() * sx)) + 1, int(std::ceil(r.getMaxY() * sy)) + 1};
+  c.x0 = std::max(c.x0, 0), c.y0 = std::max(c.y0, 0);
+  c.x1 = std::min(c.x1, w), c.y1 = std::min(c.y1, h);
+  return c;
+}
+
+// Software batches and layer composites wait here until something needs the pixels (the end of
+// the frame, a read, the end of a layer); then the rows are shared out among threads, each
+// painting every command in order on its own rows of the command's target, so the result is the
+// same as painting them one by one. A composite reads a layer that other rows' threads may have
+// painted: the layer's own commands are painted before the composite is queued.
 struct Renderer::SoftQueue {
   struct Command {
-    Texture* texture;  // retained until painted
+    Texture* texture;  // retained until painted; null for a composite
     BlendMode blend;
+    RasterTarget target;
     RasterClip clip;
     int firstIndex, indexCount;
+    const LayerStore* layer;  // a composite's source, held in `retired` until painted
+    bool premultiplied;       // the layer's colours
+    bool stretched;           // the layer is smaller than the target
   };
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::vector<Command> commands;
+  std::vector<std::unique_ptr<LayerStore>> retired;
+  std::vector<std::vector<uint32_t>> scratch;  // per painting thread, for stretched composites
   double area = 0;  // pixels covered, roughly: decides whether threads pay off
 };
 
@@ -282,8 +369,10 @@ void Renderer::flushSoftware() {
     q.area += std::fabs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) / 2;
   }
   b.texture->retain();
-  q.commands.push_back({b.texture, b.blend, clipFor(clipStack_, targetWidth(), targetHeight()),
-                        first, int(b.indices.size())});
+  const RasterTarget t = softTarget();
+  q.commands.push_back({b.texture, b.blend, t,
+                        levelClip(t.width, t.height, levelScaleX(), levelScaleY()), first,
+                        int(b.indices.size()), nullptr, false, false});
   ++stats_.drawCalls;
 }
 
@@ -291,24 +380,39 @@ RasterTarget Renderer::softTarget() {
   if (softLayers_.empty())
     return {static_cast<uint8_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch};
   SoftLayer& l = softLayers_.back();
-  return {l.pixels.data(), l.width, l.height, l.width * 4};
+  return {l.store->pixels.data(), l.width, l.height, l.width * 4};
 }
 
 void Renderer::runSoftwareQueue() {
   if (!queue_ || queue_->commands.empty()) return;
   SoftQueue& q = *queue_;
   if (sdl_) SDL_RenderFlush(sdl_);  // anything drawn through SDL directly lands first
-  const RasterTarget t = softTarget();
-  auto paintRows = [&](int phase, int step) {
-    for (const SoftQueue::Command& c : q.commands) {
-      const Texture* tex = c.texture;
-      RasterTexture rt{tex->getPixels().data(), tex->getPixelsWide(), tex->getPixelsHigh()};
-      rasterTriangles(t, c.clip, rt, q.vertices.data(), q.indices.data() + c.firstIndex,
-                      c.indexCount, c.blend, phase, step);
-    }
-  };
   // Below a few hundred thousand pixels starting threads costs more than it saves.
   const int threads = q.area < 250000 ? 1 : softwareThreads();
+  std::size_t scratchWords = 0;
+  for (const SoftQueue::Command& c : q.commands)
+    if (c.stretched)
+      scratchWords = std::max(scratchWords, std::size_t(c.layer->stretch.sourceWidth));
+  if (scratchWords > 0) {
+    if (q.scratch.size() < std::size_t(threads)) q.scratch.resize(std::size_t(threads));
+    for (int k = 0; k < threads; ++k)
+      if (q.scratch[k].size() < scratchWords) q.scratch[k].resize(scratchWords);
+  }
+  auto paintRows = [&](int phase, int step) {
+    for (const SoftQueue::Command& c : q.commands) {
+      if (c.stretched) {
+        rasterCompositeStretched(c.target, c.clip, c.layer->pixels.data(), c.layer->stretch,
+                                 q.scratch[phase].data(), phase, step);
+      } else if (c.layer) {
+        rasterComposite(c.target, c.clip, c.layer->pixels.data(), c.premultiplied, phase, step);
+      } else {
+        const Texture* tex = c.texture;
+        RasterTexture rt{tex->getPixels().data(), tex->getPixelsWide(), tex->getPixelsHigh()};
+        rasterTriangles(c.target, c.clip, rt, q.vertices.data(), q.indices.data() + c.firstIndex,
+                        c.indexCount, c.blend, phase, step);
+      }
+    }
+  };
   if (threads <= 1) {
     paintRows(0, 1);
   } else {
@@ -318,7 +422,10 @@ void Renderer::runSoftwareQueue() {
     paintRows(0, threads);
     for (std::thread& w : workers) w.join();
   }
-  for (const SoftQueue::Command& c : q.commands) c.texture->release();
+  for (const SoftQueue::Command& c : q.commands)
+    if (c.texture) c.texture->release();
+  for (std::unique_ptr<LayerStore>& store : q.retired) freeStores_.push_back(std::move(store));
+  q.retired.clear();
   q.commands.clear();
   q.vertices.clear();
   q.indices.clear();
@@ -364,31 +471,60 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(sdl_, nullptr);
     return;
   }
+  // In the current level's pixels (a low-resolution layer's are fewer, and it keeps a pixel more
+  // on every side for the filtered composite, as in levelClip).
   const Rect& r = clipStack_.back();
-  SDL_Rect rect{int(std::floor(r.getMinX())), int(std::floor(r.getMinY())),
-                int(std::ceil(r.getMaxX()) - std::floor(r.getMinX())),
-                int(std::ceil(r.getMaxY()) - std::floor(r.getMinY()))};
-  if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-1, -1, 1, 1};  // clip everything away
+  const float sx = levelScaleX(), sy = levelScaleY();
+  const int margin = sx == 1 && sy == 1 ? 0 : 1;
+  const int x0 = int(std::floor(r.getMinX() * sx)) - margin;
+  const int y0 = int(std::floor(r.getMinY() * sy)) - margin;
+  SDL_Rect rect{x0, y0, int(std::ceil(r.getMaxX() * sx)) + margin - x0,
+                int(std::ceil(r.getMaxY() * sy)) + margin - y0};
+  if (r.size.width <= 0 || r.size.height <= 0) rect = SDL_Rect{-1, -1, 1, 1};  // nothing
   SDL_RenderSetClipRect(sdl_, &rect);
 }
 
-void Renderer::beginLayer() {
+void Renderer::beginLayer(float scale) {
   flush();
+  assert(scale > 0 && scale <= 1);
+  if (!(scale > 0 && scale < 1)) scale = 1;
+  const int pw = layerWidth(), ph = layerHeight();
+  const int w = scale < 1 ? std::max(1, int(std::ceil(float(pw) * scale))) : pw;
+  const int h = scale < 1 ? std::max(1, int(std::ceil(float(ph) * scale))) : ph;
+  const float sx = w == pw ? levelScaleX() : levelScaleX() * float(w) / float(pw);
+  const float sy = h == ph ? levelScaleY() : levelScaleY() * float(h) / float(ph);
   if (surface_) {
-    runSoftwareQueue();
     SoftLayer l;
-    l.width = surface_->w;
-    l.height = surface_->h;
-    l.pixels.assign(std::size_t(l.width) * l.height * 4, 0);
+    if (freeStores_.empty()) {
+      l.store = std::make_unique<LayerStore>();
+    } else {
+      l.store = std::move(freeStores_.back());
+      freeStores_.pop_back();
+    }
+    l.store->pixels.assign(std::size_t(w) * h * 4, 0);
+    l.width = w, l.height = h;
+    l.scaleX = sx, l.scaleY = sy;
     softLayers_.push_back(std::move(l));
+    updateDrawProjection();
     return;
   }
-  SDL_Texture* target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                          targetWidth(), targetHeight());
+  SDL_Texture* target = nullptr;
+  for (std::size_t i = 0; i < freeTargets_.size(); ++i) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(freeTargets_[i], nullptr, nullptr, &tw, &th);
+    if (tw == w && th == h) {
+      target = freeTargets_[i];
+      freeTargets_.erase(freeTargets_.begin() + std::ptrdiff_t(i));
+      break;
+    }
+  }
+  if (!target)
+    target = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) {
     logMessage(Msg::BackendFeature, "offscreen layers unavailable: %s", SDL_GetError());
   }
-  layers_.push_back({target, SDL_GetRenderTarget(sdl_)});
+  layers_.push_back({target, SDL_GetRenderTarget(sdl_), w, h, sx, sy});
+  updateDrawProjection();
   if (target) {
     SDL_SetRenderTarget(sdl_, target);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
@@ -401,12 +537,7 @@ std::vector<uint8_t> Renderer::readLayer() {
   flush();
   std::vector<uint8_t> pixels = readPixels();
   // Blending onto a transparent layer leaves premultiplied colour: undo it.
-  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    uint8_t a = pixels[i + 3];
-    if (a == 0 || a == 255) continue;
-    for (int c = 0; c < 3; ++c)
-      pixels[i + c] = static_cast<uint8_t>(std::min(255, pixels[i + c] * 255 / a));
-  }
+  unpremultiply(pixels.data(), pixels.size() / 4);
   return pixels;
 }
 
@@ -421,17 +552,30 @@ void Renderer::endLayer(const std::vector<uint8_t>* replacement) {
 void Renderer::endLayerSoftware(const std::vector<uint8_t>* replacement) {
   assert(!softLayers_.empty());
   if (softLayers_.empty()) return;
-  runSoftwareQueue();
+  runSoftwareQueue();  // the layer's own batches, which the composite reads
   SoftLayer layer = std::move(softLayers_.back());
   softLayers_.pop_back();
-  const RasterTarget t = softTarget();
-  const bool usable = !replacement || replacement->size() == layer.pixels.size();
+  updateDrawProjection();
+  LayerStore& store = *layer.store;
+  const std::size_t bytes = store.pixels.size();
+  const bool usable = !replacement || replacement->size() == bytes;
   if (!usable)
     logMessage(Msg::BackendFeature, "layer replacement of %zu bytes for a %dx%d layer: ignored",
                replacement->size(), layer.width, layer.height);
   const bool straight = replacement && usable;
-  rasterComposite(t, clipFor(clipStack_, t.width, t.height),
-                  straight ? replacement->data() : layer.pixels.data(), !straight);
+  if (straight) std::memcpy(store.pixels.data(), replacement->data(), bytes);
+  const RasterTarget t = softTarget();
+  const bool stretched = layer.width != t.width || layer.height != t.height;
+  if (stretched) {
+    if (straight) premultiply(store.pixels.data(), bytes / 4);
+    store.stretch.build(store.pixels.data(), layer.width, layer.height, t.width, t.height);
+  }
+  const RasterClip clip = levelClip(t.width, t.height, levelScaleX(), levelScaleY());
+  SoftQueue& q = *queue_;
+  q.commands.push_back(
+      {nullptr, BlendMode::Normal, t, clip, 0, 0, &store, stretched || !straight, stretched});
+  q.area += double(std::max(0, clip.x1 - clip.x0)) * std::max(0, clip.y1 - clip.y0);
+  q.retired.push_back(std::move(layer.store));
   ++stats_.drawCalls;
 }
 
@@ -440,19 +584,32 @@ void Renderer::endLayerSdl(const std::vector<uint8_t>* replacement) {
   if (layers_.empty()) return;
   Layer layer = layers_.back();
   layers_.pop_back();
+  updateDrawProjection();
   if (!layer.target) return;
-  int lw = 0, lh = 0;
-  SDL_QueryTexture(layer.target, nullptr, nullptr, &lw, &lh);
-  if (replacement && replacement->size() != std::size_t(lw) * lh * 4) {
+  if (replacement && replacement->size() != std::size_t(layer.width) * layer.height * 4) {
     logMessage(Msg::BackendFeature, "layer replacement of %zu bytes for a %dx%d layer: ignored",
-               replacement->size(), lw, lh);
+               replacement->size(), layer.width, layer.height);
     replacement = nullptr;
   }
-  std::vector<uint8_t> pixels = replacement ? *replacement : readLayer();
+  const int w = layerWidth(), h = layerHeight();  // of the level it goes back onto
+  const bool stretched = layer.width != w || layer.height != h;
+  // Straight onto the level below when the backend blends premultiplied colour; else read
+  // back, made straight, and drawn as a picture.
+  const bool direct =
+      !replacement && SDL_SetTextureBlendMode(layer.target, premultipliedOver()) == 0;
+  std::vector<uint8_t> pixels;
+  if (!direct) pixels = replacement ? *replacement : readLayer();
   SDL_SetRenderTarget(sdl_, layer.previous);
   applyClip();
-  SDL_DestroyTexture(layer.target);
-  int w = targetWidth(), h = targetHeight();
+  ++stats_.drawCalls;
+  if (direct) {
+    SDL_SetTextureScaleMode(layer.target, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(sdl_, layer.target, nullptr, nullptr);
+    freeTargets_.push_back(layer.target);
+    return;
+  }
+  freeTargets_.push_back(layer.target);
+  if (stretched) pixels = stretchStraight(std::move(pixels), layer.width, layer.height, w, h);
   SDL_Texture* image =
       SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!image) return;
@@ -460,14 +617,13 @@ void Renderer::endLayerSdl(const std::vector<uint8_t>* replacement) {
   SDL_SetTextureBlendMode(image, SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(sdl_, image, nullptr, nullptr);
   SDL_DestroyTexture(image);
-  ++stats_.drawCalls;
 }
 
 std::vector<uint8_t> Renderer::readPixels() {
   flush();
   if (surface_) {
     runSoftwareQueue();
-    if (!softLayers_.empty()) return softLayers_.back().pixels;
+    if (!softLayers_.empty()) return softLayers_.back().store->pixels;
     if (sdl_) SDL_RenderFlush(sdl_);
     std::vector<uint8_t> pixels(std::size_t(surface_->w) * surface_->h * 4);
     for (int y = 0; y < surface_->h; ++y)
@@ -476,7 +632,7 @@ std::vector<uint8_t> Renderer::readPixels() {
                   std::size_t(surface_->w) * 4);
     return pixels;
   }
-  int w = targetWidth(), h = targetHeight();
+  const int w = layerWidth(), h = layerHeight();
   std::vector<uint8_t> pixels(std::size_t(w) * h * 4);
   SDL_Rect all{0, 0, w, h};
   if (SDL_RenderReadPixels(sdl_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)

@@ -26,11 +26,13 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
 class Texture;
 struct RasterTarget;
+struct RasterClip;
 
 struct Vertex {
   Vec2 position;
@@ -92,17 +94,27 @@ class Renderer {
   void pushClipRect(const Rect& worldRect);
   void popClipRect();
 
-  // Draws everything between begin and end into an offscreen layer (transparent, target size),
-  // then composites it back over what was there (used by stencil clipping). Layers nest.
+  // Draws everything between begin and end into an offscreen layer (transparent), then
+  // composites it back over what was there, inside the clip rectangle of that moment (used by
+  // stencil clipping). Layers nest.
   //   renderer.beginLayer();
   //   ... draw ...
   //   std::vector<uint8_t> px = renderer.readLayer();   // edit px (e.g. mask it)
   //   renderer.endLayer(&px);                           // or endLayer(nullptr): as drawn
-  void beginLayer();
-  // The layer's RGBA pixels (straight alpha, target size, rows from the top).
+  // A scale below 1 gives a low-resolution layer: that fraction of the enclosing target's size on
+  // each axis (rounded up), stretched back over it with bilinear filtering. Far cheaper for soft
+  // content that covers much of the screen many times over (haze, smoke, glows); hard edges come
+  // out blurred. Positions, clip rectangles and getProjection() stay in target pixels: the layer's
+  // scale is applied on top of them.
+  //   renderer.beginLayer(0.5f); ... draw ... renderer.endLayer(nullptr);
+  void beginLayer(float scale = 1);
+  // The layer's RGBA pixels (straight alpha, layerWidth() x layerHeight(), rows from the top).
   std::vector<uint8_t> readLayer();
   // Composites the layer (or `replacement`, same size and layout as readLayer()) and drops it.
   void endLayer(const std::vector<uint8_t>* replacement);
+  // Size in pixels of the innermost open layer (of the target when none is open).
+  int layerWidth() const;
+  int layerHeight() const;
   int layerDepth() const;
 
   // Reads the whole current target (the top layer if one is open) as RGBA, rows from the top.
@@ -114,8 +126,15 @@ class Renderer {
   struct Batch;
   struct Layer;
   struct SoftLayer;
+  struct LayerStore;
   struct SoftQueue;
   void* textureHandle(Texture* texture);
+  // Target pixels -> the innermost level's pixels (1 without a low-resolution layer).
+  float levelScaleX() const;
+  float levelScaleY() const;
+  // The clip rectangle in the pixels of a level of w x h at that scale.
+  RasterClip levelClip(int w, int h, float sx, float sy) const;
+  void updateDrawProjection();
   void applyClip();
   void flushSdl();
   void flushSoftware();
@@ -133,10 +152,13 @@ class Renderer {
   std::vector<Texture*> uploaded_;  // textures with a copy in sdl_ (not retained)
   SDL_Surface* surface_ = nullptr;  // software backend only
   AffineTransform projection_;
+  AffineTransform drawProjection_;  // projection_ and the open layers' scale
   std::unique_ptr<Batch> batch_;
   std::vector<Rect> clipStack_;  // in pixels
   std::vector<Layer> layers_;
   std::vector<SoftLayer> softLayers_;
+  std::vector<std::unique_ptr<LayerStore>> freeStores_;  // layer memory kept for the next frames
+  std::vector<SDL_Texture*> freeTargets_;                // SDL layer textures, likewise
   std::unique_ptr<SoftQueue> queue_;
   RenderStats stats_;
 };

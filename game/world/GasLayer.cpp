@@ -17,6 +17,7 @@ bool GasLayer::init() {
   // inherits, keeps their sum a haze through which the ground shows instead of a solid wall.
   setOpacity(kHazeOpacity);
   setScale(kPuffScale);
+  setResolutionScale(kHazeResolution);
   initGasLayer();
   return true;
 }

@@ -3,8 +3,9 @@
 //
 // Only the grid points around the player's view are populated, lazily, as the view passes over
 // them; a point shows its puffs while it lies outside the gas-free circle and hides them inside.
-// The battle screen adds the layer to the map's dynamic layer (z-order 99) and calls
-// updateGasLayer on frames where some corner of the view lies in the gas.
+// The puffs are drawn at low resolution (see kHazeResolution). The battle screen adds the layer
+// to the map's dynamic layer (z-order 99) and calls updateGasLayer on frames where some corner of
+// the view lies in the gas.
 //
 //   GasLayer* gas = GasLayer::createGasLayer();
 //   map->getDynamicLayer()->addChild(gas, 99);
@@ -15,12 +16,12 @@
 #include <vector>
 
 #include "engine/base/ref.h"
-#include "engine/scene/node.h"
+#include "engine/scene/low_resolution_node.h"
 #include "engine/scene/sprite.h"
 
 namespace game {
 
-class GasLayer : public engine::Node {
+class GasLayer : public engine::LowResolutionNode {
  public:
   static constexpr int kGrid = 20;             // points per axis: map positions 0..9500
   static constexpr float kCell = 500;          // map units between points
@@ -30,6 +31,9 @@ class GasLayer : public engine::Node {
   // dozen grid points and every screen pixel would be painted under some forty of them; at half
   // size the cloud still closes up over points 500 apart and paints a quarter of the pixels.
   static constexpr float kPuffScale = 0.5f;
+  // The puffs are soft pictures magnified many times: painted into a layer of half the frame's
+  // resolution and stretched back, they look the same at a quarter of the painting.
+  static constexpr float kHazeResolution = 0.5f;
   using Puffs = engine::RefVector<engine::Sprite>;
 
   static GasLayer* createGasLayer();
