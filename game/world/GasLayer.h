@@ -31,9 +31,10 @@ class GasLayer : public engine::LowResolutionNode {
   // dozen grid points and every screen pixel would be painted under some forty of them; at half
   // size the cloud still closes up over points 500 apart and paints a quarter of the pixels.
   static constexpr float kPuffScale = 0.5f;
-  // The puffs are soft pictures magnified many times: painted into a layer of half the frame's
-  // resolution and stretched back, they look the same at a quarter of the painting.
-  static constexpr float kHazeResolution = 0.5f;
+  // The puffs are soft pictures magnified many times (a texel covers ten pixels at full size):
+  // painted into a layer of a third of the frame's resolution and stretched back with filtering,
+  // they look the same at a ninth of the painting.
+  static constexpr float kHazeResolution = 1.0f / 3;
   using Puffs = engine::RefVector<engine::Sprite>;
 
   static GasLayer* createGasLayer();
