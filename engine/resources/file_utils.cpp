@@ -62,6 +62,14 @@ std::vector<std::string> FileUtils::candidates(const std::string& name) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return "";
+  if (const std::size_t nul = name.find('\0'); nul != std::string::npos) {
+    // The system would read the name only up to the NUL and find another file, which the
+    // caches keyed by the whole name would then load once per spelling.
+    if (firstReportOf(name))
+      logMessage(Msg::FileNotFound, "'%s' followed by a NUL byte names no file",
+                 name.substr(0, nul).c_str());
+    return "";
+  }
   auto hit = cache_.find(name);
   if (hit != cache_.end()) return hit->second;
   std::vector<std::string> tried = candidates(name);
@@ -71,9 +79,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
       return path;
     }
   }
-  if (reportedMissing_.size() >= kMaxReportedMisses && !reportedMissing_.count(name))
-    reportedMissing_.clear();
-  if (reportedMissing_.insert(name).second) {
+  if (firstReportOf(name)) {
     std::string list;
     for (const std::string& path : tried) list += (list.empty() ? "" : ", ") + path;
     logMessage(Msg::FileNotFound, "'%s' not found (tried: %s)", name.c_str(), list.c_str());
@@ -81,12 +87,18 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   return "";
 }
 
+bool FileUtils::firstReportOf(const std::string& name) const {
+  if (reportedMissing_.size() >= kMaxReportedMisses && !reportedMissing_.count(name))
+    reportedMissing_.clear();
+  return reportedMissing_.insert(name).second;
+}
+
 bool FileUtils::isFileExist(const std::string& name) const {
   return !findFullPath(name).empty();
 }
 
 std::string FileUtils::findFullPath(const std::string& name) const {
-  if (name.empty()) return "";
+  if (name.empty() || name.find('\0') != std::string::npos) return "";
   if (auto hit = cache_.find(name); hit != cache_.end()) return hit->second;
   for (const std::string& path : candidates(name))
     if (isRegularFile(path)) return path;

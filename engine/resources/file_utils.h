@@ -12,10 +12,10 @@
 //   std::string text;
 //   if (fu.getContents("skins.json", text)) parse(text);
 //
-// A name found nowhere is logged once (Msg::FileNotFound, with the paths tried); the record of
-// names already reported is bounded, so a run that asks for ever new names (a fuzzer, a broken
-// data file naming thousands) may see an old miss reported again instead of growing it without
-// end. Not a virtual file system: no archives, no writes.
+// A name with a NUL byte names no file. A name found nowhere is logged once (Msg::FileNotFound,
+// with the paths tried); the record of names already reported is bounded, so a run that asks for
+// ever new names (a fuzzer, a broken data file naming thousands) may see an old miss reported again
+// instead of growing it without end. Not a virtual file system: no archives, no writes.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +56,8 @@ class FileUtils {
 
  private:
   std::vector<std::string> candidates(const std::string& name) const;
+  // True the first time a miss of `name` is reported (within the bounded record).
+  bool firstReportOf(const std::string& name) const;
 
   std::string root_ = ".";
   std::vector<std::string> searchPaths_;

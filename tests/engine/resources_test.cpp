@@ -209,6 +209,26 @@ TEST_F(ResourcesTest, RecordsOfMissesAreBoundedAndStartOver) {
   EXPECT_EQ(late->getPixelsWide(), 8);
 }
 
+// The system reads a name only up to a NUL byte: "page.png\0x" would find page.png, and every
+// such spelling would load the picture again into the texture cache.
+TEST_F(ResourcesTest, ANameWithANulByteNamesNoFile) {
+  FileUtils& files = FileUtils::getInstance();
+  CapturedLog log;
+  for (const std::string& name : {std::string("page.png\0", 9), std::string("page.png\0x", 10),
+                                  fixture("page.png") + std::string("\0y", 2)}) {
+    SCOPED_TRACE(name.size());
+    EXPECT_EQ(files.fullPathForFilename(name), "");
+    EXPECT_FALSE(files.isFileExist(name));
+    std::string text;
+    EXPECT_FALSE(files.getContents(name, text));
+    EXPECT_EQ(TextureCache::getInstance().addImage(name), nullptr);
+  }
+  EXPECT_EQ(TextureCache::getInstance().size(), 0u);
+  EXPECT_EQ(log.count(Msg::FileNotFound), 3) << log.text();
+  EXPECT_TRUE(logged(log, Msg::FileNotFound, "'page.png' followed by a NUL byte")) << log.text();
+  EXPECT_NE(TextureCache::getInstance().addImage("page.png"), nullptr);
+}
+
 TEST_F(ResourcesTest, FileReaderCanBeReplaced) {
   FileUtils& files = FileUtils::getInstance();
   std::string seen;
