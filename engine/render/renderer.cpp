@@ -471,16 +471,11 @@ void Renderer::applyClip() {
     SDL_RenderSetClipRect(sdl_, nullptr);
     return;
   }
-  // In the current level's pixels (a low-resolution layer's are fewer, and it keeps a pixel more
-  // on every side for the filtered composite, as in levelClip).
-  const Rect& r = clipStack_.back();
-  const float sx = levelScaleX(), sy = levelScaleY();
-  const int margin = sx == 1 && sy == 1 ? 0 : 1;
-  const int x0 = int(std::floor(r.getMinX() * sx)) - margin;
-  const int y0 = int(std::floor(r.getMinY() * sy)) - margin;
-  SDL_Rect rect{x0, y0, int(std::ceil(r.getMaxX() * sx)) + margin - x0,
-                int(std::ceil(r.getMaxY() * sy)) + margin - y0};
-  if (r.size.width <= 0 || r.size.height <= 0) rect = SDL_Rect{-1, -1, 1, 1};  // nothing
+  // The pixels the rasteriser would paint: those whose centres lie inside, in the current
+  // level's pixels (see levelClip).
+  const RasterClip c = levelClip(layerWidth(), layerHeight(), levelScaleX(), levelScaleY());
+  SDL_Rect rect{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+  if (rect.w <= 0 || rect.h <= 0) rect = SDL_Rect{-1, -1, 1, 1};  // clip everything away
   SDL_RenderSetClipRect(sdl_, &rect);
 }
 

@@ -1,6 +1,8 @@
 // Low-resolution offscreen layers: what is drawn through one comes back at its place, colour and
-// alpha, softened only at its edges; the clip and the frame's edges hold; layers nest. On both
-// backends where SDL's software renderer can run the case.
+// alpha, softened only at its edges; the clip and the frame's edges hold; layers nest. On the
+// built-in rasteriser, on SDL's software renderer (which reads layers back) where it can run the
+// case, and on an OpenGL renderer (layers stay on the GPU) where one can be made without a
+// display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -26,7 +28,52 @@ namespace {
 using namespace engine;
 using testing_support::solidTexture;
 
-enum class Backend { Software, Sdl };
+enum class Backend { Software, Sdl, Gpu };
+
+// A hidden window of SDL's offscreen video driver with an accelerated renderer, or null.
+class GpuView : public View {
+ public:
+  static std::unique_ptr<GpuView> create(Size size) {
+    if (SDL_VideoInit("offscreen") != 0) return nullptr;
+    auto view = std::unique_ptr<GpuView>(new GpuView());
+    view->window_ =
+        SDL_CreateWindow("layers", 0, 0, int(size.width), int(size.height), SDL_WINDOW_HIDDEN);
+    if (view->window_)
+      view->sdl_ = SDL_CreateRenderer(view->window_, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    if (!view->sdl_ || SDL_GetRendererInfo(view->sdl_, &info) != 0 ||
+        (info.flags & SDL_RENDERER_SOFTWARE))
+      return nullptr;
+    view->renderer_ = std::make_unique<Renderer>(view->sdl_);
+    return view;
+  }
+  ~GpuView() override {
+    if (Director::peekInstance() && Director::getInstance()->getView() == this)
+      Director::getInstance()->setView(nullptr);
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_VideoQuit();
+  }
+  Size getFrameSize() const override {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return Size(float(w), float(h));
+  }
+  Renderer* getRenderer() override { return renderer_.get(); }
+  float nextFrameDelta() override { return 1.0f / 60; }
+  bool drawsEveryFrame() const override { return false; }
+  void present() override {}
+  bool pollEvents() override { return true; }
+  bool saveScreenshot(const std::string&) override { return false; }
+
+ private:
+  GpuView() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+};
 
 constexpr Color4B kBlue{0, 0, 255, 255};
 constexpr Color4B kHalfRed{255, 0, 0, 128};
@@ -46,8 +93,11 @@ class RenderLayersTest : public ::testing::TestWithParam<Backend> {
     const Size frame{static_cast<float>(w), static_cast<float>(h)};
     if (GetParam() == Backend::Software)
       view_ = HeadlessView::create(frame);
-    else
+    else if (GetParam() == Backend::Sdl)
       view_ = std::make_unique<testing_support::SdlSurfaceView>(frame);
+    else
+      view_ = GpuView::create(frame);
+    if (!view_) return nullptr;
     w_ = w, h_ = h;
     Director* d = Director::getInstance();
     d->setView(view_.get());
@@ -87,8 +137,8 @@ bool near(Color4B a, Color4B b, int tolerance) {
 
 // A half-transparent square drawn through the layer, over every pixel of the frame: the same
 // colour as drawn directly inside, the background untouched outside, and in between only a band
-// as wide as one layer pixel (plus one for rounding) of mixes of the two, no darker or brighter
-// (as straight colours filtered next to transparent ones would come out).
+// as wide as one layer pixel (plus one for rounding) of mixes of the two: soft, and no darker or
+// brighter (as straight colours filtered next to transparent ones would come out).
 TEST_P(RenderLayersTest, ASquareComesBackAtItsPlaceColourAndAlpha) {
   struct Case {
     int w, h;
@@ -98,6 +148,7 @@ TEST_P(RenderLayersTest, ASquareComesBackAtItsPlaceColourAndAlpha) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
                  std::to_string(c.scale));
     Renderer* r = start(c.w, c.h);
+    if (!r) GTEST_SKIP() << "no OpenGL renderer without a display";
     r->beginLayer(c.scale);
     EXPECT_EQ(r->layerDepth(), 1);
     EXPECT_EQ(r->layerWidth(), int(std::ceil(c.w * c.scale)));
@@ -110,7 +161,7 @@ TEST_P(RenderLayersTest, ASquareComesBackAtItsPlaceColourAndAlpha) {
     const std::vector<uint8_t> px = r->readPixels();
     const Color4B inside{128, 0, 127, 255};
     const float band = 1 / c.scale + 1;
-    int failures = 0;
+    int failures = 0, mixed = 0;
     for (int y = 0; y < c.h && failures < 5; ++y) {
       for (int x = 0; x < c.w && failures < 5; ++x) {
         // Signed distance of the pixel centre from the square's edge, positive inside (world y
@@ -129,8 +180,10 @@ TEST_P(RenderLayersTest, ASquareComesBackAtItsPlaceColourAndAlpha) {
           ++failures;
           ADD_FAILURE() << "pixel " << x << "," << y << " (" << d << " inside): " << describe(got);
         }
+        mixed += got.r > 8 && got.r < 120;
       }
     }
+    EXPECT_GT(mixed, c.w / 4) << "hard edges: the layer was not filtered";
   }
 }
 
@@ -138,6 +191,7 @@ TEST_P(RenderLayersTest, ASquareComesBackAtItsPlaceColourAndAlpha) {
 // layer inside a low-resolution one is that layer's size; a low-resolution layer can be masked.
 TEST_P(RenderLayersTest, LayersNestAndCanBeMasked) {
   Renderer* r = start(100, 100);
+  if (!r) GTEST_SKIP() << "no OpenGL renderer without a display";
   // A normal layer in a half-resolution one: the inner layer's left half is masked away.
   r->beginLayer(0.5f);
   r->beginLayer();
@@ -183,6 +237,7 @@ TEST_P(RenderLayersTest, TheClipHoldsAndItsEdgesShowNoSeam) {
   for (float scale : {0.5f, 1.0f / 3}) {
     SCOPED_TRACE(scale);
     Renderer* r = start(100, 100);
+    if (!r) GTEST_SKIP() << "no OpenGL renderer without a display";
     r->pushClipRect(Rect(10.3f, 10, 30, 30.6f));  // pixels x 10..40, y 59..90
     r->beginLayer(scale);
     fill(r, -50, -50, 150, 150, kGreen);
@@ -202,7 +257,8 @@ TEST_P(RenderLayersTest, TheClipHoldsAndItsEdgesShowNoSeam) {
 // Through the scene graph: after the window grows wider than the picture, a low-resolution node
 // paints its children in the picture, right up to its edges, and never in the bars.
 TEST_P(RenderLayersTest, ALowResolutionNodeKeepsOutOfTheLetterboxBars) {
-  if (GetParam() == Backend::Sdl) GTEST_SKIP() << "SDL software renderer: no clipped geometry";
+  if (GetParam() != Backend::Software)
+    GTEST_SKIP() << "a window resize, as the software target has";
   start(1136, 640);
   Director* d = Director::getInstance();
   Scene* scene = create<Scene>();
@@ -232,7 +288,7 @@ TEST_P(RenderLayersTest, ALowResolutionNodeKeepsOutOfTheLetterboxBars) {
 
 // Frames like the one before reuse the layer's memory: drawing allocates nothing.
 TEST_P(RenderLayersTest, RedrawingThroughALowResolutionNodeAllocatesNothing) {
-  if (GetParam() == Backend::Sdl) GTEST_SKIP() << "SDL software renderer: layers read back";
+  if (GetParam() != Backend::Software) GTEST_SKIP() << "the built-in rasteriser's memory";
   start(200, 120);
   Scene* scene = create<Scene>();
   Director* d = Director::getInstance();
@@ -252,9 +308,20 @@ TEST_P(RenderLayersTest, RedrawingThroughALowResolutionNodeAllocatesNothing) {
   EXPECT_EQ(testing_support::allocationCount() - before, 0);
 }
 
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+  switch (info.param) {
+    case Backend::Software:
+      return "Software";
+    case Backend::Sdl:
+      return "SdlRenderer";
+    case Backend::Gpu:
+      break;
+  }
+  return "OpenGL";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RenderLayersTest,
-                         ::testing::Values(Backend::Software, Backend::Sdl), [](const auto& info) {
-                           return info.param == Backend::Software ? "Software" : "SdlRenderer";
-                         });
+                         ::testing::Values(Backend::Software, Backend::Sdl, Backend::Gpu),
+                         backendName);
 
 }  // namespace
