@@ -73,7 +73,8 @@ struct Renderer::Layer {
   SDL_Texture* target;
   SDL_Texture* previous;
   int width, height;
-  float scaleX, scaleY;  // target pixels -> this layer's
+  float scaleX, scaleY;           // target pixels -> this layer's
+  int outputWidth, outputHeight;  // the target's (SDL answers with the layer's while it is set)
 };
 
 // A software layer's memory: premultiplied RGBA (blending "over" onto transparent pixels
@@ -153,6 +154,7 @@ void Renderer::setTargetSurface(SDL_Surface* surface) {
 
 int Renderer::targetWidth() const {
   if (surface_) return surface_->w;
+  if (!layers_.empty()) return layers_.back().outputWidth;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   return w;
@@ -160,6 +162,7 @@ int Renderer::targetWidth() const {
 
 int Renderer::targetHeight() const {
   if (surface_) return surface_->h;
+  if (!layers_.empty()) return layers_.back().outputHeight;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   return h;
@@ -518,7 +521,8 @@ void Renderer::beginLayer(float scale) {
   if (!target) {
     logMessage(Msg::BackendFeature, "offscreen layers unavailable: %s", SDL_GetError());
   }
-  layers_.push_back({target, SDL_GetRenderTarget(sdl_), w, h, sx, sy});
+  layers_.push_back(
+      {target, SDL_GetRenderTarget(sdl_), w, h, sx, sy, targetWidth(), targetHeight()});
   updateDrawProjection();
   if (target) {
     SDL_SetRenderTarget(sdl_, target);
@@ -577,33 +581,44 @@ void Renderer::endLayerSoftware(const std::vector<uint8_t>* replacement) {
 void Renderer::endLayerSdl(const std::vector<uint8_t>* replacement) {
   assert(!layers_.empty());
   if (layers_.empty()) return;
-  Layer layer = layers_.back();
-  layers_.pop_back();
-  updateDrawProjection();
-  if (!layer.target) return;
+  const Layer layer = layers_.back();
+  if (!layer.target) {
+    layers_.pop_back();
+    updateDrawProjection();
+    return;
+  }
   if (replacement && replacement->size() != std::size_t(layer.width) * layer.height * 4) {
     logMessage(Msg::BackendFeature, "layer replacement of %zu bytes for a %dx%d layer: ignored",
                replacement->size(), layer.width, layer.height);
     replacement = nullptr;
   }
-  const int w = layerWidth(), h = layerHeight();  // of the level it goes back onto
-  const bool stretched = layer.width != w || layer.height != h;
   // Straight onto the level below when the backend blends premultiplied colour; else read
-  // back, made straight, and drawn as a picture.
+  // back (while the layer is still the current target), made straight, and drawn as a picture.
   const bool direct =
       !replacement && SDL_SetTextureBlendMode(layer.target, premultipliedOver()) == 0;
   std::vector<uint8_t> pixels;
   if (!direct) pixels = replacement ? *replacement : readLayer();
+  layers_.pop_back();
+  updateDrawProjection();
+  // The size of the level it goes back onto (asked of SDL, the layer's own while it is set).
+  const int w = layers_.empty() ? layer.outputWidth : layers_.back().width;
+  const int h = layers_.empty() ? layer.outputHeight : layers_.back().height;
+  const bool stretched = layer.width != w || layer.height != h;
   SDL_SetRenderTarget(sdl_, layer.previous);
   applyClip();
   ++stats_.drawCalls;
   if (direct) {
     SDL_SetTextureScaleMode(layer.target, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(sdl_, layer.target, nullptr, nullptr);
-    freeTargets_.push_back(layer.target);
-    return;
   }
+  // Kept for the next frames; a few sizes at most (a resized window leaves old ones behind).
+  // SDL carries out the copy before the texture can become a render target again.
   freeTargets_.push_back(layer.target);
+  if (freeTargets_.size() > 4) {
+    SDL_DestroyTexture(freeTargets_.front());
+    freeTargets_.erase(freeTargets_.begin());
+  }
+  if (direct) return;
   if (stretched) pixels = stretchStraight(std::move(pixels), layer.width, layer.height, w, h);
   SDL_Texture* image =
       SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
