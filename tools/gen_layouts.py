@@ -7,6 +7,7 @@ are design units (1136 x 640), y up. Run: /usr/bin/python3 tools/gen_layouts.py
 """
 import json
 import os
+import struct
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res")
 W, H = 1136, 640
@@ -141,15 +142,27 @@ def top_node(t):
     return layout(node("Node", "root", children=children))
 
 
+def png_width(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return struct.unpack(">I", head[16:20])[0]
+
+
 def tips_node(t):
-    kill = node("Panel", "panel_killtips", 0, 0, anchorX=0.5, anchorY=0.5, width=480, height=90,
+    # Emblem, killer's name, kill count from left to right; the emblem's width depends on the
+    # language ("KILL STREAK" is much wider than its Chinese), so the banner widens to match.
+    emblem_w = png_width(os.path.join(ROOT, "img_" + t["lang"], "combo_10.png"))
+    name_x = 8 + emblem_w + 10
+    width = max(480, name_x + 170 + 60)
+    kill = node("Panel", "panel_killtips", 0, 0, anchorX=0.5, anchorY=0.5, width=width, height=90,
                 children=[
-                    node("ImageView", "img_killBg", 240, 45, image=frame("tips_kill_bg.png"),
-                         ignoreContentAdapt=True),
-                    node("ImageView", "img_kill", 90, 45, image=file("combo_10.png"),
-                         ignoreContentAdapt=True),
-                    text("text_name", 250, 58, "", size=26, outline=2),
-                    node("TextBMFont", "bfl_killnum", 390, 40, text="0", fnt="fonts/digits.fnt"),
+                    node("ImageView", "img_killBg", width / 2, 45, image=frame("tips_kill_bg.png"),
+                         ignoreContentAdapt=True, scaleX=width / 480),
+                    node("ImageView", "img_kill", 8, 45, image=file("combo_10.png"),
+                         ignoreContentAdapt=True, anchorX=0),
+                    text("text_name", name_x, 50, "", size=26, outline=2, anchorX=0),
+                    node("TextBMFont", "bfl_killnum", width - 40, 42, text="0",
+                         fnt="fonts/digits.fnt"),
                 ])
     content = text("text_content", 0, 0, "", size=30, outline=3)
     return layout(node("Node", "root", children=[kill, content]))
@@ -186,7 +199,7 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for name, make in LAYOUTS.items():
             with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
-                json.dump(make(TEXTS[lang]), f, ensure_ascii=False, indent=1)
+                json.dump(make(dict(TEXTS[lang], lang=lang)), f, ensure_ascii=False, indent=1)
                 f.write("\n")
 
 
