@@ -1,7 +1,9 @@
 // Painting cost of the software backend: 2,000 textured sprites (32x32 to 64x64, a quarter of
 // them rotated, a quarter scaled, some tinted or translucent) into a 1136x640 frame, through the
 // scene graph (Director::drawScene), as a headless screenshot or the window's software fallback
-// paints them. The same scene through SDL's own software geometry path, for comparison.
+// paints them. The same scene through SDL's own software geometry path, for comparison. And a
+// haze of soft pictures magnified many times over the whole frame, through a low-resolution layer
+// of 1/N of the frame's size per axis (N = 1: painted straight onto the frame).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "engine/platform/view.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/scene/low_resolution_node.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "tests/support/render_target.h"
@@ -88,5 +91,36 @@ void BM_PaintSpritesSdlGeometry(benchmark::State& state) {
   paint(state, view);
 }
 BENCHMARK(BM_PaintSpritesSdlGeometry)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PaintHaze(benchmark::State& state) {
+  auto view = HeadlessView::create({1136, 640});
+  Director* d = Director::getInstance();
+  d->setView(view.get());
+  d->setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedHeight);
+  auto* scene = create<Scene>();
+  scene->addChild(create<LayerColor>(Color4B{60, 150, 70, 255}));
+  auto* haze = create<LowResolutionNode>();
+  haze->setResolutionScale(1.0f / float(state.range(0)));
+  haze->setOpacity(60);
+  static Texture* puff = discTexture(64, 255, 255, 255);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(0, 1136), y(0, 640);
+  for (int i = 0; i < 60; ++i) {
+    auto* s = create<Sprite>(puff);
+    s->setPosition(x(rng), y(rng));
+    s->setScale(12);
+    s->setColor({255, 0, 255});
+    haze->addChild(s);
+  }
+  scene->addChild(haze);
+  d->runWithScene(scene);
+  d->mainLoop();
+  for (auto _ : state) {
+    d->drawScene();
+    benchmark::ClobberMemory();
+  }
+  Director::destroyInstance();
+}
+BENCHMARK(BM_PaintHaze)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
