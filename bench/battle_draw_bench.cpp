@@ -126,6 +126,9 @@ void BM_PaintBattleFrame(benchmark::State& state) {
     if (state.range(0) == 0) layer->getGasLayer()->setVisible(false);
     engine::Director* director = engine::Director::getInstance();
     director->setDisplayStats(false);
+    // The first frame after the set-up paints every label's text once; the frozen frames after
+    // it do not.
+    director->drawScene();
     if (const char* prefix = std::getenv("STORMCIRCUIT_BENCH_PNG"))
       view->saveScreenshot(std::string(prefix) + (state.range(0) ? "-gas.png" : "-nogas.png"));
     for (auto _ : state) {
