@@ -1,5 +1,7 @@
 #include "engine/audio/audio_engine.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <future>
 
@@ -72,6 +74,7 @@ void AudioEngine::openDeviceInBackground() {
   gOpening = new std::future<OpenedDevice>(std::async(std::launch::async, [] {
     OpenedDevice opened;
     opened.backend = makeMixerAudioBackend(&opened.why);
+    SDL_TLSCleanup();  // SDL keeps an error text per thread that failed a call
     return opened;
   }));
 }

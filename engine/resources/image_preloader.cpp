@@ -128,7 +128,7 @@ void ImagePreloader::run() {
     std::string path;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (next_ >= queue_.size()) return;
+      if (next_ >= queue_.size()) break;
       path = queue_[next_++];
     }
     DecodedImage image;
@@ -138,6 +138,8 @@ void ImagePreloader::run() {
     pending_.erase(std::find(pending_.begin(), pending_.end(), path));
     decoded_.notify_all();
   }
+  // SDL keeps an error text per thread that failed a call; this thread ends here.
+  SDL_TLSCleanup();
 }
 
 bool ImagePreloader::holds(const std::string& fullPath) {
