@@ -96,7 +96,7 @@ class Renderer {
 
   // Draws everything between begin and end into an offscreen layer (transparent), then
   // composites it back over what was there, inside the clip rectangle of that moment (used by
-  // stencil clipping). Layers nest.
+  // LowResolutionNode, and for effects that edit what they drew). Layers nest.
   //   renderer.beginLayer();
   //   ... draw ...
   //   std::vector<uint8_t> px = renderer.readLayer();   // edit px (e.g. mask it)
