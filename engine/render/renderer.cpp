@@ -329,6 +329,9 @@ RasterClip Renderer::levelClip(int w, int h, float sx, float sy) const {
 struct Renderer::SoftQueue {
   struct Command {
     Texture* texture;  // retained until painted; null for a composite
+    // The texture's pixels, fetched on the game thread: a texture decoded on first use must
+    // not be decoded by several painting threads at once.
+    RasterTexture source;
     BlendMode blend;
     RasterTarget target;
     RasterClip clip;
@@ -372,8 +375,10 @@ void Renderer::flushSoftware() {
     q.area += std::fabs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y)) / 2;
   }
   b.texture->retain();
+  const RasterTexture source{b.texture->getPixels().data(), b.texture->getPixelsWide(),
+                             b.texture->getPixelsHigh()};
   const RasterTarget t = softTarget();
-  q.commands.push_back({b.texture, b.blend, t,
+  q.commands.push_back({b.texture, source, b.blend, t,
                         levelClip(t.width, t.height, levelScaleX(), levelScaleY()), first,
                         int(b.indices.size()), nullptr, false, false});
   ++stats_.drawCalls;
@@ -409,10 +414,8 @@ void Renderer::runSoftwareQueue() {
       } else if (c.layer) {
         rasterComposite(c.target, c.clip, c.layer->pixels.data(), c.premultiplied, phase, step);
       } else {
-        const Texture* tex = c.texture;
-        RasterTexture rt{tex->getPixels().data(), tex->getPixelsWide(), tex->getPixelsHigh()};
-        rasterTriangles(c.target, c.clip, rt, q.vertices.data(), q.indices.data() + c.firstIndex,
-                        c.indexCount, c.blend, phase, step);
+        rasterTriangles(c.target, c.clip, c.source, q.vertices.data(),
+                        q.indices.data() + c.firstIndex, c.indexCount, c.blend, phase, step);
       }
     }
   };
@@ -572,7 +575,7 @@ void Renderer::endLayerSoftware(const std::vector<uint8_t>* replacement) {
   const RasterClip clip = levelClip(t.width, t.height, levelScaleX(), levelScaleY());
   SoftQueue& q = *queue_;
   q.commands.push_back(
-      {nullptr, BlendMode::Normal, t, clip, 0, 0, &store, stretched || !straight, stretched});
+      {nullptr, {}, BlendMode::Normal, t, clip, 0, 0, &store, stretched || !straight, stretched});
   q.area += double(std::max(0, clip.x1 - clip.x0)) * std::max(0, clip.y1 - clip.y0);
   q.retired.push_back(std::move(layer.store));
   ++stats_.drawCalls;

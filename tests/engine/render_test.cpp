@@ -6,11 +6,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/director.h"
@@ -173,6 +176,31 @@ TEST_P(RenderTest, FilePicturesAreKeptOnceByABackendThatCopiesThem) {
   EXPECT_EQ(file->getPixels(), original);  // read back from the file
   EXPECT_EQ(file->pixelAt(1, 1), (Color4B{255, 255, 0, 255}));
   TextureCache::getInstance().removeAll();
+}
+
+// A picture decoded when first drawn is decoded once, on the game thread, even when the frame
+// is big enough for the software backend to paint it on several threads.
+TEST_P(RenderTest, APictureDecodedOnFirstUseIsDecodedOnceOnTheGameThread) {
+  Scene* scene = start({1136, 640});
+  std::atomic<int> decodes{0};
+  std::atomic<bool> offThread{false};
+  const std::thread::id game = std::this_thread::get_id();
+  auto* lazy = create<Texture>(64, 64, [&](std::vector<uint8_t>& rgba) {
+    if (std::this_thread::get_id() != game) offThread = true;
+    ++decodes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // as slow as a real decode
+    rgba.assign(64 * 64 * 4, 255);
+    return true;
+  });
+  auto* sprite = create<Sprite>(lazy);
+  sprite->setPosition(568, 320);
+  sprite->setScale(18);  // the whole frame: painted on every thread there is
+  scene->addChild(sprite);
+  std::vector<uint8_t> px = paint();
+  EXPECT_EQ(decodes, 1);
+  EXPECT_FALSE(offThread);
+  EXPECT_COLOR_NEAR(at(px, 10, 10), 255, 255, 255, 0);
+  EXPECT_COLOR_NEAR(at(px, 1125, 630), 255, 255, 255, 0);
 }
 
 TEST_P(RenderTest, RotationTurnsClockwise) {
