@@ -45,7 +45,7 @@ constexpr bool kLeakChecked = false;
 #endif
 
 // A hidden window of SDL's offscreen video driver with an accelerated renderer, or null.
-class GpuView : public View {
+class GpuView : public testing_support::TestView {
  public:
   static std::unique_ptr<GpuView> create(Size size) {
     if (kLeakChecked || SDL_VideoInit("offscreen") != 0) return nullptr;
@@ -76,11 +76,6 @@ class GpuView : public View {
     return Size(float(w), float(h));
   }
   Renderer* getRenderer() override { return renderer_.get(); }
-  float nextFrameDelta() override { return 1.0f / 60; }
-  bool drawsEveryFrame() const override { return false; }
-  void present() override {}
-  bool pollEvents() override { return true; }
-  bool saveScreenshot(const std::string&) override { return false; }
 
  private:
   GpuView() = default;

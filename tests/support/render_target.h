@@ -18,9 +18,20 @@
 
 namespace testing_support {
 
+// A view whose frames are a fixed 1/60 s and drawn only when a test asks; nothing to present,
+// poll or save. Subclasses give the frame size and the renderer.
+class TestView : public engine::View {
+ public:
+  float nextFrameDelta() override { return 1.0f / 60; }
+  bool drawsEveryFrame() const override { return false; }
+  void present() override {}
+  bool pollEvents() override { return true; }
+  bool saveScreenshot(const std::string&) override { return false; }
+};
+
 // A view on an RGBA surface drawn through SDL's own software renderer: the window backend's code
 // path, without a window.
-class SdlSurfaceView : public engine::View {
+class SdlSurfaceView : public TestView {
  public:
   explicit SdlSurfaceView(engine::Size size) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(size.width), int(size.height), 32,
@@ -43,11 +54,6 @@ class SdlSurfaceView : public engine::View {
     return engine::Size(float(surface_->w), float(surface_->h));
   }
   engine::Renderer* getRenderer() override { return renderer_.get(); }
-  float nextFrameDelta() override { return 1.0f / 60; }
-  bool drawsEveryFrame() const override { return false; }
-  void present() override {}
-  bool pollEvents() override { return true; }
-  bool saveScreenshot(const std::string&) override { return false; }
 
  private:
   SDL_Surface* surface_;
