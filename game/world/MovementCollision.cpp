@@ -242,11 +242,8 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
   bot->setIsWithPlayer(false);
 
   if (nearestWeapon && bot->getWeaponId() == 0) {
-    engine::RefPtr<ItemSprite> hold(nearestWeapon);
     bot->pickupWeaponByWeaponInfo(nearestWeapon->getWeaponInfo(), nearestWeapon->getPosition());
-    nearestWeapon->destroyFXNode();
-    nearestWeapon->removeFromParent();
-    weaponItems_.eraseObject(nearestWeapon);
+    removeWeapon(nearestWeapon);
   }
   refreshGas(bot);
   return d;

@@ -29,7 +29,6 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/FlySprite.h"
 #include "game/screens/match/JoyStick.h"
-#include "game/screens/match/WeaponOffer.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
@@ -487,7 +486,7 @@ void GameLayer::countDownCooldowns(float dt) {
 void GameLayer::update(float dt) {
   if (isGameOver_ || isPause_) return;
   // An offered weapon that someone else took is no longer on offer.
-  if (pendingPickup_ && !pendingPickup_->getParent()) hidePickupBtn();
+  pickup_.withdrawIfGone(root_);
   elapsedTime_ += dt;
   rockCollide(dt);
   countDownCooldowns(dt);
@@ -742,41 +741,20 @@ void GameLayer::useTeleport() {
     b->loadTextureNormal("btn_move.png", TextureResType::Plist);
 }
 
-void GameLayer::takeWeapon(ItemSprite* item) {
-  engine::RefPtr<ItemSprite> keep(item);  // removeWeapon may drop the last reference
-  player_->pickupWeaponByWeaponInfo(item->getWeaponInfo(), item->getPosition());
-  SpriteManager::getInstance()->removeWeapon(item);
-  refushClipNum();
-}
-
 void GameLayer::showPickupBtn(ItemSprite* item) {
   if (!item || !player_ || isGameOver_) return;
-  if (player_->getWeaponId() != 0) {
-    if (pendingPickup_ && pendingPickup_->getItemType() == item->getItemType()) return;
-    pendingPickup_ = item;
-    showWeaponOffer(root_, item->getWeaponInfo());
-    return;
-  }
-  takeWeapon(item);
-  pendingPickup_ = nullptr;
-  if (engine::Node* reload = UIUtils::seekNodeByName(root_, "btn_reload");
-      reload && !reload->isVisible())
-    reload->setVisible(true);
+  if (!pickup_.reach(root_, player_.get(), item)) return;
+  refushClipNum();
+  setNodeVisible("btn_reload", true);
 }
 
 void GameLayer::hidePickupBtn() {
-  if (!pendingPickup_) return;
-  pendingPickup_ = nullptr;
-  setNodeVisible("btn_weapon", false);
+  pickup_.withdraw(root_);
 }
 
 void GameLayer::chanageWeapon() {
-  if (isGameOver_ || !pendingPickup_ || !player_) return;
-  engine::RefPtr<ItemSprite> item = pendingPickup_;
-  pendingPickup_ = nullptr;
-  setNodeVisible("btn_weapon", false);
-  if (!item->getParent()) return;  // taken by someone else meanwhile
-  takeWeapon(item.get());
+  if (isGameOver_ || !player_) return;
+  if (pickup_.accept(root_, player_.get())) refushClipNum();
 }
 
 void GameLayer::refushClipNum() {

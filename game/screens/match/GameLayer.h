@@ -25,6 +25,7 @@
 #include "engine/math/geometry.h"
 #include "engine/ui/widget.h"
 #include "game/kit/BaseLayer.h"
+#include "game/screens/match/WeaponOffer.h"
 
 namespace engine {
 class Node;
@@ -125,7 +126,7 @@ class GameLayer : public BaseLayer {
   float getTeleportTime() const { return teleportTime_; }
   bool getIsTreatCooling() const { return isTreatCooling_; }
   bool getIsTeleportCooling() const { return isTeleportCooling_; }
-  ItemSprite* getPendingPickup() const { return pendingPickup_.get(); }
+  ItemSprite* getPendingPickup() const { return pickup_.offered(); }
   const int* getUpgradeChoices() const { return upgradeChoices_; }
   RoleSprite* getPlayer() const { return player_.get(); }
   GameMap* getMap() const { return map_; }
@@ -142,7 +143,6 @@ class GameLayer : public BaseLayer {
   void stepSpreading(float dt);
   void refreshGasView();
   void announceStrike();
-  void takeWeapon(ItemSprite* item);
   void showResults();
   void showEndChest();
   void setNodeVisible(const char* name, bool visible);
@@ -169,7 +169,7 @@ class GameLayer : public BaseLayer {
   engine::RefPtr<FlySprite> playerFly_;
   engine::RefPtr<RoleSprite> player_;
   // Retained: a bot may take the item off the map while the offer shows.
-  engine::RefPtr<ItemSprite> pendingPickup_;
+  WeaponPickup pickup_;
   GameMap* map_ = nullptr;        // a child of "panel_play"
   MiniMap* miniMap_ = nullptr;    // a child of "panel_ui"
   GasLayer* gasLayer_ = nullptr;  // a child of the map's dynamic layer

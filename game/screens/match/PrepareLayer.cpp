@@ -22,7 +22,6 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/JoyStick.h"
 #include "game/screens/match/PlaneLayer.h"
-#include "game/screens/match/WeaponOffer.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
@@ -160,7 +159,7 @@ void PrepareLayer::popCountdown() {
 void PrepareLayer::update(float dt) {
   if (isLeaving_) return;
   // The offered weapon may have been taken by a bot: forget it with the button.
-  if (pendingPickup_ && !isOnMap(pendingPickup_.get())) hidePickupBtn();
+  pickup_.withdrawIfGone(root_);
   rockCollide(dt);
   tickTime_ += dt;
   if (isWaiting_) {
@@ -252,44 +251,20 @@ void PrepareLayer::dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventTy
   }
 }
 
-bool PrepareLayer::isOnMap(const ItemSprite* item) const {
-  return SpriteManager::getInstance()->getWeaponItems().contains(item);
-}
-
-void PrepareLayer::takeWeapon(ItemSprite* item) {
-  engine::RefPtr<ItemSprite> keep(item);  // removeWeapon may drop the last reference
-  player_->pickupWeaponByWeaponInfo(item->getWeaponInfo(), item->getPosition());
-  SpriteManager::getInstance()->removeWeapon(item);
-  refushClipNum();
-}
-
 void PrepareLayer::showPickupBtn(ItemSprite* item) {
   if (!item || !player_) return;
-  if (player_->getWeaponId() != 0) {
-    if (pendingPickup_ && pendingPickup_->getItemType() == item->getItemType()) return;
-    pendingPickup_ = item;
-    showWeaponOffer(root_, item->getWeaponInfo());
-    return;
-  }
-  takeWeapon(item);
-  pendingPickup_ = nullptr;
-  if (engine::Node* reload = UIUtils::seekNodeByName(root_, "btn_reload");
-      reload && !reload->isVisible())
-    reload->setVisible(true);
+  if (!pickup_.reach(root_, player_.get(), item)) return;
+  refushClipNum();
+  setNodeVisible("btn_reload", true);
 }
 
 void PrepareLayer::hidePickupBtn() {
-  if (!pendingPickup_) return;
-  pendingPickup_ = nullptr;
-  setNodeVisible("btn_weapon", false);
+  pickup_.withdraw(root_);
 }
 
 void PrepareLayer::chanageWeapon() {
-  if (!pendingPickup_ || !player_) return;
-  engine::RefPtr<ItemSprite> item = pendingPickup_;
-  hidePickupBtn();
-  if (!isOnMap(item.get())) return;  // taken by a bot meanwhile
-  takeWeapon(item.get());
+  if (!player_) return;
+  if (pickup_.accept(root_, player_.get())) refushClipNum();
 }
 
 void PrepareLayer::refushClipNum() {

@@ -17,6 +17,7 @@
 #include "engine/base/ref.h"
 #include "engine/ui/widget.h"
 #include "game/kit/BaseLayer.h"
+#include "game/screens/match/WeaponOffer.h"
 
 namespace engine::ui {
 class Text;
@@ -63,7 +64,7 @@ class PrepareLayer : public BaseLayer {
   float getJoinTime() const { return joinTime_; }
   std::size_t getRoleCount() const { return roles_.size(); }
   RoleSprite* getPlayer() const { return player_.get(); }
-  ItemSprite* getPendingPickup() const { return pendingPickup_.get(); }
+  ItemSprite* getPendingPickup() const { return pickup_.offered(); }
   JoyStick* getJoyStick() const { return joyStick_; }
   GameMap* getMap() const { return map_; }
   engine::Node* getRoot() const { return root_; }
@@ -71,8 +72,6 @@ class PrepareLayer : public BaseLayer {
  private:
   void setPeopleNum();
   void popCountdown();
-  void takeWeapon(ItemSprite* item);
-  bool isOnMap(const ItemSprite* item) const;
   void setNodeVisible(const char* name, bool visible);
   engine::ui::Text* textNamed(const char* name) const;
 
@@ -87,7 +86,7 @@ class PrepareLayer : public BaseLayer {
   int dotStep_ = 0;
   int botCount_ = 0;
   float joinTime_ = 0;
-  engine::RefPtr<ItemSprite> pendingPickup_;
+  WeaponPickup pickup_;
   bool isLeaving_ = false;
 };
 
