@@ -23,8 +23,7 @@ bool isRegularFile(const std::string& path) {
 std::string pageNameOf(const std::string& fullPath) {
   std::string text;
   if (!FileUtils::getInstance().getContents(fullPath, text)) return "";
-  const bool atlas = fullPath.size() > 6 && fullPath.compare(fullPath.size() - 6, 6, ".atlas") == 0;
-  if (atlas) {
+  if (fullPath.ends_with(".atlas")) {
     rapidjson::Document doc;
     std::string error;
     if (!parseJson(text, doc, error) || !doc.IsObject()) return "";
@@ -96,9 +95,7 @@ void ImagePreloader::start(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     std::string path = files.findFullPath(name);
     if (path.empty()) continue;
-    const bool sheet = name.size() > 6 && (name.compare(name.size() - 6, 6, ".plist") == 0 ||
-                                           name.compare(name.size() - 6, 6, ".atlas") == 0);
-    if (sheet) {
+    if (name.ends_with(".plist") || name.ends_with(".atlas")) {
       const std::string page = pageNameOf(path);
       if (page.empty()) continue;
       // Where the loaders look: next to the sheet or atlas first, then the search paths.
