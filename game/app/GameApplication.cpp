@@ -13,6 +13,7 @@
 #include "game/app/AppInfo.h"
 #include "game/app/LoadScene.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 
@@ -83,11 +84,19 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (engine::View* view = engine::Application::createView(kAppName, surfaceAttributes()))
       director->setView(view);
   }
-  director->setDisplayStats(true);
   director->setAnimationInterval(1.0f / 60);
   applyResolutionPolicy();
   std::srand(timeSeed(engine::currentTimeSeconds()));
+  Settings& settings = Settings::getInstance();
+  settings.applyAll();
+  // The device's language is kept for a player who goes back to it.
+  deviceLanguage() = engine::getLanguageCode();
+  engine::setLanguageCode(settings.languageCode(deviceLanguage()));
   engine::FileUtils::getInstance().setSearchPaths(searchPathsFor(engine::getLanguageCode()));
+  if (languageListener_) settings.removeListener(languageListener_);
+  languageListener_ = settings.addListener([](Setting which) {
+    if (which == Setting::Language) switchLanguage();
+  });
   auto& frames = engine::SpriteFrameCache::getInstance();
   for (const char* sheet : kSheets) frames.addSpriteFramesWithFile(sheet);
   director->setSceneListener([](engine::Scene* scene) {
@@ -95,6 +104,22 @@ bool GameApplication::applicationDidFinishLaunching() {
   });
   director->runWithScene(LoadScene::createScene());
   return true;
+}
+
+GameApplication::~GameApplication() {
+  // The settings may outlive this application object (tests make several).
+  if (languageListener_) Settings::getInstance().removeListener(languageListener_);
+}
+
+std::string& GameApplication::deviceLanguage() {
+  static std::string code;
+  return code;
+}
+
+void GameApplication::switchLanguage() {
+  engine::setLanguageCode(Settings::getInstance().languageCode(deviceLanguage()));
+  engine::FileUtils::getInstance().setSearchPaths(searchPathsFor(engine::getLanguageCode()));
+  DataManager::getInstance()->loadTexts();
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -13,6 +13,7 @@ namespace game {
 
 class GameApplication : public engine::Application {
  public:
+  ~GameApplication() override;
   engine::SurfaceAttributes surfaceAttributes() const override;
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
@@ -27,6 +28,14 @@ class GameApplication : public engine::Application {
   static void preloadImages();
   // Fixes the design resolution and the fitting mode for the view's frame; sets UIUtils' values.
   static void applyResolutionPolicy();
+  // The language the settings name: the search paths and the dictionaries follow it at once (the
+  // screens showing rebuild themselves; the others are built in it when they open).
+  static void switchLanguage();
+
+ private:
+  // The device's language code as the launch found it.
+  static std::string& deviceLanguage();
+  int languageListener_ = 0;
 };
 
 }  // namespace game

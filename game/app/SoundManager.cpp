@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_engine.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 
 namespace game {
 namespace {
@@ -54,8 +55,7 @@ SoundManager* SoundManager::soundManager = nullptr;
 SoundManager* SoundManager::getInstance() {
   if (!soundManager) {
     soundManager = new SoundManager();
-    audio().setBackgroundMusicVolume(0.5f);
-    audio().setEffectsVolume(0.5f);
+    soundManager->applyVolumes();
     soundManager->loadSound();
   }
   return soundManager;
@@ -64,6 +64,12 @@ SoundManager* SoundManager::getInstance() {
 void SoundManager::destroyInstance() {
   if (soundManager) soundManager->release();
   soundManager = nullptr;
+}
+
+void SoundManager::applyVolumes() {
+  const Settings& settings = Settings::getInstance();
+  audio().setBackgroundMusicVolume(float(settings.getMusicVolume()) / 100);
+  audio().setEffectsVolume(float(settings.getEffectsVolume()) / 100);
 }
 
 void SoundManager::loadSound() {

@@ -145,14 +145,18 @@ void DataManager::readProfile() {
 // ---- Content --------------------------------------------------------------------------------
 
 void DataManager::loadData() {
+  loadTexts();
+  initSkeletonData();
+  addOpenTimes();
+}
+
+void DataManager::loadTexts() {
   strings_ = UIUtils::loadStringJson("strings.json");
   playerNames_ = UIUtils::loadPlayerName();
   tipsStrings_ = UIUtils::loadStringJson("tipsStrings.json");
   skinInformations_ = UIUtils::loadSkinInformations();
   weaponInformations_ = UIUtils::loadWeaponInformations();
   shopItems_ = UIUtils::loadShopItemInformations();
-  initSkeletonData();
-  addOpenTimes();
 }
 
 namespace {

@@ -37,6 +37,9 @@ class DataManager : public engine::Ref {
 
   // ---- Content (filled by loadData) ---------------------------------------------------------
   void loadData();
+  // The part of loadData() that depends on the language: the dictionaries, the name list and the
+  // tables, read again from the search paths (a language switch).
+  void loadTexts();
   void initSkeletonData();
   // The skeletons initSkeletonData reads, in its order (file names without ".json"/".atlas").
   static std::vector<std::string> getSkeletonNames();

@@ -2,7 +2,8 @@
 //
 // One profile flag rules: with music off no effect is played, stopped, paused or resumed. The game
 // names no music file, so the background channel is never filled; the track operations record the
-// wanted track and pause, resume or stop that channel.
+// wanted track and pause, resume or stop that channel. The music and effects volumes are the
+// player's settings (Settings), applied when the manager is made and whenever they change.
 #pragma once
 
 #include "engine/base/ref.h"
@@ -16,6 +17,8 @@ class SoundManager : public engine::Ref {
   static void destroyInstance();
 
   void loadSound();
+  // Gives the audio engine the settings' music and effects volumes (percent / 100).
+  void applyVolumes();
   // The effect's id, or -1 when music is off.
   int playEffectMusic(const char* file, bool loop);
   void playBtnClickAudio();

@@ -18,6 +18,7 @@
 #include "game/app/GameApplication.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
@@ -86,6 +87,7 @@ void GameEnv::dropGameSingletons() {
   game::AdsUtils::destroyInstance();
   game::SoundManager::destroyInstance();
   game::DataManager::destroyInstance();
+  game::Settings::destroyInstance();
 }
 
 void loadSharedSheets() {
