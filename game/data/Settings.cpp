@@ -40,18 +40,20 @@ constexpr ActionInfo kActions[kMatchActionCount] = {
     {"M", "", "ui_set_act_music"},
 };
 
-constexpr const char* kReserved[] = {"Escape", "Return", "Keypad Enter", "F3",  "F11",
-                                     "Up",     "Down",   "Left",         "Right", "Mouse Right",
-                                     "Pad start", "Pad righttrigger"};
+constexpr const char* kReserved[] = {"Escape", "Return",      "Keypad Enter", "F3",
+                                     "F11",    "Up",          "Down",         "Left",
+                                     "Right",  "Mouse Right", "Pad start",    "Pad righttrigger"};
 
 std::vector<std::string> makeKeyList() {
   std::vector<std::string> keys;
   for (char c = 'A'; c <= 'Z'; ++c) keys.emplace_back(1, c);
   for (char c = '0'; c <= '9'; ++c) keys.emplace_back(1, c);
-  for (const char* k : {"Space", "Tab", "Backspace", "Left Shift", "Right Shift", "Left Ctrl",
-                        "Right Ctrl", "Left Alt", "Right Alt", ",", ".", "/", ";", "'", "[", "]",
-                        "\\", "-", "=", "`", "F1", "F2", "F4", "F5", "F6", "F7", "F8", "F9",
-                        "F10", "F12"})
+  for (const char* k :
+       {"Space",      "Tab",      "Backspace", "Left Shift", "Right Shift", "Left Ctrl",
+        "Right Ctrl", "Left Alt", "Right Alt", ",",          ".",           "/",
+        ";",          "'",        "[",         "]",          "\\",          "-",
+        "=",          "`",        "F1",        "F2",         "F4",          "F5",
+        "F6",         "F7",       "F8",        "F9",         "F10",         "F12"})
     keys.emplace_back(k);
   for (char c = '0'; c <= '9'; ++c) keys.push_back(std::string("Keypad ") + c);
   return keys;
@@ -104,11 +106,19 @@ const std::vector<std::string>& Settings::bindableKeys() {
 }
 
 const std::vector<std::string>& Settings::bindablePadButtons() {
-  static const std::vector<std::string> buttons = {
-      "Pad a",         "Pad b",          "Pad x",           "Pad y",
-      "Pad back",      "Pad leftstick",  "Pad rightstick",  "Pad leftshoulder",
-      "Pad rightshoulder", "Pad dpup",   "Pad dpdown",      "Pad dpleft",
-      "Pad dpright"};
+  static const std::vector<std::string> buttons = {"Pad a",
+                                                   "Pad b",
+                                                   "Pad x",
+                                                   "Pad y",
+                                                   "Pad back",
+                                                   "Pad leftstick",
+                                                   "Pad rightstick",
+                                                   "Pad leftshoulder",
+                                                   "Pad rightshoulder",
+                                                   "Pad dpup",
+                                                   "Pad dpdown",
+                                                   "Pad dpleft",
+                                                   "Pad dpright"};
   return buttons;
 }
 
@@ -132,12 +142,12 @@ void Settings::read() {
   musicVolume_ = clampPercent(store().getIntegerForKey("set_musicVolume", 50), 0, 100);
   effectsVolume_ = clampPercent(store().getIntegerForKey("set_effectsVolume", 50), 0, 100);
   const int language = store().getIntegerForKey("set_language", 0);
-  language_ = language == 1 ? Language::English
-                            : (language == 2 ? Language::Chinese : Language::Device);
+  language_ =
+      language == 1 ? Language::English : (language == 2 ? Language::Chinese : Language::Device);
   for (int n = 0; n < kMatchActionCount; ++n) {
     const auto a = static_cast<MatchAction>(n);
-    keys_[std::size_t(n)] =
-        decode(store().getIntegerForKey(bindingKey("set_key_", a), 0), defaultKey(a), bindableKeys());
+    keys_[std::size_t(n)] = decode(store().getIntegerForKey(bindingKey("set_key_", a), 0),
+                                   defaultKey(a), bindableKeys());
     pads_[std::size_t(n)] = decode(store().getIntegerForKey(bindingKey("set_pad_", a), 0),
                                    defaultPadButton(a), bindablePadButtons());
   }
