@@ -17,6 +17,7 @@
 #include "engine/storage/settings_store.h"
 #include "game/app/GameApplication.h"
 #include "game/app/MainScene.h"
+#include "game/data/DataManager.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/Trace.h"
@@ -74,6 +75,11 @@ void GameStart::start() {
       folder = pattern;
     }
   }
+  // The pilot's matches measure the game as designed unless a level is asked for.
+  if (options_.hasDifficulty)
+    game::DataManager::setRunDifficulty(options_.difficulty);
+  else if (options_.autoplay)
+    game::DataManager::setRunDifficulty(game::Difficulty::Standard);
   // On failure the store logs why, serves what the file holds and keeps changes in memory.
   engine::SettingsStore::getInstance().open(folder);
   if (options_.headless)

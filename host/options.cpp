@@ -89,7 +89,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     static const std::set<std::string> flags = {"--headless", "--autoplay"};
     static const std::set<std::string> valued = {
         "--frames", "--seconds", "--frame-size", "--lang",  "--profile-dir", "--res",
-        "--clock",  "--matches", "--screenshot", "--trace", "--screen"};
+        "--clock",  "--matches", "--screenshot", "--trace", "--screen",
+        "--difficulty"};
     const bool isFlag = flags.count(name) > 0, isValued = valued.count(name) > 0;
     if (!isFlag && !isValued) {
       error = "unknown option '" + arg + "'";
@@ -134,6 +135,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
       out.hasClock = true;
     } else if (name == "--matches") {
       if (!parsePositiveInt(value, out.matches)) return bad("a positive whole number of matches");
+    } else if (name == "--difficulty") {
+      if (!game::parseDifficulty(value, out.difficulty))
+        return bad("a difficulty (Recruit, Standard, Veteran)");
+      out.hasDifficulty = true;
     } else if (name == "--screenshot") {
       if (!endsWithPng(value)) return bad("a .png file name");
       out.screenshot = value;
@@ -162,8 +167,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
 std::string hostUsage() {
   return "usage: stormcircuit [--headless] [--frames N | --seconds S] [--frame-size WxH]\n"
          "                    [--lang CODE] [--profile-dir DIR] [--res DIR] [--clock SECONDS]\n"
-         "                    [--autoplay [--matches K]] [--screenshot FILE.png]\n"
-         "                    [--trace FILE.jsonl] [--screen NAME]\n"
+         "                    [--autoplay [--matches K]] [--difficulty NAME]\n"
+         "                    [--screenshot FILE.png] [--trace FILE.jsonl] [--screen NAME]\n"
          "\n"
          "  --headless          no window: a fixed frame time of 1/60 s, drawn only for "
          "screenshots\n"
@@ -175,6 +180,7 @@ std::string hostUsage() {
          "  --res DIR           resource folder\n"
          "  --clock SECONDS     fixed start time for the clock (reproducible runs)\n"
          "  --autoplay          play by itself; --matches K: that many matches\n"
+         "  --difficulty NAME   Recruit, Standard or Veteran for this run (autoplay: Standard)\n"
          "  --screenshot FILE   write the final frame as a PNG\n"
          "  --trace FILE        write screen and match events, one JSON object per line\n"
          "  --screen NAME       open that screen over the lobby once it shows (e.g. ShopLayer)\n"

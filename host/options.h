@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "game/data/Difficulty.h"
+
 namespace host {
 
 struct HostOptions {
@@ -25,6 +27,8 @@ struct HostOptions {
   double clock = 0;
   bool autoplay = false;   // --autoplay
   int matches = 0;         // --matches K (with --autoplay)
+  bool hasDifficulty = false;  // --difficulty NAME: the level for this run
+  game::Difficulty difficulty = game::Difficulty::Standard;
   std::string screenshot;  // --screenshot FILE.png: the final frame
   std::string trace;       // --trace FILE.jsonl
   std::string screen;      // --screen NAME: a lobby dialog opened once the lobby shows

@@ -91,6 +91,13 @@ STRINGS = {
     "ui_weapon_range": ("Range", "射程"),
     "ui_weapon_rate": ("Fire rate", "射速"),
     "ui_weapon_damage": ("Damage", "伤害"),
+    # Difficulty levels and the one-time suggestion to move on from Recruit.
+    "ui_difficulty": ("Difficulty", "难度"),
+    "ui_difficulty_recruit": ("Recruit", "新兵"),
+    "ui_difficulty_standard": ("Standard", "标准"),
+    "ui_difficulty_veteran": ("Veteran", "老兵"),
+    "ui_difficulty_suggest": ("Getting the hang of it? Try Standard: the bots fight as designed",
+                              "已经上手了？试试标准难度：敌人火力全开"),
 }
 
 TIPS = {

@@ -67,6 +67,10 @@ int targetForLevel(int level) {
   return n;
 }
 
+// The run's level from the command line, which outlives any one profile instance.
+bool hasRunDifficulty = false;
+Difficulty runDifficulty = Difficulty::Standard;
+
 constexpr int kBotNames = 35;
 constexpr int kNameCount = 900;
 
@@ -100,6 +104,8 @@ void DataManager::readProfile() {
   isMusic_ = readBool("isMusic", true);
   isAudio_ = readBool("isAudio", true);
   level_ = readInt("level", 1);
+  difficulty_ = difficultyOfCode(readInt("difficulty", difficultyCode(Difficulty::Recruit)));
+  isStandardSuggested_ = readBool("standardSuggested", false);
   isHaveAds_ = readBool("isHaveAds", true);
   openTimes_ = readInt("openTimes", 0);
   loadedVideoNum_ = 1;
@@ -284,6 +290,26 @@ void DataManager::setIsMusic(bool on) {
 void DataManager::setIsHaoPing(bool on) {
   isHaoPing_ = on;
   writeBool("isHaoPing", on);
+}
+
+Difficulty DataManager::getDifficulty() const {
+  return hasRunDifficulty ? runDifficulty : difficulty_;
+}
+
+void DataManager::setDifficulty(Difficulty d) {
+  difficulty_ = d;
+  hasRunDifficulty = false;
+  writeInt("difficulty", difficultyCode(d));
+}
+
+void DataManager::setRunDifficulty(Difficulty d) {
+  runDifficulty = d;
+  hasRunDifficulty = true;
+}
+
+void DataManager::setIsStandardSuggested() {
+  isStandardSuggested_ = true;
+  writeBool("standardSuggested", true);
 }
 
 void DataManager::setIsClikNewApp(bool on) {

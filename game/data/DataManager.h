@@ -22,6 +22,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/math/geometry.h"
+#include "game/data/Difficulty.h"
 #include "game/kit/ContentRecords.h"
 
 namespace engine {
@@ -66,6 +67,19 @@ class DataManager : public engine::Ref {
   int getOpenTimes() const { return openTimes_; }
   void addOpenTimes();
   int getLevel() const { return level_; }
+
+  // ---- Difficulty ---------------------------------------------------------------------------
+  // The level the next match plays: the run's level when one was given (the command line),
+  // otherwise the profile's (Recruit for a new profile).
+  Difficulty getDifficulty() const;
+  // The player's choice: kept in the profile, and it replaces any run level.
+  void setDifficulty(Difficulty d);
+  // A level for this run only; the profile keeps its own. Static so that the host can set it
+  // before the profile is read (creating the profile early would move its first random draws).
+  static void setRunDifficulty(Difficulty d);
+  // The suggestion to move on to Standard is made once per profile.
+  bool getIsStandardSuggested() const { return isStandardSuggested_; }
+  void setIsStandardSuggested();
 
   // ---- Currencies ---------------------------------------------------------------------------
   int getCoinNum() const { return coinNum_; }
@@ -150,6 +164,8 @@ class DataManager : public engine::Ref {
   // Persisted.
   bool isMusic_ = true, isAudio_ = true, isHaveAds_ = true, isClikNewApp_ = false;
   bool isHaoPing_ = false;
+  Difficulty difficulty_ = Difficulty::Recruit;
+  bool isStandardSuggested_ = false;
   int level_ = 1, openTimes_ = 0, keepDay_ = 0, coinNum_ = 0, gemNum_ = 0;
   std::map<int, int> daojuNum_;
   std::array<int, 8> pieceNum_{};

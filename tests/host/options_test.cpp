@@ -77,6 +77,14 @@ TEST(HostOptionsTest, GoodCommandLines) {
        [](const HostOptions& o) { EXPECT_EQ(o.screenshot, "shots/Final.PNG"); }},
       {{"--help"}, [](const HostOptions& o) { EXPECT_TRUE(o.help); }},
       {{"--screen=ShopLayer"}, [](const HostOptions& o) { EXPECT_EQ(o.screen, "ShopLayer"); }},
+      {{}, [](const HostOptions& o) { EXPECT_FALSE(o.hasDifficulty); }},
+      {{"--difficulty", "veteran"},
+       [](const HostOptions& o) {
+         EXPECT_TRUE(o.hasDifficulty);
+         EXPECT_EQ(o.difficulty, game::Difficulty::Veteran);
+       }},
+      {{"--autoplay", "--difficulty=RECRUIT"},
+       [](const HostOptions& o) { EXPECT_EQ(o.difficulty, game::Difficulty::Recruit); }},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -126,6 +134,8 @@ TEST(HostOptionsTest, BadCommandLinesSayWhatIsWrong) {
       {{"--screen"}, "--screen needs a value"},
       {{"--headless=yes"}, "takes no value"},
       {{"--frames", "1", "--frames", "2"}, "given twice"},
+      {{"--difficulty", "hard"}, "'hard' is not a difficulty (Recruit, Standard, Veteran)"},
+      {{"--difficulty"}, "--difficulty needs a value"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -160,6 +170,8 @@ TEST(HostOptionsTest, ExecutableExitStatus) {
   };
   std::string err;
   EXPECT_EQ(run("--frames x", &err), 2);
+  EXPECT_NE(err.find("usage: stormcircuit"), std::string::npos) << err;
+  EXPECT_EQ(run("--difficulty impossible", &err), 2);
   EXPECT_NE(err.find("usage: stormcircuit"), std::string::npos) << err;
   EXPECT_EQ(run("--frames 3", &err), 1);
   EXPECT_NE(err.find("--headless --seconds 3 --screenshot out.png"), std::string::npos) << err;
