@@ -1,8 +1,7 @@
 // Difficulty: the three levels a match is played at, and how each one is named.
 //
 // Standard is the game as designed. Recruit (a new profile's level) and Veteran change only how
-// the bots behave and how the match opens; their numbers are the rows of one table, read by the
-// rules (see DifficultyRules.h once the rules use it).
+// the bots behave and how the match opens.
 //
 //   Difficulty d;
 //   if (parseDifficulty("veteran", d)) ...               // any case
