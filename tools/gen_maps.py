@@ -485,8 +485,9 @@ def build_prepare(frames):
         m.add(F["map_fence_v.png"], f0, y)
         m.add(F["map_fence_v.png"], f1, y)
     span = f1 + T - f0
-    m.extra_collision = [(f0, f0 + 10, span, 40), (f0 + 10, f0, 40, span),
-                         (f0, f1 + 10, span, 40), (f1 + 10, f0, 40, span)]
+    # the rails of a row and the posts of a column: where the fence is drawn solid
+    m.extra_collision = [(f0, f0 + 22, span, 36), (f0 + 20, f0, 20, span),
+                         (f0, f1 + 22, span, 36), (f1 + 20, f0, 20, span)]
 
     # inside the yard: a few things to hide behind, the rest left open for thirty roles
     inner = Placer(m, (YARD0 + 60, YARD0 + 60, YARD1 - 60, YARD1 - 60), (YARD0, YARD0, YARD1, YARD1),

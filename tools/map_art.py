@@ -365,26 +365,32 @@ def buoy(w=40, h=56):
 
 # ---- the frame list ------------------------------------------------------------------------------
 # name: (drawing, kind, footprint (x, y, w, h) relative to the bottom-left, y up)
-def _fp_tree(w):
-    return (w // 2 - 20, 6, 40, 30)
+# What blocks is what is drawn as solid: a tree blocks at its trunk (outline included), a house with
+# its whole body, walls and roof, so no role steps into the roof or is stopped on bare grass.
+def _fp_trunk(w, half):
+    return (w // 2 - half - 3, 7, 2 * half + 6, 2 * half + 6)
+
+
+def _fp_house(w, h):
+    return (2, 3, w - 4, h - 8)
 
 
 SCENERY = {
-    "map_tree_1.png": (lambda: tree_round(150, 180, P.GRASS, 1), "obstacle", _fp_tree(150)),
-    "map_tree_2.png": (lambda: tree_round(130, 160, P.shade(P.GREEN, -0.1), 2), "obstacle", _fp_tree(130)),
-    "map_tree_3.png": (lambda: tree_pine(130, 200), "obstacle", _fp_tree(130)),
-    "map_palm.png": (lambda: tree_palm(160, 200), "obstacle", (70, 6, 34, 28)),
+    "map_tree_1.png": (lambda: tree_round(150, 180, P.GRASS, 1), "obstacle", _fp_trunk(150, 11)),
+    "map_tree_2.png": (lambda: tree_round(130, 160, P.shade(P.GREEN, -0.1), 2), "obstacle", _fp_trunk(130, 11)),
+    "map_tree_3.png": (lambda: tree_pine(130, 200), "obstacle", _fp_trunk(130, 10)),
+    "map_palm.png": (lambda: tree_palm(160, 200), "obstacle", (72, 7, 22, 22)),
     "map_bush_1.png": (lambda: bush(150, 100, 3), "grass", (12, 6, 126, 62)),
     "map_bush_2.png": (lambda: bush(220, 110, 4), "grass", (16, 6, 188, 70)),
-    "map_rock_1.png": (lambda: rock(150, 110, 5), "obstacle", (12, 6, 126, 70)),
-    "map_rock_2.png": (lambda: rock(100, 80, 6), "obstacle", (8, 6, 84, 50)),
+    "map_rock_1.png": (lambda: rock(150, 110, 5), "obstacle", (22, 16, 106, 74)),
+    "map_rock_2.png": (lambda: rock(100, 80, 6), "obstacle", (16, 8, 68, 60)),
     "map_crate_1.png": (lambda: crate(80, 90), "obstacle", (5, 6, 70, 60)),
     "map_crate_2.png": (lambda: crate_stack(160, 130), "obstacle", (4, 6, 152, 74)),
     "map_barrel.png": (lambda: barrel(70, 90), "obstacle", (8, 6, 54, 44)),
-    "map_house_1.png": (lambda: house(300, 320, P.ROOF, P.WALL, 7), "obstacle", (6, 6, 288, 250)),
-    "map_house_2.png": (lambda: house(360, 300, P.BLUE, P.WALL, 8), "obstacle", (6, 6, 348, 230)),
-    "map_house_3.png": (lambda: house(240, 280, P.ORANGE, P.shade(P.SAND, 0.3), 9), "obstacle", (6, 6, 228, 212)),
-    "map_house_4.png": (lambda: house(300, 300, P.PURPLE, P.WALL, 10), "obstacle", (6, 6, 288, 230)),
+    "map_house_1.png": (lambda: house(300, 320, P.ROOF, P.WALL, 7), "obstacle", _fp_house(300, 320)),
+    "map_house_2.png": (lambda: house(360, 300, P.BLUE, P.WALL, 8), "obstacle", _fp_house(360, 300)),
+    "map_house_3.png": (lambda: house(240, 280, P.ORANGE, P.shade(P.SAND, 0.3), 9), "obstacle", _fp_house(240, 280)),
+    "map_house_4.png": (lambda: house(300, 300, P.PURPLE, P.WALL, 10), "obstacle", _fp_house(300, 300)),
     "map_wall_h.png": (lambda: wall_h(240, 90), "obstacle", (4, 6, 232, 44)),
     "map_wall_v.png": (lambda: wall_v(60, 270), "obstacle", (6, 6, 48, 250)),
     "map_fence_h.png": (lambda: fence_h(60, 90), "prop", None),

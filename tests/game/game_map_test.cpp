@@ -1,6 +1,7 @@
 // The battle maps: object groups read in file order, obstacles grown by their margin, scenery
 // snapped to the tile grid and culled at random intervals, shakes that never drift, the camera
-// set-up, and a broken map file refused with its name.
+// set-up, a broken map file refused with its name, and on both real maps what blocks a role
+// matching what is drawn as solid.
 #include "game/world/GameMap.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/resources/file_utils.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
+#include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/tilemap/tmx_map.h"
 #include "game/actors/ItemSprite.h"
@@ -63,7 +65,7 @@ TEST_F(GameMapTest, TheBattleMapReadsEveryGroupInFileOrderAndIsAdopted) {
   const auto& collision = tmx->getObjectGroup("collision");
   auto obstacles = map->getZhangaiRects();
   ASSERT_EQ(obstacles.size(), collision.size());
-  EXPECT_EQ(obstacles.size(), 126u);
+  EXPECT_EQ(obstacles.size(), 125u);
   for (std::size_t i = 0; i < obstacles.size(); ++i) {
     const auto& o = collision[i];
     EXPECT_EQ(obstacles[i]->getRealRect(),
@@ -93,7 +95,7 @@ TEST_F(GameMapTest, TheBattleMapReadsEveryGroupInFileOrderAndIsAdopted) {
 
   SpriteManager* world = SpriteManager::getInstance();
   EXPECT_EQ(world->getRoleMap(), map);
-  EXPECT_EQ(world->getZhangaiRects().size(), 126u);
+  EXPECT_EQ(world->getZhangaiRects().size(), 125u);
   EXPECT_EQ(world->getSpawnMinX(), 1350);
   EXPECT_EQ(world->getSpawnMaxY(), 6000 - 1350);
   EXPECT_FLOAT_EQ(world->getSafeCenterRadius(), 4245);
@@ -213,6 +215,69 @@ TEST_F(GameMapTest, AMissingOrBrokenMapFileIsRefusedWithItsName) {
   EXPECT_TRUE(log.contains("prepare.tmx")) << log.text();
   EXPECT_EQ(SpriteManager::getInstance()->getRoleMap(), nullptr);
   files.setResourceRoot(testing_support::resourceRoot());
+}
+
+// What stops a role is what the map draws as solid, on both maps: every obstacle lies over solid
+// art (a trunk, not the grass and shadow beside it; the sea border over the sea), and a house
+// blocks its whole body, roof included, so no role walks into it.
+TEST_F(GameMapTest, WhatBlocksIsWhatIsDrawnAsSolid) {
+  struct Drawn {
+    std::string name;
+    engine::Sprite* sprite;
+    // Solid: nearly opaque; the soft shadows under the scenery are not.
+    bool solidAt(engine::Vec2 p) const {
+      engine::SpriteFrame* f = sprite->getSpriteFrame();
+      const engine::Rect& r = f->getRect();
+      engine::Vec2 local = p - sprite->getPosition();
+      if (local.x < 0 || local.y < 0 || local.x >= r.size.width || local.y >= r.size.height)
+        return false;
+      const int px = int(r.origin.x + local.x), py = int(r.origin.y + r.size.height - 1 - local.y);
+      const engine::Texture* t = f->getTexture();
+      return t->getPixels()[(std::size_t(py) * t->getPixelsWide() + px) * 4 + 3] > 200;
+    }
+  };
+  for (int type : {GameMap::kBattleMap, GameMap::kPrepareMap}) {
+    GameMap* map = makeMap(type);
+    ASSERT_NE(map, nullptr);
+    const engine::Size size = map->getMapSize();
+    const auto& dynamic = map->getMapTmx()->getObjectGroup("dynamic");
+    std::vector<Drawn> drawn;
+    for (std::size_t i = 0; i < dynamic.size(); ++i)
+      drawn.push_back({dynamic[i].at("name").asString(), map->getScenerySprites().at(i)});
+    auto solid = [&](engine::Vec2 p) {
+      return std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.solidAt(p); });
+    };
+    auto blocked = [&](engine::Vec2 p) {
+      for (ZhangaiRect* o : map->getZhangaiRects())
+        if (o->getRealRect().containsPoint(p)) return true;
+      return false;
+    };
+    const float step = 4;
+    for (ZhangaiRect* o : map->getZhangaiRects()) {
+      const engine::Rect r = o->getRealRect();
+      const bool seaBorder = r.getMinX() <= 0 || r.getMinY() <= 0 || r.getMaxX() >= size.width ||
+                             r.getMaxY() >= size.height;
+      if (seaBorder) continue;
+      int points = 0, over = 0;
+      for (float x = r.getMinX() + step / 2; x < r.getMaxX(); x += step)
+        for (float y = r.getMinY() + step / 2; y < r.getMaxY(); y += step, ++points)
+          over += solid({x, y});
+      EXPECT_GE(over, points * 9 / 10) << map->getMapFile() << ": obstacle at " << r.origin.x
+                                       << ", " << r.origin.y << " lies over open ground";
+    }
+    for (const Drawn& d : drawn) {
+      if (d.name.find("house") == std::string::npos) continue;
+      const engine::Vec2 at = d.sprite->getPosition();
+      const engine::Size s = d.sprite->getContentSize();
+      int points = 0, covered = 0;
+      for (float x = at.x + step / 2; x < at.x + s.width; x += step)
+        for (float y = at.y + step / 2; y < at.y + s.height; y += step)
+          if (d.solidAt({x, y})) ++points, covered += blocked({x, y});
+      EXPECT_GE(covered, points * 97 / 100)
+          << map->getMapFile() << ": " << d.name << " at " << at.x << ", " << at.y
+          << " can be walked into";
+    }
+  }
 }
 
 }  // namespace
