@@ -148,3 +148,24 @@ HOST = {
     "host_stay": ("Stay", "继续游戏"),
 }
 STRINGS.update(HOST)
+
+# The match's own prompts: the controls hint of the first match (each action beside its key) and
+# the death notice.
+MATCH_HELP = {
+    "ui_keys_title": ("Controls", "操作说明"),
+    "ui_key_move": ("Move", "移动"),
+    "ui_key_fire": ("Fire", "射击"),
+    "ui_key_reload": ("Reload", "换弹"),
+    "ui_key_weapon": ("Take weapon", "拾取武器"),
+    "ui_key_treat": ("Treat", "治疗"),
+    "ui_key_teleport": ("Teleport", "闪现"),
+    "ui_key_jump": ("Jump (plane)", "跳伞"),
+    "ui_key_upgrade": ("Upgrade choice", "选择强化"),
+    "ui_key_music": ("Music", "音乐"),
+    "ui_key_leave": ("Leave", "离开"),
+    # Filled with the killer's name, then the weapon's.
+    "ui_death_by": ("Knocked out by %s with the %s", "被 %s 用%s击倒"),
+    "ui_death_gas": ("Knocked out by the poison gas", "倒在了毒气中"),
+    "ui_death_strike": ("Knocked out by an air strike", "被轰炸击倒"),
+}
+STRINGS.update(MATCH_HELP)

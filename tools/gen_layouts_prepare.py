@@ -15,15 +15,13 @@ import os
 from gen_layouts import H, ROOT, W, button, file, frame, layout, node, text
 
 TEXTS = {
-    "en": {"people": "Players", "keys": "Move: WASD / arrows   Fire: Space / right mouse   "
-                                        "Reload: R   Take weapon: E   Music: M   Leave: Esc",
-           "jump_hint": "Tap JUMP or press Space to jump",
+    "en": {"people": "Players",
+           "pick_hint": "Pick your landing spot", "jump_hint": "Tap JUMP",
            "leave_title": "Leave the match?",
            "leave_body": "You will get no reward for this match.",
            "leave": "Leave", "stay": "Stay"},
-    "zh": {"people": "玩家", "keys": "移动：WASD／方向键   射击：空格／鼠标右键   "
-                                    "换弹：R   拾取武器：E   音乐：M   离开：Esc",
-           "jump_hint": "点击跳伞或按空格键跳伞",
+    "zh": {"people": "玩家",
+           "pick_hint": "选择你的落点", "jump_hint": "点击跳伞",
            "leave_title": "离开本局比赛？",
            "leave_body": "本局比赛将没有任何奖励。",
            "leave": "离开", "stay": "继续"},
@@ -63,8 +61,6 @@ def prepare_hud(t):
                  image("img_weaponbg", -50, 38, frame("hud_weapon_bg.png"), zOrder=-1, children=[
                      text("text_weaponname", 60, 45, "", size=20, outline=2)]),
              ]),
-        # The desktop's keys, shown on the first match only.
-        text("text_keyhint", W / 2, H - 108, t["keys"], size=18, outline=2, visible=False),
     ]
     return node("Panel", "panel_prepare", 0, 0, width=W, height=H, children=children)
 
@@ -86,7 +82,10 @@ def plane_layer(t):
                  image("img_plane", W / 2, 72, frame("plane.png")),
                  node("Button", "btn_parachute", W - 150, 120, normal=file("btn_jump.png"),
                       touchEnabled=True, visible=False),
-                 text("text_jumphint", W - 150, 40, t["jump_hint"], size=18, outline=2),
+                 # While the plane flies, then (with the button) how to jump.
+                 text("text_pickhint", W / 2, H - 40, t["pick_hint"], size=26, outline=3),
+                 text("text_jumphint", W - 150, 40, t["jump_hint"], size=22, outline=2,
+                      visible=False),
              ]),
     ]))
 

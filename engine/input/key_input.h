@@ -11,7 +11,10 @@
 //   int id = keys.addListener([](const std::string& key, bool down) { return key == "R" && down;
 //   }); if (keys.isDown("Space")) ... keys.removeListener(id);
 //
-// It maps nothing to meanings (that is the game's business) and keeps no history.
+// The view also says which device the player touched last (a key or mouse button, or the
+// controller), so that prompts can show that device's keys; nothing else is remembered.
+//
+// It maps nothing to meanings (that is the game's business).
 #pragma once
 
 #include <functional>
@@ -23,6 +26,9 @@
 namespace engine {
 
 using KeyListener = std::function<bool(const std::string& key, bool down)>;
+
+// The device the player used last: the keyboard and mouse, or a game controller.
+enum class InputDevice { Keyboard, Pad };
 
 class KeyInput {
  public:
@@ -40,6 +46,11 @@ class KeyInput {
   void setStick(Vec2 position) { stick_ = position; }
   Vec2 getStick() const { return stick_; }
 
+  // Set by the view on every press of a key, mouse button or controller button and on every
+  // stick or trigger movement past its dead zone; the keyboard until then.
+  void setLastDevice(InputDevice device) { lastDevice_ = device; }
+  InputDevice getLastDevice() const { return lastDevice_; }
+
   // Returns an id for removeListener(); the listener may add or remove listeners.
   int addListener(KeyListener listener);
   void removeListener(int id);
@@ -53,6 +64,7 @@ class KeyInput {
   std::vector<std::string> held_;
   std::vector<Entry> listeners_;
   Vec2 stick_;
+  InputDevice lastDevice_ = InputDevice::Keyboard;
   int nextId_ = 1;
 };
 

@@ -185,6 +185,8 @@ Vec2 WindowView::mouseToPixels(int x, int y) const {
 
 void WindowView::controllerAxis(int axis, int value) {
   KeyInput& keys = KeyInput::getInstance();
+  // A resting stick drifts a little; only a deliberate push says the controller is in use.
+  if (std::abs(value) > SDL_JOYSTICK_AXIS_MAX / 3) keys.setLastDevice(InputDevice::Pad);
   if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
     keys.keyChanged("Pad righttrigger", value > SDL_JOYSTICK_AXIS_MAX / 2);
     return;
@@ -217,6 +219,7 @@ void WindowView::handle(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
+      KeyInput::getInstance().setLastDevice(InputDevice::Keyboard);
       if (e.button.button == SDL_BUTTON_RIGHT)
         KeyInput::getInstance().keyChanged("Mouse Right", true);
       if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
@@ -238,6 +241,7 @@ void WindowView::handle(const SDL_Event& e) {
       if (e.key.repeat) break;
       const std::string key = SDL_GetKeyName(e.key.keysym.sym);
       const bool down = e.type == SDL_KEYDOWN;
+      if (down) KeyInput::getInstance().setLastDevice(InputDevice::Keyboard);
       if (!KeyInput::getInstance().keyChanged(key, down) && keyHandler_) keyHandler_(key, down);
       break;
     }
@@ -247,6 +251,8 @@ void WindowView::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      if (e.type == SDL_CONTROLLERBUTTONDOWN)
+        KeyInput::getInstance().setLastDevice(InputDevice::Pad);
       if (const char* name =
               SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button)))
         KeyInput::getInstance().keyChanged(std::string("Pad ") + name,

@@ -1,6 +1,7 @@
 // The plane drop: the eight routes, the start point of the jump, the jump by button, key or
 // reaching the edge; the parachutist's fall, zoom, clouds and steering near the map's edges (a
-// parachutist in the edge band can still steer inward), a bot's glide to its landing point.
+// parachutist in the edge band can still steer inward), a bot's glide to its landing point; the
+// texts that ask for a landing spot and then for the jump, and the player's marker.
 #include <gtest/gtest.h>
 
 #include "engine/base/director.h"
@@ -12,6 +13,7 @@
 #include "game/data/DataManager.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
+#include "game/kit/UIUtils.h"
 #include "game/screens/match/FlySprite.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/screens/match/PlaneLayer.h"
@@ -68,6 +70,11 @@ TEST_F(FlySpriteTest, ThePlayerFallsForTenSecondsZoomingTheMapInAndLands) {
   EXPECT_NEAR(f->getScale(), 0.8f, 1e-5);
   EXPECT_NEAR(map->getMapScale(), 0.8f, 1e-5);
   EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isUpdateScheduled(f));
+}
+
+TEST_F(FlySpriteTest, OnlyThePlayersParachutistWearsTheMarker) {
+  EXPECT_NE(fly(false, {3000, 3000})->getChildByName("PlayerMarker"), nullptr);
+  EXPECT_EQ(fly(true, {3200, 3000})->getChildByName("PlayerMarker"), nullptr);
 }
 
 TEST_F(FlySpriteTest, OnlyStepsFurtherIntoTheEdgeBandAreDropped) {
@@ -224,6 +231,22 @@ TEST_F(PlaneLayerTest, APlaneNeverJumpedFromLandsTheBattleAtItsClampedExit) {
   const Vec2 m = plane->getMapCentre();
   const float r = plane->getHalfRoute();
   EXPECT_TRUE(exit.x < m.x - r || exit.x > m.x + r || exit.y < m.y - r || exit.y > m.y + r);
+}
+
+TEST_F(PlaneLayerTest, TheScreenAsksForALandingSpotUntilTheJumpButtonShowsThenForTheJump) {
+  engine::Node* pick = UIUtils::seekNodeByName(plane, "text_pickhint");
+  engine::Node* jump = UIUtils::seekNodeByName(plane, "text_jumphint");
+  ASSERT_NE(pick, nullptr);
+  ASSERT_NE(jump, nullptr);
+  int framesAsked = 0;
+  while (!plane->getIsJumped() && framesAsked < 60 * 10) {
+    const bool buttonShows = plane->getJumpButton()->isVisible();
+    ASSERT_EQ(pick->isVisible(), !buttonShows) << "frame " << framesAsked;
+    ASSERT_EQ(jump->isVisible(), buttonShows) << "frame " << framesAsked;
+    env.frames(1);
+    ++framesAsked;
+  }
+  EXPECT_GT(framesAsked, 1);
 }
 
 TEST_F(PlaneLayerTest, SpaceJumpsOnceTheButtonShows) {

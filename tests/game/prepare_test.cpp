@@ -1,6 +1,7 @@
 // The prepare area: bots join until the room holds 30 roles, the people counter and the waiting
 // dots, the five-second countdown to the plane, the way back to the lobby, and an offered weapon
-// that a bot takes first (retained, then forgotten with its button).
+// that a bot takes first (retained, then forgotten with its button); the first match's controls
+// list and the player's marker.
 #include "game/screens/match/PrepareLayer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/KeyHint.h"
 #include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
@@ -93,6 +95,33 @@ TEST_F(PrepareTest, BotsJoinUntilThirtyRolesThenTheCountdownOpensThePlane) {
   EXPECT_EQ(scene->getChildByName("PrepareLayer"), nullptr);
   // The bots of the room are the bots of the match.
   EXPECT_EQ(world->getPlayerInfo().size(), std::size_t(PrepareLayer::kFullBots));
+}
+
+TEST_F(PrepareTest, TheFirstMatchListsTheControlsClearOfTheCrowdAndThePlayerWearsTheMarker) {
+  ASSERT_NE(room->getPlayer(), nullptr);
+  EXPECT_NE(room->getPlayer()->getChildByName("PlayerMarker"), nullptr);
+  KeyHint* hint = room->getKeyHint();
+  ASSERT_NE(hint, nullptr);
+  env.frames(1);
+  // Wherever the crowd stands, the list covers no more roles than the other side would.
+  auto coveredBy = [&](const engine::Rect& plate) {
+    int n = 0;
+    for (const RoleSprite* role : SpriteManager::getInstance()->getRoles()) {
+      const engine::Vec2 low = role->convertToWorldSpace({-40, 0});
+      const engine::Vec2 high = role->convertToWorldSpace({40, 170});
+      n += plate.intersectsRect({low, {high.x - low.x, high.y - low.y}}) ? 1 : 0;
+    }
+    return n;
+  };
+  const bool left = hint->getIsOnLeft();
+  EXPECT_LE(coveredBy(hint->screenRect(left)), coveredBy(hint->screenRect(!left)));
+
+  // A profile that has played a match is not told again.
+  DataManager::getInstance()->gameOverData(10, 0, 60);
+  SceneManager::getInstance()->addLayer(PrepareLayer::createLayer());
+  room = dynamic_cast<PrepareLayer*>(scene->getChildByName("PrepareLayer"));
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(room->getKeyHint(), nullptr);
 }
 
 TEST_F(PrepareTest, TheWaitingDotsCycleEveryFifthOfASecond) {

@@ -12,10 +12,18 @@
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
+#include "game/screens/match/PlayerMarker.h"
 #include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {
+namespace {
+
+// The player's marker round the parachutist (its own units, before the fall's scale).
+constexpr float kMarkerRadius = 55;
+constexpr float kMarkerArrowHeight = 210;  // over the canopy
+
+}  // namespace
 
 FlySprite* FlySprite::createFlySprite(GameMap* map, bool bot) {
   auto* fly = new (std::nothrow) FlySprite();
@@ -46,6 +54,8 @@ bool FlySprite::initFlySprite(GameMap* map, bool bot) {
     addChild(skeleton_);
   }
   if (!bot) {
+    // Told apart from the bots' parachutists falling round it.
+    addChild(PlayerMarker::createPlayerMarker(kMarkerRadius, kMarkerArrowHeight), -1);
     SoundManager* sound = SoundManager::getInstance();
     sound->playEffectMusic("skydivingBegin.mp3", false);
     windSoundId_ = sound->playEffectMusic("skydivingWind.mp3", true);

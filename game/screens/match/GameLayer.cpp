@@ -29,6 +29,7 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/FlySprite.h"
 #include "game/screens/match/JoyStick.h"
+#include "game/screens/match/KeyCap.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
@@ -136,6 +137,7 @@ void GameLayer::initUI() {
   if (endPanel_) endPanel_->setContentSize(visibleSize_);
   UIUtils::adjustRootNode(uiPanel_);
   bindButtons();
+  KeyCap::attachToMatchButtons(root_);
 
   DataManager* dm = DataManager::getInstance();
   if (auto* music = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_music")))

@@ -1,6 +1,7 @@
 #include "game/screens/match/MatchKeys.h"
 
 #include <array>
+#include <cctype>
 
 #include "engine/base/director.h"
 #include "engine/input/key_input.h"
@@ -13,6 +14,7 @@ namespace game {
 namespace {
 
 struct Binding {
+  MatchAction action;
   std::vector<const char*> keys;
   std::vector<const char*> buttons;  // the first one showing takes the press
   bool hold;                         // pressed while the key is down, else tapped on the press
@@ -20,17 +22,29 @@ struct Binding {
 
 const std::array<Binding, 9>& bindings() {
   static const std::array<Binding, 9> table = {{
-      {{"Space", "Mouse Right", "Pad a", "Pad righttrigger"}, {"btn_shoot", "btn_parachute"}, true},
-      {{"R", "Pad x"}, {"btn_reload"}, false},
-      {{"E", "Pad y"}, {"btn_weapon"}, false},
-      {{"Q", "Pad leftshoulder"}, {"btn_treat"}, false},
-      {{"Left Shift", "Right Shift", "Pad rightshoulder"}, {"btn_teleport"}, false},
-      {{"1", "Pad dpleft"}, {"btn_att_1"}, false},
-      {{"2", "Pad dpup"}, {"btn_att_2"}, false},
-      {{"3", "Pad dpright"}, {"btn_att_3"}, false},
-      {{"M"}, {"btn_music"}, false},
+      {MatchAction::Fire,
+       {"Space", "Mouse Right", "Pad a", "Pad righttrigger"},
+       {"btn_shoot", "btn_parachute"},
+       true},
+      {MatchAction::Reload, {"R", "Pad x"}, {"btn_reload"}, false},
+      {MatchAction::TakeWeapon, {"E", "Pad y"}, {"btn_weapon"}, false},
+      {MatchAction::Treat, {"Q", "Pad leftshoulder"}, {"btn_treat"}, false},
+      {MatchAction::Teleport,
+       {"Left Shift", "Right Shift", "Pad rightshoulder"},
+       {"btn_teleport"},
+       false},
+      {MatchAction::Upgrade1, {"1", "Pad dpleft"}, {"btn_att_1"}, false},
+      {MatchAction::Upgrade2, {"2", "Pad dpup"}, {"btn_att_2"}, false},
+      {MatchAction::Upgrade3, {"3", "Pad dpright"}, {"btn_att_3"}, false},
+      {MatchAction::Music, {"M"}, {"btn_music"}, false},
   }};
   return table;
+}
+
+// Asks whether to leave the match.
+const std::vector<const char*>& leaveKeys() {
+  static const std::vector<const char*> keys = {"Escape", "Pad start"};
+  return keys;
 }
 
 struct SteeringKey {
@@ -41,6 +55,50 @@ constexpr SteeringKey kSteering[] = {{"W", {0, 1}},     {"Up", {0, 1}},   {"S", 
                                      {"Down", {0, -1}}, {"A", {-1, 0}},   {"Left", {-1, 0}},
                                      {"D", {1, 0}},     {"Right", {1, 0}}};
 constexpr float kStickDeadZone = 0.3f;
+constexpr const char* kPadPrefix = "Pad ";
+
+bool isPadKey(const std::string& key) {
+  return key.rfind(kPadPrefix, 0) == 0;
+}
+
+bool isDeviceKey(const std::string& key, engine::InputDevice device) {
+  return isPadKey(key) == (device == engine::InputDevice::Pad);
+}
+
+// How a cap writes a key: short, and the controller's buttons as printed on a common pad.
+std::string capName(const std::string& key) {
+  static const std::pair<const char*, const char*> kShort[] = {{"Left Shift", "Shift"},
+                                                               {"Right Shift", "Shift"},
+                                                               {"Escape", "Esc"},
+                                                               {"Return", "Enter"},
+                                                               {"Mouse Right", "RMB"},
+                                                               {"Up", "↑"},
+                                                               {"Down", "↓"},
+                                                               {"Left", "←"},
+                                                               {"Right", "→"},
+                                                               {"Pad leftshoulder", "LB"},
+                                                               {"Pad rightshoulder", "RB"},
+                                                               {"Pad lefttrigger", "LT"},
+                                                               {"Pad righttrigger", "RT"},
+                                                               {"Pad dpleft", "◀"},
+                                                               {"Pad dpup", "▲"},
+                                                               {"Pad dpright", "▶"},
+                                                               {"Pad dpdown", "▼"},
+                                                               {"Pad start", "Start"},
+                                                               {"Pad back", "Back"}};
+  for (const auto& [from, to] : kShort)
+    if (key == from) return to;
+  if (!isPadKey(key)) return key;
+  std::string button = key.substr(std::char_traits<char>::length(kPadPrefix));
+  for (char& c : button) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return button;
+}
+
+std::string firstCap(const std::vector<const char*>& keys, engine::InputDevice device) {
+  for (const char* k : keys)
+    if (isDeviceKey(k, device)) return capName(k);
+  return "";
+}
 
 bool isBoundKey(const Binding& b, const std::string& key) {
   for (const char* k : b.keys)
@@ -77,6 +135,39 @@ engine::Vec2 keySteering() {
   return stick * (1 / length);
 }
 
+std::string keyCapName(MatchAction action, engine::InputDevice device) {
+  if (action == MatchAction::Move) {
+    if (device == engine::InputDevice::Pad) return "L stick";
+    // The first key of each direction, up, left, down, right: "WASD".
+    std::string name;
+    for (engine::Vec2 d :
+         {engine::Vec2(0, 1), engine::Vec2(-1, 0), engine::Vec2(0, -1), engine::Vec2(1, 0)}) {
+      for (const SteeringKey& s : kSteering) {
+        if (s.direction.x != d.x || s.direction.y != d.y) continue;
+        name += capName(s.key);
+        break;
+      }
+    }
+    return name;
+  }
+  if (action == MatchAction::Leave) return firstCap(leaveKeys(), device);
+  if (action == MatchAction::Jump) action = MatchAction::Fire;
+  for (const Binding& b : bindings())
+    if (b.action == action) return firstCap(b.keys, device);
+  return "";
+}
+
+std::string keyCapName(MatchAction action) {
+  return keyCapName(action, engine::KeyInput::getInstance().getLastDevice());
+}
+
+std::vector<std::pair<std::string, MatchAction>> matchButtons() {
+  std::vector<std::pair<std::string, MatchAction>> buttons;
+  for (const Binding& b : bindings())
+    for (const char* name : b.buttons) buttons.emplace_back(name, b.action);
+  return buttons;
+}
+
 MatchKeys* MatchKeys::createMatchKeys(engine::Node* buttonsRoot) {
   return engine::create<MatchKeys>(buttonsRoot);
 }
@@ -105,7 +196,8 @@ void MatchKeys::onExit() {
 }
 
 bool MatchKeys::onKey(const std::string& key, bool down) {
-  if (key == "Escape" || key == "Pad start") {
+  for (const char* k : leaveKeys()) {
+    if (key != k) continue;
     if (down) LeaveMatchLayer::ask();
     return true;
   }

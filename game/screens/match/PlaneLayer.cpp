@@ -11,6 +11,8 @@
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
+#include "game/screens/match/KeyCap.h"
+#include "game/screens/match/PlayerMarker.h"
 
 namespace game {
 
@@ -81,8 +83,18 @@ void PlaneLayer::initUI() {
     jump->setVisible(false);
     jump->loadTextureNormal("btn_jump.png");
   }
+  KeyCap::attachToMatchButtons(root_);
   plane_ = UIUtils::seekNodeByName(root_, "img_plane");
-  if (plane_) plane_->setScale(plane_->getScaleX() * 0.8f);
+  if (plane_) {
+    plane_->setScale(plane_->getScaleX() * 0.8f);
+    // The plane is the player's: the same marker as the player's figure, round its middle.
+    const engine::Size size = plane_->getContentSize();
+    PlayerMarker* marker = PlayerMarker::createPlayerMarker(size.width * 0.6f, 0, false);
+    if (marker) {
+      marker->setPosition(size.width / 2, size.height / 2);
+      plane_->addChild(marker, -1);
+    }
+  }
 }
 
 void PlaneLayer::initPlane() {
@@ -106,7 +118,10 @@ void PlaneLayer::update(float dt) {
   plane_->setPosition(p);
   if (jumpButton_ && !jumpButton_->isVisible()) {
     const Vec2 middle(visibleSize_.width / 2, visibleSize_.height / 2);
-    if (p.distance(middle) <= windowSize_.height * 220 / 640) jumpButton_->setVisible(true);
+    if (p.distance(middle) <= windowSize_.height * 220 / 640) {
+      jumpButton_->setVisible(true);
+      showJumpHint();
+    }
   }
   const Vec2& m = mapCentre_;
   const float r = halfRoute_;
@@ -115,6 +130,11 @@ void PlaneLayer::update(float dt) {
     plane_->setVisible(false);
     openBattle();
   }
+}
+
+void PlaneLayer::showJumpHint() {
+  if (engine::Node* pick = UIUtils::seekNodeByName(root_, "text_pickhint")) pick->setVisible(false);
+  if (engine::Node* jump = UIUtils::seekNodeByName(root_, "text_jumphint")) jump->setVisible(true);
 }
 
 void PlaneLayer::dealButtonClick(engine::Ref* sender) {

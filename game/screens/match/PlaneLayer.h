@@ -1,7 +1,8 @@
 // PlaneLayer: the plane screen between the prepare area and the battle.
 //
 // A plane crosses a picture of the battle map on one of eight fixed routes at 120 design units a
-// second; the jump button shows once the plane comes near the middle of the screen. Jumping, or
+// second; the jump button shows once the plane comes near the middle of the screen (until then the
+// screen asks the player to pick a landing spot, then to tap JUMP). Jumping, or
 // the plane leaving the picture's square, turns the plane's point into a normalised start point
 // and opens the battle there.
 //
@@ -58,6 +59,9 @@ class PlaneLayer : public BaseLayer {
   bool getIsJumped() const { return jumped_; }
 
  private:
+  // "Pick your landing spot" gives way to "Tap JUMP" once the jump button shows.
+  void showJumpHint();
+
   engine::Node* root_ = nullptr;
   engine::Node* mapImage_ = nullptr;
   engine::Node* plane_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/actions/composite.h"
 #include "engine/actions/ease.h"
+#include "engine/actions/instant.h"
 #include "engine/actions/interval.h"
 #include "engine/base/director.h"
 #include "engine/ui/button.h"
@@ -21,7 +22,10 @@
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/JoyStick.h"
+#include "game/screens/match/KeyCap.h"
+#include "game/screens/match/KeyHint.h"
 #include "game/screens/match/PlaneLayer.h"
+#include "game/screens/match/PlayerMarker.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/ZhangaiRect.h"
@@ -37,6 +41,9 @@ namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kDotStepSeconds = 0.2f;
 constexpr float kKeyHintSeconds = 12;
+// The player's marker: the ring round the feet and the arrow's tip over the name.
+constexpr float kMarkerRadius = 40;
+constexpr float kMarkerArrowHeight = 185;
 
 float headingOf(Vec2 d) {
   float a = UIUtils::getVectorRadians(d.x, d.y, 1, 0);
@@ -74,7 +81,10 @@ bool PrepareLayer::init() {
   else
     addChild(map_);
   player_ = world->initPlayerRole();
-  if (player_) roles_.pushBack(player_.get());
+  if (player_) {
+    roles_.pushBack(player_.get());
+    player_->addChild(PlayerMarker::createPlayerMarker(kMarkerRadius, kMarkerArrowHeight), -1);
+  }
   initBtn();
   initAIPlayer();
   return true;
@@ -107,13 +117,29 @@ void PrepareLayer::initUI() {
                                                                       : "btn_audio_3.png");
   if (auto* exit = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_exit")))
     exit->loadTextureNormal("btn_exit.png");
+  KeyCap::attachToMatchButtons(root_);
   // The desktop's keys, once, on the first match of a profile.
-  if (engine::Node* hint = UIUtils::seekNodeByName(root_, "text_keyhint");
-      hint && DataManager::getInstance()->getTotalPlayTimes() == 0) {
-    hint->setVisible(true);
-    hint->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kKeyHintSeconds), engine::FadeOut::create(1)}));
+  if (DataManager::getInstance()->getTotalPlayTimes() == 0) {
+    keyHint_ = KeyHint::createKeyHint();
+    if (keyHint_) {
+      addChild(keyHint_.get(), 10);
+      UIUtils::adjustNodeScale(keyHint_.get());
+      keyHint_->runAction(
+          engine::Sequence::create({engine::DelayTime::create(kKeyHintSeconds),
+                                    engine::FadeOut::create(1), engine::RemoveSelf::create()}));
+    }
   }
+}
+
+std::vector<engine::Rect> PrepareLayer::roleRectsOnScreen() const {
+  std::vector<engine::Rect> rects;
+  for (RoleSprite* role : roles_) {
+    // From the feet to above the name.
+    const Vec2 low = role->convertToWorldSpace({-40, 0});
+    const Vec2 high = role->convertToWorldSpace({40, 170});
+    rects.push_back({low, {high.x - low.x, high.y - low.y}});
+  }
+  return rects;
 }
 
 void PrepareLayer::initBtn() {
@@ -158,6 +184,7 @@ void PrepareLayer::popCountdown() {
 
 void PrepareLayer::update(float dt) {
   if (isLeaving_) return;
+  if (keyHint_ && keyHint_->getParent()) keyHint_->placeAwayFrom(roleRectsOnScreen());
   // The offered weapon may have been taken by a bot: forget it with the button.
   pickup_.withdrawIfGone(root_);
   rockCollide(dt);

@@ -8,15 +8,19 @@
 //
 //   SceneManager::getInstance()->addLayer(PrepareLayer::createLayer());
 //
-// The offered weapon (the pending pickup) is retained, and forgotten as soon as it is no longer
+// The player's role wears a PlayerMarker; the first match of a profile lists the controls
+// (KeyHint) on the side of the screen the crowd leaves free. The offered weapon (the pending
+// pickup) is retained, and forgotten as soon as it is no longer
 // on the map: a bot may take it first.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/ui/widget.h"
 #include "game/kit/BaseLayer.h"
+#include "game/screens/match/KeyHint.h"
 #include "game/screens/match/WeaponOffer.h"
 
 namespace engine::ui {
@@ -68,8 +72,14 @@ class PrepareLayer : public BaseLayer {
   JoyStick* getJoyStick() const { return joyStick_; }
   GameMap* getMap() const { return map_; }
   engine::Node* getRoot() const { return root_; }
+  // The first match's controls list while it shows (a child; it removes itself), else null.
+  KeyHint* getKeyHint() const {
+    return keyHint_ && keyHint_->getParent() ? keyHint_.get() : nullptr;
+  }
 
  private:
+  // Where the roles are on the screen, feet to name, for the controls list to keep clear of.
+  std::vector<engine::Rect> roleRectsOnScreen() const;
   void setPeopleNum();
   void popCountdown();
   void setNodeVisible(const char* name, bool visible);
@@ -88,6 +98,8 @@ class PrepareLayer : public BaseLayer {
   float joinTime_ = 0;
   WeaponPickup pickup_;
   bool isLeaving_ = false;
+  // Retained: it removes itself once it has faded.
+  engine::RefPtr<KeyHint> keyHint_;
 };
 
 }  // namespace game

@@ -1,0 +1,80 @@
+#include "game/screens/match/KeyCap.h"
+
+#include <algorithm>
+
+#include "engine/scene/draw_node.h"
+#include "engine/scene/label.h"
+#include "game/kit/UIUtils.h"
+
+namespace game {
+namespace {
+
+constexpr float kCapHeight = 26;
+constexpr float kCapPadding = 7;
+constexpr float kFontSize = 16;
+constexpr engine::Color4B kPlate{24, 28, 44, 225};
+constexpr engine::Color4B kRim{235, 238, 248, 255};
+
+}  // namespace
+
+KeyCap* KeyCap::createKeyCap(MatchAction action) {
+  return engine::create<KeyCap>(action);
+}
+
+bool KeyCap::init(MatchAction action) {
+  if (!Node::init()) return false;
+  setName("KeyCap");
+  action_ = action;
+  plate_ = engine::create<engine::DrawNode>();
+  addChild(plate_);
+  engine::LabelDesc desc;
+  desc.size = kFontSize;
+  desc.color = kRim;
+  label_ = engine::Label::create(desc);
+  if (label_) addChild(label_, 1);
+  refresh();
+  return true;
+}
+
+KeyCap* KeyCap::attachTo(engine::Node* root, const std::string& buttonName, MatchAction action) {
+  engine::Node* button = UIUtils::seekNodeByName(root, buttonName);
+  if (!button) return nullptr;
+  KeyCap* cap = createKeyCap(action);
+  if (!cap) return nullptr;
+  const engine::Size size = button->getContentSize();
+  constexpr float kRim = 0.1464f;  // (1 - cos 45 degrees) / 2
+  cap->setPosition(size.width * kRim, size.height * (1 - kRim));
+  button->addChild(cap, 20);
+  return cap;
+}
+
+void KeyCap::attachToMatchButtons(engine::Node* root) {
+  for (const auto& [name, action] : matchButtons()) attachTo(root, name, action);
+}
+
+void KeyCap::refresh() {
+  const std::string text = keyCapName(action_);
+  if (drawn_ && text == text_) return;
+  drawn_ = true;
+  text_ = text;
+  // The cap itself stays visible: a hidden node is not visited, and so would never come back.
+  plate_->clear();
+  if (!label_ || text_.empty()) {
+    if (label_) label_->setVisible(false);
+    return;
+  }
+  label_->setVisible(true);
+  label_->setString(text_);
+  // At least square, so a one-letter cap looks like a key.
+  const float w = std::max(kCapHeight, label_->getContentSize().width + 2 * kCapPadding);
+  const engine::Vec2 low(-w / 2, -kCapHeight / 2), high(w / 2, kCapHeight / 2);
+  plate_->drawSolidRect(low, high, kPlate);
+  plate_->drawRect(low, high, kRim, 2);
+}
+
+void KeyCap::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
+  refresh();
+  Node::visit(renderer, parentToWorld);
+}
+
+}  // namespace game
