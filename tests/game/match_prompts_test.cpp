@@ -38,17 +38,21 @@ TEST_F(MatchPromptsTest, EachActionIsNamedByTheFirstKeyOfItsBindingOnEachDevice)
     const char* pad;
   };
   const Case cases[] = {
-      {MatchAction::Move, "WASD", "L stick"}, {MatchAction::Fire, "Space", "A"},
-      {MatchAction::Jump, "Space", "A"},      {MatchAction::Reload, "R", "X"},
+      {MatchAction::MoveUp, "W", "L stick"},  {MatchAction::MoveLeft, "A", "L stick"},
+      {MatchAction::Fire, "Space", "A"},      {MatchAction::Reload, "R", "X"},
       {MatchAction::TakeWeapon, "E", "Y"},    {MatchAction::Treat, "Q", "LB"},
       {MatchAction::Teleport, "Shift", "RB"}, {MatchAction::Upgrade1, "1", "◀"},
       {MatchAction::Upgrade2, "2", "▲"},      {MatchAction::Upgrade3, "3", "▶"},
-      {MatchAction::Music, "M", ""},          {MatchAction::Leave, "Esc", "Start"},
+      {MatchAction::Music, "M", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(keyCapName(c.action, InputDevice::Keyboard), c.keyboard) << c.keyboard;
     EXPECT_EQ(keyCapName(c.action, InputDevice::Pad), c.pad) << c.keyboard;
   }
+  EXPECT_EQ(steeringKeysName(InputDevice::Keyboard), "WASD");
+  EXPECT_EQ(steeringKeysName(InputDevice::Pad), "L stick");
+  EXPECT_EQ(leaveKeyName(InputDevice::Keyboard), "Esc");
+  EXPECT_EQ(leaveKeyName(InputDevice::Pad), "Start");
 }
 
 TEST_F(MatchPromptsTest, EveryButtonTheKeysPressGetsACapThatFollowsTheDeviceUsedLast) {

@@ -21,22 +21,50 @@ constexpr engine::Color4B kPlate{12, 16, 30, 200};
 constexpr engine::Color4B kRim{255, 255, 255, 90};
 constexpr engine::Color4B kKeyColour{255, 213, 74, 255};
 
+// What a line of the list names the key of.
+enum class Prompt { Steer, Action, Leave };
 struct Entry {
-  MatchAction action;
-  const char* text;  // the general dictionary's key
+  Prompt prompt;
+  MatchAction action;  // for Prompt::Action
+  const char* text;    // the general dictionary's key
 };
 constexpr Entry kEntries[] = {
-    {MatchAction::Move, "ui_key_move"},     {MatchAction::Fire, "ui_key_fire"},
-    {MatchAction::Reload, "ui_key_reload"}, {MatchAction::TakeWeapon, "ui_key_weapon"},
-    {MatchAction::Treat, "ui_key_treat"},   {MatchAction::Teleport, "ui_key_teleport"},
-    {MatchAction::Jump, "ui_key_jump"},     {MatchAction::Upgrade1, "ui_key_upgrade"},
-    {MatchAction::Music, "ui_key_music"},   {MatchAction::Leave, "ui_key_leave"},
+    {Prompt::Steer, MatchAction::MoveUp, "ui_key_move"},
+    {Prompt::Action, MatchAction::Fire, "ui_key_fire"},
+    {Prompt::Action, MatchAction::Reload, "ui_key_reload"},
+    {Prompt::Action, MatchAction::TakeWeapon, "ui_key_weapon"},
+    {Prompt::Action, MatchAction::Treat, "ui_key_treat"},
+    {Prompt::Action, MatchAction::Teleport, "ui_key_teleport"},
+    {Prompt::Action, MatchAction::Fire, "ui_key_jump"},  // the plane's jump is Fire's key
+    {Prompt::Action, MatchAction::Upgrade1, "ui_key_upgrade"},
+    {Prompt::Action, MatchAction::Music, "ui_key_music"},
+    {Prompt::Leave, MatchAction::Fire, "ui_key_leave"},
 };
 
 // The key of an action on the device, or the keyboard's where the device has none.
 std::string keyFor(MatchAction action, engine::InputDevice device) {
   std::string key = keyCapName(action, device);
   return key.empty() ? keyCapName(action, engine::InputDevice::Keyboard) : key;
+}
+
+std::string keyOf(const Entry& e, engine::InputDevice device) {
+  switch (e.prompt) {
+    case Prompt::Steer:
+      return steeringKeysName(device);
+    case Prompt::Leave:
+      return leaveKeyName(device);
+    case Prompt::Action:
+      break;
+  }
+  std::string key = keyFor(e.action, device);
+  // The three upgrade choices share one line.
+  if (e.action == MatchAction::Upgrade1) {
+    for (MatchAction other : {MatchAction::Upgrade2, MatchAction::Upgrade3}) {
+      key += ' ';
+      key += keyFor(other, device);
+    }
+  }
+  return key;
 }
 
 engine::Label* makeLabel(float size, engine::Color4B colour, engine::TextHAlign align) {
@@ -58,17 +86,7 @@ int covered(const engine::Rect& plate, const std::vector<engine::Rect>& avoid) {
 std::vector<KeyHint::Line> KeyHint::lines(engine::InputDevice device) {
   DataManager* dm = DataManager::getInstance();
   std::vector<Line> out;
-  for (const Entry& e : kEntries) {
-    std::string key = keyFor(e.action, device);
-    // The three upgrade choices share one line.
-    if (e.action == MatchAction::Upgrade1) {
-      for (MatchAction other : {MatchAction::Upgrade2, MatchAction::Upgrade3}) {
-        key += ' ';
-        key += keyFor(other, device);
-      }
-    }
-    out.push_back({dm->getStringByName(e.text), key});
-  }
+  for (const Entry& e : kEntries) out.push_back({dm->getStringByName(e.text), keyOf(e, device)});
   return out;
 }
 

@@ -136,25 +136,30 @@ engine::Vec2 keySteering() {
 }
 
 std::string keyCapName(MatchAction action, engine::InputDevice device) {
-  if (action == MatchAction::Move) {
+  const engine::Vec2 steering[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+  const MatchAction directions[] = {MatchAction::MoveUp, MatchAction::MoveDown,
+                                    MatchAction::MoveLeft, MatchAction::MoveRight};
+  for (int i = 0; i < 4; ++i) {
+    if (action != directions[i]) continue;
     if (device == engine::InputDevice::Pad) return "L stick";
-    // The first key of each direction, up, left, down, right: "WASD".
-    std::string name;
-    for (engine::Vec2 d :
-         {engine::Vec2(0, 1), engine::Vec2(-1, 0), engine::Vec2(0, -1), engine::Vec2(1, 0)}) {
-      for (const SteeringKey& s : kSteering) {
-        if (s.direction.x != d.x || s.direction.y != d.y) continue;
-        name += capName(s.key);
-        break;
-      }
-    }
-    return name;
+    for (const SteeringKey& s : kSteering)
+      if (s.direction.x == steering[i].x && s.direction.y == steering[i].y) return capName(s.key);
+    return "";
   }
-  if (action == MatchAction::Leave) return firstCap(leaveKeys(), device);
-  if (action == MatchAction::Jump) action = MatchAction::Fire;
   for (const Binding& b : bindings())
     if (b.action == action) return firstCap(b.keys, device);
   return "";
+}
+
+std::string steeringKeysName(engine::InputDevice device) {
+  if (device == engine::InputDevice::Pad) return keyCapName(MatchAction::MoveUp, device);
+  // Up, left, down, right: "WASD".
+  return keyCapName(MatchAction::MoveUp, device) + keyCapName(MatchAction::MoveLeft, device) +
+         keyCapName(MatchAction::MoveDown, device) + keyCapName(MatchAction::MoveRight, device);
+}
+
+std::string leaveKeyName(engine::InputDevice device) {
+  return firstCap(leaveKeys(), device);
 }
 
 std::string keyCapName(MatchAction action) {

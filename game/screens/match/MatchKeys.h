@@ -6,16 +6,16 @@
 // touch dispatcher, exactly as a finger would, so a key does what its button does and nothing while
 // the button is hidden. Escape asks whether to leave the match (LeaveMatchLayer).
 //
-// | action            | keys                                    | button            |
-// |-------------------|-----------------------------------------|-------------------|
-// | Fire, Jump        | Space, right mouse, Pad a, right trigger | "btn_shoot" held, or
-// "btn_parachute" | | Reload            | R, Pad x                                | "btn_reload" |
-// | TakeWeapon        | E, Pad y                                | "btn_weapon"      |
-// | Treat             | Q, Pad leftshoulder                     | "btn_treat"       |
-// | Teleport          | Shift, Pad rightshoulder                | "btn_teleport"    |
-// | Upgrade1..3       | 1 2 3, Pad dpleft dpup dpright          | "btn_att_1".."3"  |
-// | Music             | M                                       | "btn_music"       |
-// | Leave             | Escape, Pad start                       | (the leave question) |
+// | MatchAction     | keys                                     | button                        |
+// |-----------------|------------------------------------------|-------------------------------|
+// | Fire (and jump) | Space, right mouse, Pad a, right trigger | "btn_shoot" held, or the jump |
+// | Reload          | R, Pad x                                 | "btn_reload"                  |
+// | TakeWeapon      | E, Pad y                                 | "btn_weapon"                  |
+// | Treat           | Q, Pad leftshoulder                      | "btn_treat"                   |
+// | Teleport        | Shift, Pad rightshoulder                 | "btn_teleport"                |
+// | Upgrade1..3     | 1 2 3, Pad dpleft dpup dpright           | "btn_att_1".."3"              |
+// | Music           | M                                        | "btn_music"                   |
+// | (leave)         | Escape, Pad start                        | (the leave question)          |
 //
 // The table is the one place that says which key does what: keyCapName() names the key of an
 // action for the prompts (key caps on the buttons, the first match's hint), so a prompt follows
@@ -32,6 +32,7 @@
 #include "engine/base/ref.h"
 #include "engine/input/key_input.h"
 #include "engine/scene/node.h"
+#include "game/data/Settings.h"
 
 namespace engine::ui {
 class Widget;
@@ -39,28 +40,17 @@ class Widget;
 
 namespace game {
 
-// What a match key does; Jump shares Fire's keys (the jump button shows only on the plane).
-enum class MatchAction {
-  Move,
-  Fire,
-  Jump,
-  Reload,
-  TakeWeapon,
-  Treat,
-  Teleport,
-  Upgrade1,
-  Upgrade2,
-  Upgrade3,
-  Music,
-  Leave,
-};
-
 // The short name of the first key (or controller button) of `device` bound to `action`, as a key
-// cap shows it: "Space", "R", "Shift", "Esc", "WASD"; "A", "X", "LB", "RB", "▲", "L stick" on a
-// controller. Empty when the device has no key for the action (a controller has no music key).
+// cap shows it: "Space", "R", "Shift", "W"; "A", "X", "LB", "RB", "▲", "L stick" on a controller.
+// Empty when the device has no key for the action (a controller has no music key). The jump from
+// the plane is Fire's.
 std::string keyCapName(MatchAction action, engine::InputDevice device);
 // The same for the device the player used last.
 std::string keyCapName(MatchAction action);
+// All four steering directions at once: "WASD", or "L stick" on a controller.
+std::string steeringKeysName(engine::InputDevice device);
+// The key that asks whether to leave the match: "Esc", or "Start" on a controller.
+std::string leaveKeyName(engine::InputDevice device);
 
 // Every button the keys press, with the action whose keys press it ("btn_parachute" is Fire's).
 std::vector<std::pair<std::string, MatchAction>> matchButtons();
