@@ -55,7 +55,8 @@ void explainHeadless(const std::string& why) {
 
 }  // namespace
 
-int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction& shouldQuit) {
+int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction& shouldQuit,
+            const StillFunction& still) {
   applyEnvironmentOptions(o);
   if (!std::filesystem::is_directory(engine::getResourceRoot()))
     std::fprintf(stderr, "stormcircuit: resource folder '%s' does not exist\n",
@@ -93,25 +94,36 @@ int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction
 
   engine::Director* director = engine::Director::getInstance();
   director->setView(view.get());
-  director->setDisplayStats(true);
   if (start) start();
 
   const unsigned long firstFrame = director->getTotalFrames();
   const double firstTime = director->getTotalTime();
+  // Passes while the frame loop stands still still spend the --frames / --seconds budget, so a
+  // run always ends, even on a question nobody answers.
+  unsigned long stillFrames = 0;
+  double stillSeconds = 0;
+  Uint64 lastTicks = SDL_GetTicks64();
   while (view->pollEvents()) {
+    const Uint64 ticks = SDL_GetTicks64();
+    const float realSeconds = float(ticks - lastTicks) / 1000.0f;
+    lastTicks = ticks;
     if (!director->isAnimating()) {
-      // The frame loop is stopped (in the background, or a question waits for its answer): the
-      // window keeps showing the scene as it stands, so the question can be seen and answered.
+      // The frame loop is stopped (in the background, or a question or an overlay waits for its
+      // answer): the window keeps showing the scene as it stands, so it can be seen and answered.
       if (view->drawsEveryFrame()) {
         director->drawScene();
         view->present();
       }
-      SDL_Delay(30);
-      continue;
+      const float seconds = o.headless ? 1.0f / 60 : realSeconds;
+      if (still) still(seconds);
+      ++stillFrames;
+      stillSeconds += seconds;
+      if (!o.headless) SDL_Delay(15);
+    } else {
+      director->mainLoop();
     }
-    director->mainLoop();
-    const unsigned long frames = director->getTotalFrames() - firstFrame;
-    const double seconds = director->getTotalTime() - firstTime;
+    const unsigned long frames = director->getTotalFrames() - firstFrame + stillFrames;
+    const double seconds = director->getTotalTime() - firstTime + stillSeconds;
     if (o.frames > 0 && frames >= static_cast<unsigned long>(o.frames)) break;
     if (o.seconds > 0 && seconds >= o.seconds - 1e-6) break;
     if (shouldQuit && shouldQuit()) break;

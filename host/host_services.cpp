@@ -1,5 +1,7 @@
 #include "host/host_services.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/actions/composite.h"
@@ -7,12 +9,14 @@
 #include "engine/actions/interval.h"
 #include "engine/base/director.h"
 #include "engine/bridge/host_bridge.h"
+#include "engine/input/key_input.h"
 #include "engine/input/touch.h"
 #include "engine/scene/draw_node.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "game/app/HostCallbacks.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/TextFormat.h"
 
@@ -72,6 +76,10 @@ engine::Node* box(const std::string& caption, engine::Vec2 at, engine::Color4B c
 
 }  // namespace
 
+HostServices::~HostServices() {
+  if (keyListener_) engine::KeyInput::getInstance().removeListener(keyListener_);
+}
+
 void HostServices::install() {
   auto& bridge = engine::HostBridge::getInstance();
   const char* cls = game::kHostClass;
@@ -93,10 +101,12 @@ void HostServices::uninstall() {
   engine::HostBridge::getInstance().unregisterAll();
 }
 
-engine::Node* HostServices::makeOverlay(const std::string& title, const std::string& body) {
-  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+engine::Node* HostServices::openOverlay(Kind kind, const std::string& title,
+                                        const std::string& body) {
+  engine::Director* director = engine::Director::getInstance();
+  engine::Scene* scene = director->getRunningScene();
   if (!scene) return nullptr;
-  engine::Size size = engine::Director::getInstance()->getVisibleSize();
+  engine::Size size = director->getVisibleSize();
   // A plain holder: the dimming colour is a child, so its opacity does not fade the texts.
   auto* overlay = engine::create<engine::Node>();
   overlay->setContentSize(size);
@@ -109,66 +119,114 @@ engine::Node* HostServices::makeOverlay(const std::string& title, const std::str
   auto* blocker = engine::create<engine::EventListenerTouchOneByOne>();
   blocker->setSwallowTouches(true);
   blocker->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-      blocker, overlay);
-  scene->addChild(overlay, kOverlayZ);
+  director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(blocker, overlay);
+  scene->addChild(overlay, kOverlayZ + int(overlays_.size()));
+  overlays_.push_back({kind, overlay, kVideoSeconds});
+  // Asked before the game's own listeners, even newer ones: while an overlay shows, the game
+  // hears no press.
+  if (!keyListener_)
+    keyListener_ = engine::KeyInput::getInstance().addFirstListener(
+        [this](const std::string& key, bool down) { return overlayKey(key, down); });
+  director->stopAnimation();
   return overlay;
 }
 
+void HostServices::close(engine::Node* overlay) {
+  engine::RefPtr<engine::Node> keep(overlay);
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                 [overlay](const Overlay& o) { return o.node.get() == overlay; }),
+                  overlays_.end());
+  overlay->removeFromParent();
+  if (!overlays_.empty()) return;
+  if (keyListener_) engine::KeyInput::getInstance().removeListener(keyListener_);
+  keyListener_ = 0;
+  engine::Director::getInstance()->startAnimation();
+}
+
 void HostServices::showInterstitial() {
-  engine::Node* overlay = makeOverlay(text("host_ad_title"), text("host_ad_body"));
+  engine::Node* overlay =
+      openOverlay(Kind::Interstitial, text("host_ad_title"), text("host_ad_body"));
   if (!overlay) return;
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
   overlay->addChild(box(text("host_close"), {size.width / 2, size.height * 0.3f},
-                        {70, 80, 120, 255}, [overlay] { overlay->removeFromParent(); }));
+                        {70, 80, 120, 255}, [this, overlay] { close(overlay); }));
 }
 
 void HostServices::showRewardedVideo() {
-  engine::Node* overlay = makeOverlay(text("host_video_title"), "");
+  engine::Node* overlay = openOverlay(Kind::Video, text("host_video_title"), "");
   if (!overlay) return;
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
-  auto* body = dynamic_cast<engine::Label*>(overlay->getChildByName("body"));
-  // The countdown: one step a second, then the reward and the overlay goes.
-  auto remaining = std::make_shared<int>(int(kVideoSeconds));
-  if (body) body->setString(countdownText(*remaining));
-  overlay->schedule(
-      [overlay, body, remaining](float) {
-        if (--*remaining > 0) {
-          if (body) body->setString(countdownText(*remaining));
-          return;
-        }
-        overlay->removeFromParent();
-        stormcircuit_seeSuccess();
-      },
-      1.0f, "countdown");
+  if (auto* body = dynamic_cast<engine::Label*>(overlay->getChildByName("body")))
+    body->setString(countdownText(int(kVideoSeconds)));
   overlay->addChild(box(text("host_skip"), {size.width / 2, size.height * 0.3f}, {150, 60, 60, 255},
-                        [overlay] { overlay->removeFromParent(); }));
+                        [this, overlay] { close(overlay); }));
+}
+
+void HostServices::tick(float seconds) {
+  // Only the newest overlay plays: a video under another waits for it.
+  if (overlays_.empty() || overlays_.back().kind != Kind::Video) return;
+  Overlay& video = overlays_.back();
+  const int shownBefore = int(std::ceil(video.secondsLeft));
+  video.secondsLeft -= seconds;
+  if (video.secondsLeft <= 0) {
+    engine::RefPtr<engine::Node> watched = video.node;
+    close(watched.get());  // first: the reward flow runs its actions once the loop runs again
+    stormcircuit_seeSuccess();
+    return;
+  }
+  const int shown = int(std::ceil(video.secondsLeft));
+  if (shown != shownBefore)
+    if (auto* body = dynamic_cast<engine::Label*>(video.node->getChildByName("body")))
+      body->setString(countdownText(shown));
 }
 
 void HostServices::showExitDialog() {
-  if (exitDialog_ && exitDialog_->getParent()) return;
-  engine::Node* overlay = makeOverlay(text("host_quit_title"), "");
+  for (const Overlay& o : overlays_)
+    if (o.kind == Kind::Quit) return;
+  engine::Node* overlay = openOverlay(Kind::Quit, text("host_quit_title"), "");
   if (!overlay) {
     quit_ = true;
     return;
   }
-  exitDialog_ = overlay;
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
   overlay->addChild(box(text("host_quit"), {size.width / 2 - 110, size.height * 0.4f},
                         {170, 60, 60, 255}, [this] { quit_ = true; }));
   overlay->addChild(box(text("host_stay"), {size.width / 2 + 110, size.height * 0.4f},
-                        {60, 130, 80, 255}, [this] {
-                          if (exitDialog_) exitDialog_->removeFromParent();
-                          exitDialog_ = nullptr;
-                        }));
+                        {60, 130, 80, 255}, [this, overlay] { close(overlay); }));
+}
+
+bool HostServices::overlayKey(const std::string& key, bool down) {
+  // Releases pass, so the game never keeps a key held that was let go; F3 works everywhere.
+  if (!down || overlays_.empty() || key == "F3") return false;
+  const bool back = key == "Escape" || key == "Pad b";
+  const bool confirm = key == "Return" || key == "Keypad Enter" || key == "Pad a";
+  engine::Node* top = overlays_.back().node.get();
+  switch (overlays_.back().kind) {
+    case Kind::Interstitial:
+      if (back || confirm) close(top);
+      break;
+    case Kind::Video:
+      if (back) close(top);
+      break;
+    case Kind::Quit:
+      if (back) close(top);
+      if (confirm) quit_ = true;
+      break;
+  }
+  return true;
 }
 
 void HostServices::onKey(const std::string& key, bool down) {
-  if (!down || key != "Escape") return;
-  if (exitDialogFlag_ == 1)
-    showExitDialog();
-  else
-    quit_ = true;
+  if (!down) return;
+  if (key == "F3") {
+    game::Settings& settings = game::Settings::getInstance();
+    settings.setFrameStats(!settings.getFrameStats());
+  } else if (key == "Escape") {
+    if (exitDialogFlag_ == 1)
+      showExitDialog();
+    else
+      quit_ = true;
+  }
 }
 
 }  // namespace host

@@ -3,13 +3,23 @@
 // countdown, then the "watched" callback; closing it early gives nothing), links that are logged,
 // and the exit-dialog flag (with it set, Escape asks before quitting).
 //
-//   host::HostServices services(options);
-//   services.install();          // registers the host methods with the engine's bridge
-//   services.onKey("Escape");    // from the view's key handler
+// On a phone an advertisement is a screen of its own: while any overlay shows (the interstitial,
+// the video or the quit question) the director's frame loop stands still and every key press and
+// touch goes to the overlay; closing the last one starts the loop again. The host loop calls
+// tick() for each pass while the loop stands still: it runs the video's countdown.
+// Keys on an overlay: Escape (or pad B) closes the interstitial, skips the video and answers the
+// quit question with "stay"; Return (or pad A) closes the interstitial and answers "quit".
+// F3 shows or hides the frame statistics at any time (game::Settings keeps the choice).
+//
+//   host::HostServices services;
+//   services.install();               // registers the host methods with the engine's bridge
+//   services.onKey("Escape", true);   // from the view's key handler, for keys the game left
+//   while the loop stands still: services.tick(seconds);
 //   if (services.quitRequested()) ...
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
@@ -25,23 +35,41 @@ class HostServices {
   // The seconds a simulated video "plays" before it reports success.
   static constexpr float kVideoSeconds = 3.0f;
 
+  ~HostServices();
   void install();
   void uninstall();
-  // Keys from the window: Escape asks to quit (or quits when the flag is off).
+  // Keys from the window that the game did not take: Escape asks to quit (or quits when the flag
+  // is off), F3 toggles the frame statistics.
   void onKey(const std::string& key, bool down);
+  // One pass of the host loop while the frame loop stands still, `seconds` long.
+  void tick(float seconds);
   bool quitRequested() const { return quit_; }
   int exitDialogFlag() const { return exitDialogFlag_; }
+  bool overlayShowing() const { return !overlays_.empty(); }
 
  private:
+  enum class Kind { Interstitial, Video, Quit };
+  struct Overlay {
+    Kind kind;
+    engine::RefPtr<engine::Node> node;
+    float secondsLeft;  // the video's countdown
+  };
+
   void showInterstitial();
   void showRewardedVideo();
   void showExitDialog();
-  // A dimming overlay over the running scene that takes every touch; null without a scene.
-  engine::Node* makeOverlay(const std::string& title, const std::string& body);
+  // A dimming overlay over the running scene that takes every touch, and stops the frame loop;
+  // null without a scene.
+  engine::Node* openOverlay(Kind kind, const std::string& title, const std::string& body);
+  // Removes the overlay; the frame loop runs again once none is left.
+  void close(engine::Node* overlay);
+  // A key press while an overlay shows: its answer, or nothing. True: the game does not hear it.
+  bool overlayKey(const std::string& key, bool down);
 
   int exitDialogFlag_ = 0;
   bool quit_ = false;
-  engine::RefPtr<engine::Node> exitDialog_;
+  std::vector<Overlay> overlays_;  // the newest last; it answers the keys
+  int keyListener_ = 0;
 };
 
 }  // namespace host

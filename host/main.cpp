@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         game.afterFrame();
         if (pilot) pilot->afterFrame();
         return game.services().quitRequested() || (pilot && pilot->finished());
-      });
+      },
+      [&game](float seconds) { game.services().tick(seconds); });
   return pilot && pilot->failed() ? 1 : status;
 }

@@ -18,11 +18,13 @@ bool KeyInput::keyChanged(const std::string& key, bool down) {
     held_.erase(it);
   // A copy: a listener may add or remove listeners while it runs.
   std::vector<Entry> order = listeners_;
-  for (auto e = order.rbegin(); e != order.rend(); ++e) {
-    bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
-                                  [&](const Entry& l) { return l.id == e->id; });
-    if (stillThere && e->fn && e->fn(key, down)) return true;
-  }
+  for (bool first : {true, false})
+    for (auto e = order.rbegin(); e != order.rend(); ++e) {
+      if (e->first != first) continue;
+      bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
+                                    [&](const Entry& l) { return l.id == e->id; });
+      if (stillThere && e->fn && e->fn(key, down)) return true;
+    }
   return false;
 }
 
@@ -39,7 +41,12 @@ void KeyInput::releaseAll() {
 }
 
 int KeyInput::addListener(KeyListener listener) {
-  listeners_.push_back({nextId_, std::move(listener)});
+  listeners_.push_back({nextId_, std::move(listener), false});
+  return nextId_++;
+}
+
+int KeyInput::addFirstListener(KeyListener listener) {
+  listeners_.push_back({nextId_, std::move(listener), true});
   return nextId_++;
 }
 

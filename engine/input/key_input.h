@@ -4,8 +4,8 @@
 // "Space", "Left Shift", "Escape"), the right mouse button as "Mouse Right", controller buttons as
 // "Pad " + SDL's button name ("Pad a", "Pad x", "Pad leftshoulder", "Pad dpup"), the right trigger
 // as the button "Pad righttrigger" once pulled past half way; and the left stick's position.
-// Listeners are asked newest first; one that returns true takes the change, so the listeners
-// before it and the host do not hear it. What is held is recorded either way.
+// Listeners are asked newest first (those added with addFirstListener before all others); one
+// that returns true takes the change, so the listeners after it and the host do not hear it. What is held is recorded either way.
 //
 //   KeyInput& keys = KeyInput::getInstance();
 //   int id = keys.addListener([](const std::string& key, bool down) { return key == "R" && down;
@@ -53,6 +53,9 @@ class KeyInput {
 
   // Returns an id for removeListener(); the listener may add or remove listeners.
   int addListener(KeyListener listener);
+  // A listener asked before every one added by addListener, however new (a modal overlay of the
+  // host); among these, too, the newest first.
+  int addFirstListener(KeyListener listener);
   void removeListener(int id);
   std::size_t listenerCount() const { return listeners_.size(); }
 
@@ -60,6 +63,7 @@ class KeyInput {
   struct Entry {
     int id;
     KeyListener fn;
+    bool first;
   };
   std::vector<std::string> held_;
   std::vector<Entry> listeners_;

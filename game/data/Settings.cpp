@@ -159,7 +159,7 @@ void Settings::read() {
   fireToggle_ = store().getBoolForKey("set_fireToggle", false);
   fullscreen_ = store().getBoolForKey("set_fullscreen", false);
   interfaceScale_ = clampPercent(store().getIntegerForKey("set_uiScale", 100), 100, 150);
-  frameStats_ = store().getBoolForKey("set_frameStats", true);
+  frameStats_ = store().getBoolForKey("set_frameStats", false);
   screenShake_ = clampPercent(store().getIntegerForKey("set_shake", 100), 0, 100);
   reducedFlashing_ = store().getBoolForKey("set_calmFlashes", false);
   gasPattern_ = store().getBoolForKey("set_gasPattern", true);

@@ -19,7 +19,7 @@
 // | "set_fireToggle"    | bool | false     | a fire key press starts firing, the next one stops   |
 // | "set_fullscreen"    | bool | false     | the window fills the screen                          |
 // | "set_uiScale"       | int  | 100       | interface scale, percent 100..150                    |
-// | "set_frameStats"    | bool | true      | the frame-statistics overlay                         |
+// | "set_frameStats"    | bool | false     | the frame-statistics overlay (F3 toggles it)         |
 // | "set_shake"         | int  | 100       | screen shake, percent 0..100 (0: the map never moves)|
 // | "set_calmFlashes"   | bool | false     | reduced flashing                                     |
 // | "set_gasPattern"    | bool | true      | the gas is hatched, its edge drawn as a ring         |
@@ -166,7 +166,7 @@ class Settings {
   int musicVolume_ = 50, effectsVolume_ = 50;
   Language language_ = Language::Device;
   std::array<std::string, kMatchActionCount> keys_, pads_;
-  bool fireToggle_ = false, fullscreen_ = false, frameStats_ = true;
+  bool fireToggle_ = false, fullscreen_ = false, frameStats_ = false;
   int interfaceScale_ = 100, screenShake_ = 100, hudTextSize_ = 100;
   bool reducedFlashing_ = false, gasPattern_ = true;
 

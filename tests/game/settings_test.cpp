@@ -29,7 +29,7 @@ TEST(Settings, DefaultsAreTodaysGame) {
   EXPECT_FALSE(settings().getFireToggle());
   EXPECT_FALSE(settings().getFullscreen());
   EXPECT_EQ(settings().getInterfaceScale(), 100);
-  EXPECT_TRUE(settings().getFrameStats());
+  EXPECT_FALSE(settings().getFrameStats());
   EXPECT_EQ(settings().getScreenShake(), 100);
   EXPECT_FALSE(settings().getReducedFlashing());
   EXPECT_TRUE(settings().getGasPattern());
@@ -49,7 +49,7 @@ TEST(Settings, KeptAcrossARestartAndClamped) {
   settings().setFireToggle(true);
   settings().setFullscreen(true);
   settings().setInterfaceScale(140);
-  settings().setFrameStats(false);
+  settings().setFrameStats(true);
   settings().setScreenShake(0);
   settings().setReducedFlashing(true);
   settings().setGasPattern(false);
@@ -64,7 +64,7 @@ TEST(Settings, KeptAcrossARestartAndClamped) {
   EXPECT_TRUE(settings().getFireToggle());
   EXPECT_TRUE(settings().getFullscreen());
   EXPECT_EQ(settings().getInterfaceScale(), 140);
-  EXPECT_FALSE(settings().getFrameStats());
+  EXPECT_TRUE(settings().getFrameStats());
   EXPECT_EQ(settings().getScreenShake(), 0);
   EXPECT_TRUE(settings().getReducedFlashing());
   EXPECT_FALSE(settings().getGasPattern());
@@ -136,8 +136,8 @@ TEST(Settings, ChangesApplyAtOnce) {
   settings().setEffectsVolume(80);
   EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.2f);
   EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.8f);
-  settings().setFrameStats(false);
-  EXPECT_FALSE(engine::Director::getInstance()->isDisplayStats());
+  settings().setFrameStats(true);
+  EXPECT_TRUE(engine::Director::getInstance()->isDisplayStats());
   std::vector<int> asked;
   engine::HostBridge::getInstance().registerStaticMethod(
       "app/Window", "setFullscreen", "(I)V",

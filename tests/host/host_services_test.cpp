@@ -1,12 +1,21 @@
-// The desktop host's stand-in overlays speak the player's language.
+// The desktop host's stand-in overlays: they speak the player's language, the frame loop stands
+// still under each of them and every key press goes to them (Escape and Return answer), the video
+// counts down on the host's clock and pays only when watched to the end, and F3 shows the frame
+// statistics.
 #include "host/host_services.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/base/director.h"
+#include "engine/input/key_input.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/AdsUtils.h"
 #include "tests/support/game_env.h"
 
@@ -35,6 +44,127 @@ TEST(HostServicesTest, TheQuitQuestionComesFromTheDictionaryInBothLanguages) {
     EXPECT_EQ(overlayTitle(), std::string(lang) == "zh" ? "退出游戏？" : "Quit Stormcircuit?");
     services.uninstall();
   }
+}
+
+int overlayCount() {
+  int n = 0;
+  for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
+    if (child->getChildByName("title")) ++n;
+  return n;
+}
+
+class HostOverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.bootToLobby();
+    services.install();
+    game::AdsUtils::getInstance()->setIsShowExitDialog(1);
+    // Stands for the game's own keys (the match's controls): what it hears, the player did.
+    gameListener = engine::KeyInput::getInstance().addListener([this](const std::string& k, bool d) {
+      if (d) heard.push_back(k);
+      return true;
+    });
+  }
+  void TearDown() override {
+    withoutGameKeys();
+    services.uninstall();
+  }
+  // As in the lobby, where the game leaves Escape and F3 to the host.
+  void withoutGameKeys() {
+    if (gameListener) engine::KeyInput::getInstance().removeListener(gameListener);
+    gameListener = 0;
+  }
+  // A key as the window reports it: the game's listeners first, then the host's handler.
+  void press(const std::string& key) {
+    if (!engine::KeyInput::getInstance().keyChanged(key, true)) services.onKey(key, true);
+    engine::KeyInput::getInstance().keyChanged(key, false);
+  }
+  bool running() const { return engine::Director::getInstance()->isAnimating(); }
+  testing_support::GameEnv env;
+  HostServices services;
+  int gameListener = 0;
+  std::vector<std::string> heard;
+};
+
+TEST_F(HostOverlayTest, UnderAnyOverlayTheLoopStandsStillAndKeysGoToTheOverlay) {
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    const char* closeKey;
+  };
+  const Case cases[] = {
+      {"interstitial", [] { game::AdsUtils::getInstance()->showInstl(); }, "Escape"},
+      {"interstitial", [] { game::AdsUtils::getInstance()->showInstl(); }, "Return"},
+      {"video", [] { game::AdsUtils::getInstance()->showVideoAds(); }, "Escape"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " closed by " + c.closeKey);
+    heard.clear();
+    c.open();
+    ASSERT_EQ(overlayCount(), 1);
+    EXPECT_FALSE(running());
+    // A screen made under the overlay (the prepare area opens with one) listens later still.
+    int late = engine::KeyInput::getInstance().addListener([this](const std::string& k, bool d) {
+      if (d) heard.push_back("late " + k);
+      return true;
+    });
+    for (const char* key : {"W", "Space", "Mouse Right", "E", "1"}) press(key);
+    engine::KeyInput::getInstance().removeListener(late);
+    EXPECT_TRUE(heard.empty()) << heard.front();
+    EXPECT_EQ(overlayCount(), 1);
+    press(c.closeKey);
+    EXPECT_EQ(overlayCount(), 0);
+    EXPECT_TRUE(running());
+    press("W");
+    EXPECT_EQ(heard, std::vector<std::string>{"W"});  // the game hears its keys again
+  }
+}
+
+TEST_F(HostOverlayTest, TheQuitQuestionAnswersEscapeWithStayAndReturnWithQuit) {
+  withoutGameKeys();
+  press("Escape");
+  ASSERT_EQ(overlayCount(), 1);
+  EXPECT_FALSE(running());
+  press("Escape");
+  EXPECT_EQ(overlayCount(), 0);
+  EXPECT_TRUE(running());
+  EXPECT_FALSE(services.quitRequested());
+  press("Escape");
+  press("Return");
+  EXPECT_TRUE(services.quitRequested());
+}
+
+TEST_F(HostOverlayTest, TheVideoCountsDownWhileTheLoopStandsStillAndPaysOnlyAtTheEnd) {
+  game::DataManager* dm = game::DataManager::getInstance();
+  const int before = dm->getOpenBoxTimes();
+  game::AdsUtils::getInstance()->showVideoAds();
+  for (int i = 0; i < 170; ++i) services.tick(1.0f / 60);  // 2.83 s: still playing
+  EXPECT_EQ(overlayCount(), 1);
+  EXPECT_FALSE(running());
+  for (int i = 0; i < 12; ++i) services.tick(1.0f / 60);
+  EXPECT_EQ(overlayCount(), 0);
+  EXPECT_TRUE(running());
+  env.frames(1);  // the reward arrives on the game's thread, in the next frame
+  EXPECT_EQ(dm->getOpenBoxTimes(), before + 1);
+
+  game::AdsUtils::getInstance()->showVideoAds();
+  services.tick(1.0f);
+  press("Escape");  // skipped: nothing is paid
+  for (int i = 0; i < 300; ++i) services.tick(1.0f / 60);
+  env.frames(2);
+  EXPECT_EQ(dm->getOpenBoxTimes(), before + 1);
+}
+
+TEST_F(HostOverlayTest, F3ShowsAndHidesTheFrameStatisticsOffAtFirst) {
+  EXPECT_FALSE(game::Settings::getInstance().getFrameStats());
+  EXPECT_FALSE(engine::Director::getInstance()->isDisplayStats());
+  withoutGameKeys();
+  press("F3");
+  EXPECT_TRUE(engine::Director::getInstance()->isDisplayStats());
+  game::AdsUtils::getInstance()->showInstl();  // over an overlay too
+  press("F3");
+  EXPECT_FALSE(engine::Director::getInstance()->isDisplayStats());
+  EXPECT_FALSE(game::Settings::getInstance().getFrameStats());
 }
 
 }  // namespace
