@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/BaseLayer.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/UIUtils.h"
@@ -181,6 +182,53 @@ TEST_F(JoyStickTest, KeysPressTheirButtonsAsAFingerWouldAndOnlyWhileTheyShow) {
 
   // Keys the match does not use go on to the host.
   EXPECT_FALSE(keys.keyChanged("F5", true));
+}
+
+TEST_F(JoyStickTest, RemappedKeysActAtOnceAndTheOldOnesGoToTheHost) {
+  auto& keys = engine::KeyInput::getInstance();
+  Settings& settings = Settings::getInstance();
+  addButton("btn_reload", {880, 70});
+  env.frames(1);
+  ASSERT_EQ(settings.setKey(MatchAction::Reload, "T"), Settings::Bind::Done);
+  ASSERT_EQ(settings.setPadButton(MatchAction::Reload, "Pad b"), Settings::Bind::Done);
+  EXPECT_FALSE(keys.keyChanged("R", true));
+  keys.keyChanged("R", false);
+  EXPECT_FALSE(keys.keyChanged("Pad x", true));
+  keys.keyChanged("Pad x", false);
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(keys.keyChanged("T", true));
+  keys.keyChanged("T", false);
+  keys.keyChanged("Pad b", true);
+  keys.keyChanged("Pad b", false);
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(releases, 2);
+
+  // Steering follows its binding; the arrows stay.
+  ASSERT_EQ(settings.setKey(MatchAction::MoveUp, "I"), Settings::Bind::Done);
+  keys.releaseAll();
+  keys.keyChanged("W", true);
+  EXPECT_EQ(stick->getDirection(), Vec2(0, 0));
+  keys.keyChanged("I", true);
+  EXPECT_EQ(stick->getDirection(), Vec2(0, 1));
+  keys.releaseAll();
+  keys.keyChanged("Up", true);
+  EXPECT_EQ(stick->getDirection(), Vec2(0, 1));
+  keys.releaseAll();
+}
+
+TEST_F(JoyStickTest, ToggledFireStartsWithOnePressAndStopsWithTheNext) {
+  auto& keys = engine::KeyInput::getInstance();
+  addButton("btn_shoot", {1000, 140});
+  env.frames(1);
+  Settings::getInstance().setFireToggle(true);
+  keys.keyChanged("Space", true);
+  keys.keyChanged("Space", false);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(releases, 0);  // still firing
+  keys.keyChanged("Mouse Right", true);
+  keys.keyChanged("Mouse Right", false);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(releases, 1);
 }
 
 TEST_F(JoyStickTest, EscapeStopsTheLoopUntilTheQuestionIsAnswered) {

@@ -7,6 +7,7 @@
 #include "engine/input/key_input.h"
 #include "engine/input/touch.h"
 #include "engine/ui/widget.h"
+#include "game/data/Settings.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/LeaveMatchLayer.h"
 
@@ -15,30 +16,37 @@ namespace {
 
 struct Binding {
   MatchAction action;
-  std::vector<const char*> keys;
-  std::vector<const char*> buttons;  // the first one showing takes the press
-  bool hold;                         // pressed while the key is down, else tapped on the press
+  std::vector<const char*> fixedKeys;  // kept whatever the settings bind
+  std::vector<const char*> buttons;    // the first one showing takes the press
+  bool hold;                           // pressed while the key is down, else tapped on the press
 };
 
 const std::array<Binding, 9>& bindings() {
   static const std::array<Binding, 9> table = {{
       {MatchAction::Fire,
-       {"Space", "Mouse Right", "Pad a", "Pad righttrigger"},
+       {"Mouse Right", "Pad righttrigger"},
        {"btn_shoot", "btn_parachute"},
        true},
-      {MatchAction::Reload, {"R", "Pad x"}, {"btn_reload"}, false},
-      {MatchAction::TakeWeapon, {"E", "Pad y"}, {"btn_weapon"}, false},
-      {MatchAction::Treat, {"Q", "Pad leftshoulder"}, {"btn_treat"}, false},
-      {MatchAction::Teleport,
-       {"Left Shift", "Right Shift", "Pad rightshoulder"},
-       {"btn_teleport"},
-       false},
-      {MatchAction::Upgrade1, {"1", "Pad dpleft"}, {"btn_att_1"}, false},
-      {MatchAction::Upgrade2, {"2", "Pad dpup"}, {"btn_att_2"}, false},
-      {MatchAction::Upgrade3, {"3", "Pad dpright"}, {"btn_att_3"}, false},
-      {MatchAction::Music, {"M"}, {"btn_music"}, false},
+      {MatchAction::Reload, {}, {"btn_reload"}, false},
+      {MatchAction::TakeWeapon, {}, {"btn_weapon"}, false},
+      {MatchAction::Treat, {}, {"btn_treat"}, false},
+      {MatchAction::Teleport, {}, {"btn_teleport"}, false},
+      {MatchAction::Upgrade1, {}, {"btn_att_1"}, false},
+      {MatchAction::Upgrade2, {}, {"btn_att_2"}, false},
+      {MatchAction::Upgrade3, {}, {"btn_att_3"}, false},
+      {MatchAction::Music, {}, {"btn_music"}, false},
   }};
   return table;
+}
+
+// Every key of a binding: the player's key and pad button first, then the fixed ones.
+std::vector<std::string> keysOf(const Binding& b) {
+  const Settings& settings = Settings::getInstance();
+  std::vector<std::string> keys;
+  for (const std::string& k : {settings.getKey(b.action), settings.getPadButton(b.action)})
+    if (!k.empty()) keys.push_back(k);
+  keys.insert(keys.end(), b.fixedKeys.begin(), b.fixedKeys.end());
+  return keys;
 }
 
 // Asks whether to leave the match.
@@ -47,13 +55,16 @@ const std::vector<const char*>& leaveKeys() {
   return keys;
 }
 
+// The player's key of each direction (W A S D by default), and its fixed arrow.
 struct SteeringKey {
-  const char* key;
+  MatchAction action;
+  const char* arrow;
   engine::Vec2 direction;
 };
-constexpr SteeringKey kSteering[] = {{"W", {0, 1}},     {"Up", {0, 1}},   {"S", {0, -1}},
-                                     {"Down", {0, -1}}, {"A", {-1, 0}},   {"Left", {-1, 0}},
-                                     {"D", {1, 0}},     {"Right", {1, 0}}};
+constexpr SteeringKey kSteering[] = {{MatchAction::MoveUp, "Up", {0, 1}},
+                                     {MatchAction::MoveDown, "Down", {0, -1}},
+                                     {MatchAction::MoveLeft, "Left", {-1, 0}},
+                                     {MatchAction::MoveRight, "Right", {1, 0}}};
 constexpr float kStickDeadZone = 0.3f;
 constexpr const char* kPadPrefix = "Pad ";
 
@@ -94,22 +105,27 @@ std::string capName(const std::string& key) {
   return button;
 }
 
-std::string firstCap(const std::vector<const char*>& keys, engine::InputDevice device) {
-  for (const char* k : keys)
+template <class Keys>
+std::string firstCap(const Keys& keys, engine::InputDevice device) {
+  for (const auto& k : keys)
     if (isDeviceKey(k, device)) return capName(k);
   return "";
 }
 
 bool isBoundKey(const Binding& b, const std::string& key) {
-  for (const char* k : b.keys)
+  for (const std::string& k : keysOf(b))
     if (key == k) return true;
   return false;
 }
 
 bool anyHeld(const Binding& b) {
-  for (const char* k : b.keys)
+  for (const std::string& k : keysOf(b))
     if (engine::KeyInput::getInstance().isDown(k)) return true;
   return false;
+}
+
+bool isSteeringKey(const SteeringKey& s, const std::string& key) {
+  return key == s.arrow || key == Settings::getInstance().getKey(s.action);
 }
 
 bool isShown(const engine::Node* n) {
@@ -123,8 +139,11 @@ bool isShown(const engine::Node* n) {
 engine::Vec2 keySteering() {
   engine::KeyInput& keys = engine::KeyInput::getInstance();
   engine::Vec2 sum;
-  for (const SteeringKey& s : kSteering)
-    if (keys.isDown(s.key)) sum += s.direction;
+  const Settings& settings = Settings::getInstance();
+  for (const SteeringKey& s : kSteering) {
+    const std::string& key = settings.getKey(s.action);
+    if (keys.isDown(s.arrow) || (!key.empty() && keys.isDown(key))) sum += s.direction;
+  }
   // Both keys of an axis cancel out; opposite arrows and letters do too.
   sum.x = sum.x > 0 ? 1.f : (sum.x < 0 ? -1.f : 0.f);
   sum.y = sum.y > 0 ? 1.f : (sum.y < 0 ? -1.f : 0.f);
@@ -136,18 +155,14 @@ engine::Vec2 keySteering() {
 }
 
 std::string keyCapName(MatchAction action, engine::InputDevice device) {
-  const engine::Vec2 steering[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
-  const MatchAction directions[] = {MatchAction::MoveUp, MatchAction::MoveDown,
-                                    MatchAction::MoveLeft, MatchAction::MoveRight};
-  for (int i = 0; i < 4; ++i) {
-    if (action != directions[i]) continue;
+  for (const SteeringKey& s : kSteering) {
+    if (action != s.action) continue;
     if (device == engine::InputDevice::Pad) return "L stick";
-    for (const SteeringKey& s : kSteering)
-      if (s.direction.x == steering[i].x && s.direction.y == steering[i].y) return capName(s.key);
-    return "";
+    const std::string& key = Settings::getInstance().getKey(s.action);
+    return capName(key.empty() ? s.arrow : key);
   }
   for (const Binding& b : bindings())
-    if (b.action == action) return firstCap(b.keys, device);
+    if (b.action == action) return firstCap(keysOf(b), device);
   return "";
 }
 
@@ -207,10 +222,19 @@ bool MatchKeys::onKey(const std::string& key, bool down) {
     return true;
   }
   for (const SteeringKey& s : kSteering)
-    if (key == s.key) return true;  // read by the joystick's poll
+    if (isSteeringKey(s, key)) return true;  // read by the joystick's poll
   const auto& table = bindings();
   for (std::size_t i = 0; i < table.size(); ++i) {
     if (!isBoundKey(table[i], key)) continue;
+    if (table[i].hold && Settings::getInstance().getFireToggle() && isToggled(i)) {
+      // Toggled fire: a press starts firing and the next one stops; releases do nothing.
+      if (!down) return true;
+      if (pressed_[i])
+        release(i);
+      else
+        press(i);
+      return true;
+    }
     if (down) {
       press(i);
       if (!table[i].hold) release(i);
@@ -220,6 +244,13 @@ bool MatchKeys::onKey(const std::string& key, bool down) {
     return true;
   }
   return false;
+}
+
+bool MatchKeys::isToggled(std::size_t binding) const {
+  // The jump from the plane stays a plain press: only firing is toggled.
+  if (pressed_[binding]) return pressed_[binding]->getName() == "btn_shoot";
+  engine::ui::Widget* button = findButton(binding);
+  return button && button->getName() == "btn_shoot";
 }
 
 engine::ui::Widget* MatchKeys::findButton(std::size_t binding) const {

@@ -1,25 +1,29 @@
 // MatchKeys: keys and a game controller standing in for the match's touch controls.
 //
-// Steering: W A S D or the arrow keys, or a controller's left stick, steer through the joystick:
+// The keys are the player's bindings (Settings: one key and one pad button per action), read at
+// every key, so a change in the settings acts at once. Steering: the bound keys (W A S D by
+// default) or the fixed arrow keys, or a controller's left stick, steer through the joystick:
 // keySteering() is what JoyStick reports while no finger holds it, so keys and fingers share one
 // code path. Buttons: a key press touches the named on-screen button at its centre through the
 // touch dispatcher, exactly as a finger would, so a key does what its button does and nothing while
-// the button is hidden. Escape asks whether to leave the match (LeaveMatchLayer).
+// the button is hidden. With fire toggled (Settings::getFireToggle) a fire key press starts firing
+// and the next press stops it. Escape asks whether to leave the match (LeaveMatchLayer).
 //
-// | MatchAction     | keys                                     | button                        |
-// |-----------------|------------------------------------------|-------------------------------|
-// | Fire (and jump) | Space, right mouse, Pad a, right trigger | "btn_shoot" held, or the jump |
-// | Reload          | R, Pad x                                 | "btn_reload"                  |
-// | TakeWeapon      | E, Pad y                                 | "btn_weapon"                  |
-// | Treat           | Q, Pad leftshoulder                      | "btn_treat"                   |
-// | Teleport        | Shift, Pad rightshoulder                 | "btn_teleport"                |
-// | Upgrade1..3     | 1 2 3, Pad dpleft dpup dpright           | "btn_att_1".."3"              |
-// | Music           | M                                        | "btn_music"                   |
-// | (leave)         | Escape, Pad start                        | (the leave question)          |
+// | MatchAction     | default keys (fixed ones in brackets)      | button                        |
+// |-----------------|--------------------------------------------|-------------------------------|
+// | Fire (and jump) | Space, Pad a (right mouse, right trigger)  | "btn_shoot" held, or the jump |
+// | Reload          | R, Pad x                                   | "btn_reload"                  |
+// | TakeWeapon      | E, Pad y                                   | "btn_weapon"                  |
+// | Treat           | Q, Pad leftshoulder                        | "btn_treat"                   |
+// | Teleport        | Left Shift, Pad rightshoulder              | "btn_teleport"                |
+// | Upgrade1..3     | 1 2 3, Pad dpleft dpup dpright             | "btn_att_1".."3"              |
+// | Music           | M                                          | "btn_music"                   |
+// | (leave)         | (Escape, Pad start)                        | (the leave question)          |
 //
-// The table is the one place that says which key does what: keyCapName() names the key of an
-// action for the prompts (key caps on the buttons, the first match's hint), so a prompt follows
-// the binding and the device used last (engine::KeyInput::getLastDevice, told by the view).
+// The bindings and this table are the one place that says which key does what: keyCapName()
+// names the key of an action for the prompts (key caps on the buttons, the first match's hint), so
+// a prompt follows the binding and the device used last (engine::KeyInput::getLastDevice, told by
+// the view).
 //
 //   screen->addChild(MatchKeys::createMatchKeys(layoutRoot));   // listens while on stage
 //   label->setString(keyCapName(MatchAction::Reload));          // "R", or "X" on a controller
@@ -77,6 +81,8 @@ class MatchKeys : public engine::Node {
  private:
   // The shown, touchable button of the binding, or null.
   engine::ui::Widget* findButton(std::size_t binding) const;
+  // Whether a press of the binding toggles its button rather than holding it.
+  bool isToggled(std::size_t binding) const;
   void press(std::size_t binding);
   void release(std::size_t binding);
 
