@@ -68,6 +68,7 @@ struct SkeletonAnimation::State {
   std::vector<int> attachment;         // per slot: attachment name index, -1 none
   std::vector<float> color;            // per slot: r, g, b, a (0..255)
   std::vector<int> drawOrder;
+  std::vector<char> hidden;  // per slot: left out of the drawing whatever the animation says
   bool poseDirty = true;
 
   const skel::Animation& animation(int i) const { return d->animations[std::size_t(i)]; }
@@ -298,6 +299,7 @@ bool SkeletonAnimation::init(SkeletonData* data) {
   s.attachment.resize(s.d->slots.size());
   s.color.resize(s.d->slots.size() * 4);
   s.drawOrder.resize(s.d->slots.size());
+  s.hidden.assign(s.d->slots.size(), 0);
   s.tracks.reserve(2);
   s.resetPose();
   return true;
@@ -430,6 +432,14 @@ std::string SkeletonAnimation::getSlotRegion(const std::string& slotName) const 
   return att < 0 ? std::string() : s.d->attachments[std::size_t(att)].region;
 }
 
+bool SkeletonAnimation::setSlotHidden(const std::string& slotName, bool hidden) {
+  if (!state_) return false;
+  const int slot = state_->d->findSlot(slotName);
+  if (slot < 0) return false;
+  state_->hidden[std::size_t(slot)] = hidden;
+  return true;
+}
+
 void SkeletonAnimation::advance(float dt) {
   if (!state_ || !std::isfinite(dt) || dt < 0) return;
   // A listener may remove this node from its parent (its last owner): stay alive until done.
@@ -462,6 +472,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWo
   const float opacity = getDisplayedOpacity();
   constexpr float k = 1.0f / 255;
   for (int slot : s.drawOrder) {
+    if (s.hidden[std::size_t(slot)]) continue;
     const int att = s.d->lookupAttachment(s.skin, slot, s.attachment[std::size_t(slot)]);
     if (att < 0) continue;
     const float* c = &s.color[std::size_t(slot) * 4];

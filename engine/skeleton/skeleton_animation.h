@@ -76,6 +76,9 @@ class SkeletonAnimation : public Node {
   Vec2 getBonePosition(const std::string& boneName) const;
   // The atlas region a slot draws in the current pose and skin, or "" (empty, unknown slot).
   std::string getSlotRegion(const std::string& slotName) const;
+  // Leaves a slot out of the drawing (or brings it back) whatever the animations key; false for
+  // an unknown slot.
+  bool setSlotHidden(const std::string& slotName, bool hidden);
   // Advances time by dt seconds (called every frame while running; tests may call it).
   void advance(float dt);
 

@@ -12,6 +12,7 @@
 #include "game/kit/SoundManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/Flashes.h"
 
 namespace game {
 namespace {
@@ -94,6 +95,8 @@ void WeaponSprite::attack(float radians) {
     char name[24];
     std::snprintf(name, sizeof name, "attack_%d", weaponId_);
     gunSkeleton_->setAnimation(0, name, false);
+    // Muzzle flashes come many a second: reduced flashing leaves them out.
+    gunSkeleton_->setSlotHidden("flash", flashes::reduced());
   }
   if (radians != kNoDirection) changeDirection(radians);
   shoot();

@@ -258,7 +258,8 @@ class SpriteManager : public engine::Ref {
   void checkBoom(engine::Vec2 p, float radius);
   // Whether p lies within 100 of the live player's view.
   bool checkIsCanPlayEffect(engine::Vec2 p) const;
-  // The level-up flash, removing itself when done; the caller adds it to its parent.
+  // The level-up flash, removing itself when done; the caller adds it to its parent. Null when
+  // reduced flashing holds it back (three flashes in the second before).
   engine::Sprite* createFlash(engine::Vec2 p);
 
  private:

@@ -17,6 +17,7 @@
 #include "engine/tilemap/tmx_map.h"
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
+#include "game/data/Settings.h"
 #include "game/kit/Random.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
@@ -297,6 +298,8 @@ void GameMap::shakeScreen(float amplitude) {
     setPosition(shakeOrigin_);
   else
     shakeOrigin_ = getPosition();
+  // The player's shake setting scales the offsets; the draws stay the same whatever it is.
+  amplitude *= float(Settings::getInstance().getScreenShake()) / 100;
   std::srand(clockSeed());
   int steps = engine::random::intRange(20, 30);
   engine::Vec2 from = getPosition();

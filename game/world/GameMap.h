@@ -89,7 +89,8 @@ class GameMap : public engine::Node {
   void createWeaponByTwoPoint(const WeaponInformation& info, engine::Vec2 from, engine::Vec2 to);
   // A red damage number rising from pos and fading out in one second.
   void showHurtNum(int value, engine::Vec2 pos);
-  // Shakes the map node by up to `amplitude` units for 0.2 to 0.3 s; a shake started while one
+  // Shakes the map node by up to `amplitude` units (times the player's shake setting: at 0 % the
+  // map stays still) for 0.2 to 0.3 s; a shake started while one
   // runs first puts the node back where the first began, so repeated shakes never drift.
   void shakeScreen(float amplitude);
   // Whether a shake is running (its origin saved).

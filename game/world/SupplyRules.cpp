@@ -15,6 +15,7 @@
 #include "game/kit/SoundManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/Flashes.h"
 #include "game/world/GameMap.h"
 #include "game/world/MiniMap.h"
 #include "game/world/UpgradeOffer.h"
@@ -164,6 +165,9 @@ void SpriteManager::createOneBoom(Vec2 p) {
       blast->setScale(2);
       blast->setPosition(p);
       blast->setAnimation(0, "boom1", false);
+      // Reduced flashing: no saturated red burst, and the white flash within the limit.
+      if (flashes::reduced()) blast->setSlotHidden("fire", true);
+      if (!flashes::mayFlash()) blast->setSlotHidden("flash", true);
       blast->setEventListener([blast](int, const std::string& event) {
         if (event == "runFinished") blast->removeFromParent();
       });
@@ -201,6 +205,7 @@ bool SpriteManager::checkIsCanPlayEffect(Vec2 p) const {
 }
 
 engine::Sprite* SpriteManager::createFlash(Vec2 p) {
+  if (!flashes::mayFlash()) return nullptr;
   auto* flash = engine::create<engine::Sprite>(
       engine::SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder("flash.png"));
   if (!flash) return nullptr;

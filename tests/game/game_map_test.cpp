@@ -20,6 +20,7 @@
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/SpriteManager.h"
 #include "game/world/FXTree.h"
 #include "game/world/ZhangaiRect.h"
@@ -177,6 +178,28 @@ TEST_F(GameMapTest, ShakesEndWhereTheFirstBeganEvenWhenOneInterruptsAnother) {
   }
   EXPECT_FALSE(map->isShakeRunning());
   EXPECT_EQ(map->getPosition(), engine::Vec2(568, 320));
+}
+
+TEST_F(GameMapTest, TheShakeSettingScalesTheShakeAndAtZeroTheMapStaysStill) {
+  GameMap* map = makeMap(GameMap::kBattleMap);
+  ASSERT_NE(map, nullptr);
+  struct Case {
+    int percent;
+    float reach;  // the farthest any frame may put the map
+  };
+  for (const Case c : {Case{0, 0}, Case{50, 15}}) {
+    Settings::getInstance().setScreenShake(c.percent);
+    map->setPosition(568, 320);
+    map->shakeScreen(30);
+    float farthest = 0;
+    for (int i = 0; i < 40 && map->isShakeRunning(); ++i) {
+      env.frames(1);
+      farthest = std::max({farthest, map->getPosition().x - 568, map->getPosition().y - 320});
+    }
+    EXPECT_LE(farthest, c.reach) << c.percent;
+    if (c.percent > 0) EXPECT_GT(farthest, 0) << c.percent;
+    EXPECT_EQ(map->getPosition(), engine::Vec2(568, 320));
+  }
 }
 
 TEST_F(GameMapTest, SceneryIsCulledAtIntervalsOfOneToTwoSeconds) {
