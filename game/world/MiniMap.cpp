@@ -14,6 +14,7 @@
 #include "game/kit/SoundManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
+#include "game/world/GasPattern.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {
@@ -215,6 +216,8 @@ void MiniMap::createDuqi() {
   gasOverlay_->addChild(engine::create<engine::LayerColor>(engine::Color4B{0, 120, 0, 100},
                                                            image.width, image.height));
   mapImage_->addChild(gasOverlay_);
+  gasPattern_ = GasPattern::createGasPattern(GasPattern::kMiniMapStyle);
+  if (gasPattern_) mapImage_->addChild(gasPattern_);
 }
 
 void MiniMap::updateGasLayer(engine::Vec2 gasCenter, float gasRadius) {
@@ -224,6 +227,11 @@ void MiniMap::updateGasLayer(engine::Vec2 gasCenter, float gasRadius) {
   }
   gasHole_->setPosition(gasCenter * scale_);
   gasHole_->setScale(2 * gasRadius * scale_ / 94);
+  if (gasPattern_) {
+    const engine::Size image = mapImage_->getContentSize();
+    gasPattern_->updatePattern(engine::Rect(0, 0, image.width, image.height), gasCenter * scale_,
+                               gasRadius * scale_);
+  }
 }
 
 void MiniMap::createBoxSpriteMini(engine::Vec2 pos, int tag) {

@@ -2,9 +2,9 @@
 //
 // A scaled picture of the battle map ("little_map.png", cut to its own shape) on which it marks
 // the player, the supply boxes, the next safe circle (with a pulse and a label), the gas (a green
-// tint outside the gas-free circle) and the area of an announced air strike. It also runs the
-// strike: once released it drops 15 missiles, one every 0.3 to 0.8 s, anywhere within 800 map
-// units of the strike centre on each axis.
+// tint outside the gas-free circle, hatched, its edge a ring: GasPattern) and the area of an
+// announced air strike. It also runs the strike: once released it drops 15 missiles, one every
+// 0.3 to 0.8 s, anywhere within 800 map units of the strike centre on each axis.
 //
 //   MiniMap* mini = MiniMap::createMiniMap();      // after the battle map exists
 //   SpriteManager::getInstance()->setMinimap(mini);
@@ -25,6 +25,8 @@ class Sprite;
 }  // namespace engine
 
 namespace game {
+
+class GasPattern;
 
 class MiniMap : public engine::Node {
  public:
@@ -60,6 +62,8 @@ class MiniMap : public engine::Node {
   engine::Node* getSafeLayer() const { return safeLayer_; }
   engine::Node* getStrikeLayer() const { return strikeLayer_; }
   engine::ClippingNode* getGasOverlay() const { return gasOverlay_; }
+  // The hatching and the ring over the tint (made with it).
+  GasPattern* getGasPattern() const { return gasPattern_; }
   engine::Label* getNoEscapeLabel() const { return noEscapeLabel_; }
 
  private:
@@ -79,6 +83,7 @@ class MiniMap : public engine::Node {
   engine::Label* strikeLabel_ = nullptr;    // "hongzhaqu"
   engine::ClippingNode* gasOverlay_ = nullptr;
   engine::Sprite* gasHole_ = nullptr;  // the overlay's stencil
+  GasPattern* gasPattern_ = nullptr;
 
   int mapType_ = 0;
   engine::Vec2 boomPos_;

@@ -33,6 +33,7 @@
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
+#include "game/world/GasPattern.h"
 #include "game/world/MiniMap.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -232,6 +233,9 @@ void GameLayer::initGame(Vec2 start) {
 
   gasLayer_ = GasLayer::createGasLayer();
   if (gasLayer_) map_->getDynamicLayer()->addChild(gasLayer_, 99);
+  // Over the puffs, at full resolution: the hatching and the ring must stay sharp.
+  gasPattern_ = GasPattern::createGasPattern(GasPattern::kMapStyle);
+  if (gasPattern_) map_->getDynamicLayer()->addChild(gasPattern_, 99);
 }
 
 void GameLayer::initFlySprite() {
@@ -451,11 +455,23 @@ void GameLayer::refreshGasView() {
   const float hw = visibleSize_.width / 2, hh = visibleSize_.height / 2;
   const Vec2 corners[] = {
       {p.x - hw, p.y + hh}, {p.x + hw, p.y + hh}, {p.x - hw, p.y - hh}, {p.x + hw, p.y - hh}};
+  bool inView = false;
   for (const Vec2& corner : corners) {
     if (corner.distance(gasCenter_) > gasRadius_) {
       gasLayer_->updateGasLayer(p, gasCenter_, gasRadius_, map_->getMapScale());
+      inView = true;
       break;
     }
+  }
+  if (gasPattern_) {
+    // The area the puffs cover, so the pattern reaches every edge of the screen.
+    const float scale = map_->getMapScale() > 0 ? map_->getMapScale() : 1;
+    const float w = 1400 / scale, h = 800 / scale;
+    if (inView)
+      gasPattern_->updatePattern(engine::Rect(p.x - w / 2, p.y - h / 2, w, h), gasCenter_,
+                                 gasRadius_);
+    else if (!gasPattern_->isEmpty())
+      gasPattern_->clear();
   }
   SpriteManager::getInstance()->updateSafeData(gasCenter_, gasRadius_);
 }

@@ -40,6 +40,7 @@ namespace game {
 class FlySprite;
 class GameMap;
 class GasLayer;
+class GasPattern;
 class InfoTips;
 class ItemSprite;
 class JoyStick;
@@ -132,6 +133,7 @@ class GameLayer : public BaseLayer {
   GameMap* getMap() const { return map_; }
   MiniMap* getMiniMap() const { return miniMap_; }
   GasLayer* getGasLayer() const { return gasLayer_; }
+  GasPattern* getGasPattern() const { return gasPattern_; }
   JoyStick* getJoyStick() const { return joyStick_; }
   FlySprite* getPlayerFly() const { return playerFly_.get(); }
   engine::Node* getRoot() const { return root_; }
@@ -170,10 +172,11 @@ class GameLayer : public BaseLayer {
   engine::RefPtr<RoleSprite> player_;
   // Retained: a bot may take the item off the map while the offer shows.
   WeaponPickup pickup_;
-  GameMap* map_ = nullptr;        // a child of "panel_play"
-  MiniMap* miniMap_ = nullptr;    // a child of "panel_ui"
-  GasLayer* gasLayer_ = nullptr;  // a child of the map's dynamic layer
-  InfoTips* tipsNode_ = nullptr;  // a child of "panel_ui", made on the first notice
+  GameMap* map_ = nullptr;            // a child of "panel_play"
+  MiniMap* miniMap_ = nullptr;        // a child of "panel_ui"
+  GasLayer* gasLayer_ = nullptr;      // a child of the map's dynamic layer
+  GasPattern* gasPattern_ = nullptr;  // its sibling, drawn over it
+  InfoTips* tipsNode_ = nullptr;      // a child of "panel_ui", made on the first notice
 
   float treatTime_ = 0, teleportTime_ = 0;
   bool isTreatCooling_ = false, isTeleportCooling_ = false;
