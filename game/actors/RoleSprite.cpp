@@ -460,11 +460,7 @@ engine::Rect RoleSprite::getCollisionRect() const {
 }
 
 void RoleSprite::followWithCamera() {
-  if (!isPlayer() || !map_ || !map_->getMapTmx()) return;
-  const engine::Size size = map_->getMapSize();
-  if (size.width <= 0 || size.height <= 0) return;
-  const engine::Vec2 p = getPosition();
-  map_->getMapTmx()->setAnchorPoint({p.x / size.width, p.y / size.height});
+  if (isPlayer() && map_) map_->setCameraFocus(getPosition());
 }
 
 // ---- The frame

@@ -1,5 +1,6 @@
 #include "game/world/GameMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/base/clock.h"
+#include "engine/base/director.h"
 #include "engine/base/log.h"
 #include "engine/math/random.h"
 #include "engine/resources/sprite_frame_cache.h"
@@ -232,7 +234,32 @@ float GameMap::getMapScale() const {
 }
 
 void GameMap::setMapScale(float scale) {
-  if (mapTmx_) mapTmx_->setScale(scale);
+  if (!mapTmx_) return;
+  mapTmx_->setScale(scale);
+  if (hasFocus_) setCameraFocus(focus_);
+}
+
+void GameMap::setCameraFocus(engine::Vec2 focus) {
+  hasFocus_ = true;
+  focus_ = focus;
+  if (!mapTmx_ || !(mapSize_.width > 0) || !(mapSize_.height > 0)) return;
+  mapTmx_->setAnchorPoint(cameraAnchorFor(focus, mapSize_, mapTmx_->getPosition(),
+                                          engine::Director::getInstance()->getVisibleSize(),
+                                          mapTmx_->getScale()));
+}
+
+engine::Vec2 GameMap::cameraAnchorFor(engine::Vec2 focus, engine::Size mapSize, engine::Vec2 at,
+                                      engine::Size screen, float scale) {
+  // On one axis: the map's share that the screen shows on each side of `at`.
+  auto axis = [scale](float point, float extent, float low, float high) {
+    const float want = point / extent;
+    if (!(scale > 0)) return want;
+    const float least = low / scale / extent, most = 1 - high / scale / extent;
+    if (least > most) return (least + most) / 2;  // the map is smaller than the screen
+    return std::clamp(want, least, most);
+  };
+  return {axis(focus.x, mapSize.width, at.x, screen.width - at.x),
+          axis(focus.y, mapSize.height, at.y, screen.height - at.y)};
 }
 
 engine::Vec2 GameMap::getMapPos() const {

@@ -11,11 +11,14 @@
 //   GameMap* map = GameMap::createGameMap(2);   // null, logged, when the map file is broken
 //   screen->addChild(map);
 //   map->setMapPos(Vec2(568, 320));
-//   map->getMapTmx()->setAnchorPoint(Vec2(start.x / size.width, start.y / size.height));
+//   map->setCameraFocus(playerPosition);
 //
-// The camera: the tiled map's anchor is the player's position divided by the map size, so the
-// player's point of the map stays at the map node's position; the scale of the tiled map is the
-// zoom. The shake moves the map node itself and so leaves the camera alone.
+// The camera: the tiled map's anchor is the focus (the player's position) divided by the map size,
+// so the player's point of the map stays at the tiled map's position (the screen's middle); near
+// the map's edges the anchor stops where the screen's side meets the map's, so that nothing beyond
+// the map shows (a map smaller than the screen is centred). The scale of the tiled map is the
+// zoom; a new zoom keeps the focus. The shake moves the map node itself and so leaves the camera
+// alone.
 //
 // Units: map units (one tile-set pixel), y upward; times in seconds.
 #pragma once
@@ -66,9 +69,14 @@ class GameMap : public engine::Node {
 
   // Adds a role to the dynamic layer (default z-order).
   void addRole(RoleSprite* role);
-  // The camera: scale and position of the tiled map.
+  // The camera: scale and position of the tiled map, and the point it follows (map units).
   float getMapScale() const;
   void setMapScale(float scale);
+  void setCameraFocus(engine::Vec2 focus);
+  // The tiled map's anchor that shows `focus` at `at` (a point of the screen, whose size is
+  // `screen`) at `scale`, stopped at the map's edges.
+  static engine::Vec2 cameraAnchorFor(engine::Vec2 focus, engine::Size mapSize, engine::Vec2 at,
+                                      engine::Size screen, float scale);
   engine::Vec2 getMapPos() const;
   void setMapPos(engine::Vec2 pos);
   engine::TMXTiledMap* getMapTmx() const { return mapTmx_; }
@@ -117,6 +125,8 @@ class GameMap : public engine::Node {
   engine::RefVector<engine::Sprite> scenerySprites_;
   engine::Layer* dynamicLayer_ = nullptr;  // a child of mapTmx_
   engine::Vec2 shakeOrigin_;
+  bool hasFocus_ = false;
+  engine::Vec2 focus_;
   float cullTimer_ = 0;
 };
 

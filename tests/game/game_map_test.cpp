@@ -11,10 +11,10 @@
 #include <filesystem>
 
 #include "engine/base/director.h"
+#include "engine/render/texture.h"
 #include "engine/resources/file_utils.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
-#include "engine/render/texture.h"
 #include "engine/scene/sprite.h"
 #include "engine/tilemap/tmx_map.h"
 #include "game/actors/ItemSprite.h"
@@ -159,6 +159,56 @@ TEST_F(GameMapTest, WeaponsLieWhereTheMapPutsThem) {
   EXPECT_NE(std::find(found.begin(), found.end(), thrown->getFXNode()), found.end());
 }
 
+TEST(GameMapCameraTest, TheViewNeverLeavesTheMapAndFollowsTheFocusInside) {
+  const engine::Size map(6000, 6000), screen(1136, 640);
+  const engine::Vec2 middle(568, 320);
+  struct Case {
+    engine::Vec2 focus;
+    float scale;
+  };
+  const Case cases[] = {
+      {{3000, 3000}, 0.8f}, {{0, 0}, 0.8f},       {{6000, 6000}, 0.8f}, {{-500, 3000}, 0.8f},
+      {{7000, -300}, 0.8f}, {{300, 5900}, 0.4f},  {{1356, 1356}, 0.4f}, {{5999, 1}, 0.5f},
+      {{709, 3000}, 0.8f},  {{3000, 5601}, 0.8f},
+  };
+  for (const Case& c : cases) {
+    const engine::Vec2 a = GameMap::cameraAnchorFor(c.focus, map, middle, screen, c.scale);
+    // The map's point under the screen's middle, and the screen's sides in map units.
+    const engine::Vec2 centre(a.x * map.width, a.y * map.height);
+    const float hw = screen.width / 2 / c.scale, hh = screen.height / 2 / c.scale;
+    const std::string at = std::to_string(c.focus.x) + "," + std::to_string(c.focus.y);
+    EXPECT_GE(centre.x - hw, -0.01f) << at;
+    EXPECT_LE(centre.x + hw, map.width + 0.01f) << at;
+    EXPECT_GE(centre.y - hh, -0.01f) << at;
+    EXPECT_LE(centre.y + hh, map.height + 0.01f) << at;
+    // Where the whole screen fits, the focus stays in the middle.
+    if (c.focus.x - hw >= 0 && c.focus.x + hw <= map.width) {
+      EXPECT_NEAR(centre.x, c.focus.x, 0.01f) << at;
+    }
+    if (c.focus.y - hh >= 0 && c.focus.y + hh <= map.height) {
+      EXPECT_NEAR(centre.y, c.focus.y, 0.01f) << at;
+    }
+  }
+  // A map smaller than the screen is centred.
+  const engine::Vec2 small = GameMap::cameraAnchorFor({10, 10}, {800, 400}, middle, screen, 1);
+  EXPECT_NEAR(small.x, 0.5f, 1e-5);
+  EXPECT_NEAR(small.y, 0.5f, 1e-5);
+}
+
+TEST_F(GameMapTest, AZoomKeepsTheCameraInsideTheMap) {
+  GameMap* map = makeMap(GameMap::kBattleMap);
+  ASSERT_NE(map, nullptr);
+  const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+  map->setMapPos({visible.width / 2, visible.height / 2});
+  map->setMapScale(0.8f);
+  map->setCameraFocus({100, 100});
+  const engine::Vec2 near = map->getMapTmx()->getAnchorPoint();
+  map->setMapScale(0.4f);  // the descent's zoom: more of the map shows, so the camera moves in
+  const engine::Vec2 far = map->getMapTmx()->getAnchorPoint();
+  EXPECT_GT(far.x, near.x);
+  EXPECT_GE(far.x * map->getMapSize().width - visible.width / 2 / 0.4f, -0.01f);
+}
+
 TEST_F(GameMapTest, ShakesEndWhereTheFirstBeganEvenWhenOneInterruptsAnother) {
   GameMap* map = makeMap(GameMap::kBattleMap);
   ASSERT_NE(map, nullptr);
@@ -296,9 +346,8 @@ TEST_F(GameMapTest, WhatBlocksIsWhatIsDrawnAsSolid) {
       for (float x = at.x + step / 2; x < at.x + s.width; x += step)
         for (float y = at.y + step / 2; y < at.y + s.height; y += step)
           if (d.solidAt({x, y})) ++points, covered += blocked({x, y});
-      EXPECT_GE(covered, points * 97 / 100)
-          << map->getMapFile() << ": " << d.name << " at " << at.x << ", " << at.y
-          << " can be walked into";
+      EXPECT_GE(covered, points * 97 / 100) << map->getMapFile() << ": " << d.name << " at " << at.x
+                                            << ", " << at.y << " can be walked into";
     }
   }
 }

@@ -112,10 +112,13 @@ TEST_F(FlySpriteTest, OnlyStepsFurtherIntoTheEdgeBandAreDropped) {
     if (c.direction == 5 * pi / 4) {
       EXPECT_FALSE(f->getIsMove()) << c.what;
     }
-    // The camera is on the parachutist's point before the step.
-    Vec2 anchor = map->getMapTmx()->getAnchorPoint();
-    EXPECT_NEAR(anchor.x, c.at.x / w, 1e-5) << c.what;
-    EXPECT_NEAR(anchor.y, c.at.y / h, 1e-5) << c.what;
+    // The camera is on the parachutist's point before the step, as far as the map's edges let it.
+    const Vec2 anchor = map->getMapTmx()->getAnchorPoint();
+    const Vec2 expected = GameMap::cameraAnchorFor(
+        c.at, size, map->getMapTmx()->getPosition(),
+        engine::Director::getInstance()->getVisibleSize(), map->getMapScale());
+    EXPECT_NEAR(anchor.x, expected.x, 1e-5) << c.what;
+    EXPECT_NEAR(anchor.y, expected.y, 1e-5) << c.what;
     f->removeFromParent();
   }
 }

@@ -119,8 +119,7 @@ void FlySprite::move(float dt) {
   };
   if (outward(p.x, step.x, size.width)) step.x = 0;
   if (outward(p.y, step.y, size.height)) step.y = 0;
-  if (!isAI_ && map_ && map_->getMapTmx() && size.width > 0 && size.height > 0)
-    map_->getMapTmx()->setAnchorPoint({p.x / size.width, p.y / size.height});
+  if (!isAI_ && map_) map_->setCameraFocus(p);
   setPosition(p + step);
   if (step.x == 0 && step.y == 0) isMove_ = false;
 }

@@ -199,14 +199,14 @@ void GameLayer::initGame(Vec2 start) {
   map_ = GameMap::createGameMap(2);
   if (!map_) return;
   map_->setMapPos(Vec2(visibleSize_.width / 2, visibleSize_.height / 2));
-  map_->getMapTmx()->setAnchorPoint(start);
+  const engine::Size mapSize = map_->getMapSize();
+  map_->setCameraFocus(Vec2(start.x * mapSize.width, start.y * mapSize.height));
   if (engine::Node* play = UIUtils::seekNodeByName(root_, "panel_play"))
     play->addChild(map_);
   else
     addChild(map_, -1);
 
   initFlySprite();
-  const engine::Size mapSize = map_->getMapSize();
   if (playerFly_) playerFly_->setPosition(start.x * mapSize.width, start.y * mapSize.height);
 
   for (const char* name :
@@ -313,9 +313,7 @@ void GameLayer::startGame() {
   for (const char* name : {"btn_treat", "btn_teleport", "btn_shoot"}) setNodeVisible(name, true);
 
   const engine::Size mapSize = map_->getMapSize();
-  if (player_ && mapSize.width > 0 && mapSize.height > 0)
-    map_->getMapTmx()->setAnchorPoint(
-        Vec2(player_->getPositionX() / mapSize.width, player_->getPositionY() / mapSize.height));
+  if (player_) map_->setCameraFocus(player_->getPosition());
   gasRadius_ = mapSize.width / 2;
   gasCenter_ = Vec2(mapSize.width / 2, mapSize.height / 2);
   map_->createGun();
