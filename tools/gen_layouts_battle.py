@@ -118,7 +118,10 @@ def end_panel(t):
                 bgOpacity=190, touchEnabled=True, swallow=True, visible=False, children=[
                     image("img_end_title", c, 560, file("end_text_normal.png")),
                     image("img_eatchicken", 780, 250, frame("end_chicken.png")),
-                    text("text_playname", c, 490, "", size=30, outline=3),
+                    text("text_playname", c, 495, "", size=30, outline=3),
+                    # Why the player died (hidden after a win).
+                    text("text_endcause", c, 458, "", size=20, color="#FF9A9A", outline=2,
+                         visible=False),
                     image("img_paiming", 250, 420, file("end_rank_1.png")),
                     text("text_end_ranknum", 360, 420, "0", size=40, color="#FFD54A", outline=3),
                     image("img_wei", 460, 420, file("end_rank_2.png")),

@@ -357,7 +357,7 @@ void RoleSprite::initHp() {
   if (hpNode_) return;
   hpNode_ = frameSprite("hp_down.png");
   if (!hpNode_) return;
-  hpNode_->setPosition({5, 130});
+  hpNode_->setPosition({5, kHpBarY});
   addChild(hpNode_);
   hpBar_ = makeBar(hpNode_, "hp_up.png", {3, 10}, 100);
   clipBar_ = makeBar(hpNode_, "hp_up_01.png", {10, 2}, 0);
@@ -377,7 +377,7 @@ void RoleSprite::initName() {
   const engine::Color3B c =
       isAI_ ? engine::Color3B::white() : DataManager::getSkinNameColor(skinColorType_);
   nameLabel_->setTextColor({c.r, c.g, c.b, 255});
-  nameLabel_->setPosition({5, 120});
+  nameLabel_->setPosition({5, kNameY});
   addChild(nameLabel_, 10);
 }
 
@@ -385,7 +385,7 @@ void RoleSprite::initLevel() {
   if (levelBg_) return;
   levelBg_ = frameSprite("level_bg_1.png");
   if (!levelBg_) return;
-  levelBg_->setPosition({-62, 115});
+  levelBg_->setPosition({-62, kLevelBadgeY});
   addChild(levelBg_);
   levelStar_ = frameSprite("level_star_1_1.png");
   if (levelStar_) {
@@ -410,7 +410,7 @@ void RoleSprite::initWeaponTips() {
 
 void RoleSprite::updateNamePosition() {
   const bool hpShown = hpNode_ && hpNode_->isVisible();
-  if (nameLabel_) nameLabel_->setPositionY(hpShown ? 155 : 120);
+  if (nameLabel_) nameLabel_->setPositionY(hpShown ? kNameOverBarY : kNameY);
   if (levelBg_) levelBg_->setVisible(level_ > 0 && (!isAI_ || hpShown));
 }
 
@@ -781,13 +781,20 @@ void RoleSprite::setInGrassStatus(bool inGrass) {
 // ---- Health
 // --------------------------------------------------------------------------------------
 
-bool RoleSprite::getHurt(int damage) {
+bool RoleSprite::getHurt(int damage, const RoleSprite* from) {
   double d = std::trunc((1 - skinInfo_.att_defense * 0.01) * damage);
   if (d < 0) d = 30;
   const double hp = std::trunc(double(currHp_) - d);
   currHp_ = int(std::clamp(hp, 0.0, double(maxHp_)));
   refreshHpBar();
-  if (map_) map_->showHurtNum(clampToInt(d), getPosition());
+  if (isPlayer() && from) {
+    ++hitsFromRoles_;
+    lastHitFrom_ = from->getPosition();
+  }
+  const GameMap::HurtKind kind = isPlayer()                 ? GameMap::HurtKind::Taken
+                                 : from && from->isPlayer() ? GameMap::HurtKind::Dealt
+                                                            : GameMap::HurtKind::Others;
+  if (map_) map_->showHurtNum(clampToInt(d), getPosition(), kind);
   if (isAI_) {
     hpShowTime_ = 5;
     setHpVisible(true);

@@ -43,6 +43,14 @@ class WeaponSprite;
 
 class RoleSprite : public engine::Node, public BaseFXNode {
  public:
+  // Where the decorations sit over the feet (role units): the health bar's middle just over the
+  // top of the character art's head (about 90 up), the name over the bar, or in its place while
+  // the bar is hidden, the level badge beside the bar.
+  static constexpr float kHpBarY = 106;
+  static constexpr float kNameOverBarY = 131;
+  static constexpr float kNameY = 104;
+  static constexpr float kLevelBadgeY = 91;
+
   static RoleSprite* createRole(int roleId, int skinId, int nameIndex, bool isAI);
   bool initRole(int roleId, int skinId, int nameIndex, bool isAI);
   RoleSprite();
@@ -201,8 +209,13 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   void startRecovery();
   void recoveryHp();
   bool getIsRecovering() const { return isRecovering_; }
-  // Takes damage after defence; true when no health is left.
-  bool getHurt(int damage);
+  // Takes damage after defence; true when no health is left. `from` is the shooter, when there is
+  // one: it colours the damage number (dealt by the player or taken by the player) and, for the
+  // player, is remembered as the last hit's source.
+  bool getHurt(int damage, const RoleSprite* from = nullptr);
+  // The player's hits with a shooter so far, and where the last one's shooter stood (map units).
+  int getHitsFromRoles() const { return hitsFromRoles_; }
+  engine::Vec2 getLastHitFrom() const { return lastHitFrom_; }
   // Adds (or with a negative amount removes) health, clamped to 0..maxHp.
   void setCurrHpDelay(float amount);
   void doDead();
@@ -308,6 +321,8 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   // Timers.
   float hideTime_ = 10;
   float hpShowTime_ = 0;
+  int hitsFromRoles_ = 0;
+  engine::Vec2 lastHitFrom_;
   float duQiHurtDelay_ = 2;
   bool isRecovering_ = false;
   int recoveryTimes_ = 0;

@@ -269,6 +269,9 @@ void SceneManager::startGame() {
 void SceneManager::gameOver(bool won) {
   if (GameLayer* game = getGameLayer()) game->gameOver(won);
 }
+void SceneManager::notePlayerDeath(const PlayerDeath& death) {
+  if (GameLayer* game = getGameLayer()) game->notePlayerDeath(death);
+}
 void SceneManager::updateSurvivalNum(int count) {
   if (GameLayer* game = getGameLayer()) game->updateSurvivalNum(count);
 }

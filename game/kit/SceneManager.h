@@ -21,6 +21,7 @@ class InfoTips;
 class ItemSprite;
 class TopNode;
 struct AttData;
+struct PlayerDeath;
 struct TreasureAward;
 
 class SceneManager : public engine::Ref {
@@ -65,6 +66,8 @@ class SceneManager : public engine::Ref {
   void showUpgrade(const std::vector<AttData>& offers);
   void startGame();
   void gameOver(bool won);
+  // What knocked the player out, told just before gameOver(false).
+  void notePlayerDeath(const PlayerDeath& death);
   void updateSurvivalNum(int count);
   void updateRank();
   void refushGameLayer();

@@ -11,6 +11,7 @@
 #include "game/actors/MissileBullet.h"
 #include "game/actors/RoleSprite.h"
 #include "game/actors/WeaponSprite.h"
+#include "game/kit/PlayerDeath.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
@@ -114,7 +115,7 @@ bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
       if (victim == shooter || !victim->getIsAlive()) continue;
       if (!victim->getCollisionRect().intersectsRect(hitBox)) continue;
       if (isPrepare_) return true;
-      if (victim->getHurt(int(bullet->getAtk()))) {
+      if (victim->getHurt(int(bullet->getAtk()), shooter)) {
         roleDeadByRole(victim, shooter, bullet->getBulletType());
       } else if (bullet->getBulletId() == 0 && playerRole_ && playerRole_->getIsInGrass()) {
         victim->setIsWithPlayer(true);
@@ -166,6 +167,9 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
                          trace::number("victim", victim->getNameIndex()),
                          trace::number("weapon", bulletKind - kBulletOfWeapon)});
   trace::emit("death", {trace::number("role", victim->getNameIndex()), {"cause", "bullet"}});
+  if (!victim->getIsAI())
+    SceneManager::getInstance()->notePlayerDeath(
+        {DeathCause::Bullet, killer ? killer->getRoleName() : "", bulletKind - kBulletOfWeapon});
   roles_.eraseObject(victim);
   announceDeparture(roles_, victim);
 }
@@ -179,6 +183,9 @@ void SpriteManager::roleDeadByHazard(RoleSprite* victim, int tipKind) {
   victim->doDead();
   trace::emit("death", {trace::number("role", victim->getNameIndex()),
                         {"cause", tipKind == kTipGasDeath ? "gas" : "strike"}});
+  if (!victim->getIsAI())
+    SceneManager::getInstance()->notePlayerDeath(
+        {tipKind == kTipGasDeath ? DeathCause::Gas : DeathCause::Strike, "", 0});
   roles_.eraseObject(victim);
   announceDeparture(roles_, victim);
 }

@@ -296,13 +296,16 @@ void GameMap::createWeaponByTwoPoint(const WeaponInformation& info, engine::Vec2
        })}));
 }
 
-void GameMap::showHurtNum(int value, engine::Vec2 pos) {
+void GameMap::showHurtNum(int value, engine::Vec2 pos, HurtKind kind) {
   if (!dynamicLayer_) return;
   engine::LabelDesc desc;
   desc.font = "fonts/word.ttf";
   desc.size = 22;
   desc.text = std::to_string(value);
-  desc.color = {255, 0, 0, 255};
+  desc.color = kind == HurtKind::Dealt   ? engine::Color4B{255, 213, 74, 255}
+               : kind == HurtKind::Taken ? engine::Color4B{255, 40, 40, 255}
+                                         : engine::Color4B{235, 235, 235, 255};
+  desc.outlineWidth = 2;
   engine::Label* label = engine::Label::create(desc);
   dynamicLayer_->addChild(label, kHurtNumZ);
   label->setScale(1.5f);

@@ -95,8 +95,11 @@ class GameMap : public engine::Node {
   void createGun();
   // A weapon thrown down by a role: made at `from`, it slides to `to` in 0.1 s.
   void createWeaponByTwoPoint(const WeaponInformation& info, engine::Vec2 from, engine::Vec2 to);
-  // A red damage number rising from pos and fading out in one second.
-  void showHurtNum(int value, engine::Vec2 pos);
+  // Whose damage a number shows: the player's to others, others' to the player, or among bots.
+  enum class HurtKind { Dealt, Taken, Others };
+  // A damage number rising from pos and fading out in one second: yellow when the player dealt
+  // it, red when the player took it, white among the others.
+  void showHurtNum(int value, engine::Vec2 pos, HurtKind kind = HurtKind::Others);
   // Shakes the map node by up to `amplitude` units (times the player's shake setting: at 0 % the
   // map stays still) for 0.2 to 0.3 s; a shake started while one
   // runs first puts the node back where the first began, so repeated shakes never drift.

@@ -27,7 +27,9 @@
 #include "game/kit/TextFormat.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/DeathNotice.h"
 #include "game/screens/match/FlySprite.h"
+#include "game/screens/match/HitDirection.h"
 #include "game/screens/match/JoyStick.h"
 #include "game/screens/match/KeyCap.h"
 #include "game/screens/meta/MainLayer.h"
@@ -49,6 +51,9 @@ namespace {
 
 constexpr float kTwoPi = 2 * engine::kPi;
 constexpr float kTreatCooldown = 20;
+// Over the layout, the end panel included.
+constexpr int kDeathNoticeZ = 50;
+constexpr int kHitDirectionZ = 40;
 
 // The heading of a joystick direction, 0..2 pi counter-clockwise from +x.
 float headingOf(Vec2 d) {
@@ -314,6 +319,8 @@ void GameLayer::startGame() {
 
   const engine::Size mapSize = map_->getMapSize();
   if (player_) map_->setCameraFocus(player_->getPosition());
+  hitDirection_ = HitDirection::createHitDirection();
+  if (hitDirection_) addChild(hitDirection_, kHitDirectionZ);
   gasRadius_ = mapSize.width / 2;
   gasCenter_ = Vec2(mapSize.width / 2, mapSize.height / 2);
   map_->createGun();
@@ -505,6 +512,7 @@ void GameLayer::update(float dt) {
   pickup_.withdrawIfGone(root_);
   elapsedTime_ += dt;
   rockCollide(dt);
+  if (hitDirection_) hitDirection_->follow(player_.get());
   countDownCooldowns(dt);
 
   if (matchStatus_ == kWarning) stepWarning(dt);
@@ -593,6 +601,8 @@ void GameLayer::gameOver(bool win) {
     endRank_ = SpriteManager::getInstance()->getRoleNum() + 1;
   }
   endWin_ = win;
+  if (win) deathText_.clear();
+  showDeathNotice();
   unscheduleUpdate();
   if (joyStick_) joyStick_->setVisible(false);
   trace::emit("phase", {{"phase", "end"}});
@@ -602,7 +612,27 @@ void GameLayer::gameOver(bool win) {
        engine::CallFunc::create([this] { setNodeVisible("btn_end_back", true); })}));
 }
 
+void GameLayer::notePlayerDeath(const PlayerDeath& death) {
+  if (!isGameOver_) deathText_ = deathNoticeText(death);
+}
+
+void GameLayer::showDeathNotice() {
+  if (deathText_.empty()) return;
+  deathNotice_ = DeathNotice::createDeathNotice(deathText_);
+  if (!deathNotice_) return;
+  // Below the player, clear of the banners at the top.
+  deathNotice_->setPosition(visibleSize_.width / 2, visibleSize_.height * 0.32f);
+  UIUtils::adjustNodeScale(deathNotice_);
+  addChild(deathNotice_, kDeathNoticeZ);
+}
+
 void GameLayer::showResults() {
+  // The end panel keeps the words of the notice.
+  if (deathNotice_) deathNotice_->removeFromParent();
+  deathNotice_ = nullptr;
+  setText("text_endcause", deathText_);
+  setNodeVisible("text_endcause", !deathText_.empty());
+
   if (miniMap_) {
     miniMap_->setVisible(false);
     miniMap_->unscheduleUpdate();

@@ -4,7 +4,9 @@
 //   descent  - the player's and the bots' parachutes glide down; the joystick steers the player's;
 //   landing  - startGame() turns the parachutes into roles, spreads the weapons, shows the HUD;
 //   cycles   - calm (0), supply drop (1), gas warning (2), gas spreading (3), again and again;
-//   end      - gameOver(): the end panel with rank, kills and coins, paid once.
+//   end      - gameOver(): a loss first says what knocked the player out (DeathNotice), then the
+//              end panel with rank, kills and coins, paid once, keeps those words.
+// Hits from shooters off the screen are pointed at from the screen's side (HitDirection).
 // The world and the actors reach it only through SceneManager's forwarders (showTips, startGame,
 // gameOver, updateSurvivalNum, updateRank, showPickupBtn, hidePickupBtn, refushClipNum,
 // updateAttPanel, showUpgrade).
@@ -25,6 +27,7 @@
 #include "engine/math/geometry.h"
 #include "engine/ui/widget.h"
 #include "game/kit/BaseLayer.h"
+#include "game/kit/PlayerDeath.h"
 #include "game/screens/match/WeaponOffer.h"
 
 namespace engine {
@@ -37,7 +40,9 @@ class Text;
 
 namespace game {
 
+class DeathNotice;
 class FlySprite;
+class HitDirection;
 class GameMap;
 class GasLayer;
 class GasPattern;
@@ -91,6 +96,8 @@ class GameLayer : public BaseLayer {
   void rockCollide(float dt);
   void changeGameStatus(int status);
   void gameOver(bool win);
+  // What knocked the player out: a loss shows it in a notice and then on the end panel.
+  void notePlayerDeath(const PlayerDeath& death);
   void updateSurvivalNum(int n);
   void showTips(int type, const std::string& a, const std::string& b, int n);
   void refush(bool);
@@ -137,6 +144,10 @@ class GameLayer : public BaseLayer {
   JoyStick* getJoyStick() const { return joyStick_; }
   FlySprite* getPlayerFly() const { return playerFly_.get(); }
   engine::Node* getRoot() const { return root_; }
+  // The notice of why the player died, from the death until the end panel shows; else null.
+  DeathNotice* getDeathNotice() const { return deathNotice_; }
+  // The end panel's line saying why ("" after a win).
+  const std::string& getDeathText() const { return deathText_; }
 
  private:
   void bindButtons();
@@ -145,6 +156,7 @@ class GameLayer : public BaseLayer {
   void stepSpreading(float dt);
   void refreshGasView();
   void announceStrike();
+  void showDeathNotice();
   void showResults();
   void showEndChest();
   void setNodeVisible(const char* name, bool visible);
@@ -163,6 +175,9 @@ class GameLayer : public BaseLayer {
   bool endWin_ = false;
   int endRank_ = 0;
   EndResult endResult_;
+  std::string deathText_;                 // why the player died, once told
+  DeathNotice* deathNotice_ = nullptr;    // a child while it shows
+  HitDirection* hitDirection_ = nullptr;  // a child from the landing on
 
   JoyStick* joyStick_ = nullptr;  // a child of "panel_joystick"
   engine::RefVector<FlySprite> botFlies_;
