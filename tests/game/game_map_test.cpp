@@ -247,7 +247,9 @@ TEST_F(GameMapTest, TheShakeSettingScalesTheShakeAndAtZeroTheMapStaysStill) {
       farthest = std::max({farthest, map->getPosition().x - 568, map->getPosition().y - 320});
     }
     EXPECT_LE(farthest, c.reach) << c.percent;
-    if (c.percent > 0) EXPECT_GT(farthest, 0) << c.percent;
+    if (c.percent > 0) {
+      EXPECT_GT(farthest, 0) << c.percent;
+    }
     EXPECT_EQ(map->getPosition(), engine::Vec2(568, 320));
   }
 }
