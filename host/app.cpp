@@ -12,20 +12,22 @@
 #include "engine/platform/device.h"
 #include "engine/platform/headless_view.h"
 #include "engine/platform/window_view.h"
+#include "host/desktop_window.h"
+
+#ifdef STORMCIRCUIT_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace host {
 
 std::string defaultResourceRoot() {
+  char* base = SDL_GetBasePath();
+  if (!base) return "res";
+  const std::filesystem::path dir(base);
+  SDL_free(base);
   std::error_code ec;
-#ifdef STORMCIRCUIT_DEFAULT_RES
-  if (std::filesystem::is_directory(STORMCIRCUIT_DEFAULT_RES, ec)) return STORMCIRCUIT_DEFAULT_RES;
-#endif
-  std::string root = "res";
-  if (char* base = SDL_GetBasePath()) {
-    root = std::string(base) + "res";
-    SDL_free(base);
-  }
-  return root;
+  if (std::filesystem::is_directory(dir / "res", ec)) return (dir / "res").string();
+  return (dir / STORMCIRCUIT_RES_FROM_BIN).lexically_normal().string();
 }
 
 void applyEnvironmentOptions(const HostOptions& o) {
@@ -38,6 +40,18 @@ void applyEnvironmentOptions(const HostOptions& o) {
 }
 
 namespace {
+
+#ifdef STORMCIRCUIT_HAVE_ALSA
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA writes its own lines for every device it tries while SDL looks for
+// one; the audio engine says in one line that sounds are silent, which is all a player needs.
+void quietSoundLibrary() {
+#ifdef STORMCIRCUIT_HAVE_ALSA
+  snd_lib_error_set_handler(ignoreAlsaError);
+#endif
+}
 
 bool hasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -56,12 +70,13 @@ void explainHeadless(const std::string& why) {
 }  // namespace
 
 int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction& shouldQuit,
-            const StillFunction& still) {
+            const StillFunction& still, DesktopWindow* desktop) {
   applyEnvironmentOptions(o);
   if (!std::filesystem::is_directory(engine::getResourceRoot()))
     std::fprintf(stderr, "stormcircuit: resource folder '%s' does not exist\n",
                  engine::getResourceRoot().c_str());
   engine::installInterruptHandler();
+  quietSoundLibrary();
 
   std::unique_ptr<engine::View> view;
   if (o.headless) {
@@ -80,12 +95,18 @@ int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction
     desc.title = "Stormcircuit";
     desc.width = o.frameWidth;
     desc.height = o.frameHeight;
+    desc.iconFile = engine::getResourceRoot() + "/icons/stormcircuit-128.png";
+    if (desktop) {
+      desc.placement = desktop->loadPlacement();
+      desc.controllerMappings = desktop->controllerMappingsFile();
+    }
     std::string error;
     auto window = engine::WindowView::create(desc, &error);
     if (!window) {
       explainHeadless(error);
       return 1;
     }
+    if (desktop) desktop->attach(window.get());
     const engine::Size frame = window->getFrameSize();
     std::fprintf(stderr, "stormcircuit: %dx%d window, %s renderer\n", int(frame.width),
                  int(frame.height), window->backendName().c_str());
@@ -136,6 +157,7 @@ int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction
     else
       status = 1;  // the renderer logged why
   }
+  if (desktop) desktop->detach();
   engine::Director::destroyInstance();
   view.reset();
   return status;

@@ -26,14 +26,18 @@ using QuitFunction = std::function<bool()>;
 // headless, the time that passed in a window): what runs on its own clock (a video's countdown).
 using StillFunction = std::function<void(float seconds)>;
 
+class DesktopWindow;
+
+// `desktop`: where a window's placement is remembered and its focus followed (null: neither).
 int runHost(const HostOptions& options, const StartFunction& start,
-            const QuitFunction& shouldQuit = nullptr, const StillFunction& still = nullptr);
+            const QuitFunction& shouldQuit = nullptr, const StillFunction& still = nullptr,
+            DesktopWindow* desktop = nullptr);
 
 // Sets the device language, the resource root and the clock from the options (no view needed).
 void applyEnvironmentOptions(const HostOptions& options);
 
-// The resource root when --res is not given: the build's res/ folder if it exists, else res/
-// next to the executable.
+// The resource root when --res is not given, found from the executable's own folder: res/ beside
+// it (a build folder links the checkout's), else the installed ../share/stormcircuit/res.
 std::string defaultResourceRoot();
 
 }  // namespace host

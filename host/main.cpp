@@ -8,9 +8,12 @@
 #include "game/app/GameApplication.h"
 #include "host/app.h"
 #include "host/autoplay.h"
+#include "host/build_info.h"
+#include "host/desktop_window.h"
 #include "host/game_start.h"
 #include "host/options.h"
 #include "host/profile.h"
+#include "host/run_log.h"
 
 int main(int argc, char** argv) {
   host::HostOptions options;
@@ -21,6 +24,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(host::hostUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("stormcircuit %s (commit %s)\n", host::kBuildVersion, host::kBuildCommit);
     return 0;
   }
   if (!host::isKnownScreen(options.screen)) {
@@ -35,6 +42,11 @@ int main(int argc, char** argv) {
     host::tellProfileInUse(options, refusal);
     return 1;
   }
+  // A window run keeps its messages for the player; headless runs are tools' runs, whose callers
+  // keep the output themselves.
+  host::RunLog runLog;
+  if (!options.headless) runLog.start(host::RunLog::defaultFolder());
+  host::DesktopWindow desktop(profile.folder);
   host::GameStart game(options, profile.folder);
   host::applyEnvironmentOptions(options);
   game.prepare();
@@ -54,6 +66,6 @@ int main(int argc, char** argv) {
         if (pilot) pilot->afterFrame();
         return game.services().quitRequested() || (pilot && pilot->finished());
       },
-      [&game](float seconds) { game.services().tick(seconds); });
+      [&game](float seconds) { game.services().tick(seconds); }, &desktop);
   return pilot && pilot->failed() ? 1 : status;
 }

@@ -86,7 +86,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
       out.help = true;
       continue;
     }
-    static const std::set<std::string> flags = {"--headless", "--autoplay"};
+    static const std::set<std::string> flags = {"--headless", "--autoplay", "--version"};
     static const std::set<std::string> valued = {
         "--frames", "--seconds", "--frame-size", "--lang",  "--profile-dir", "--res",
         "--clock",  "--matches", "--screenshot", "--trace", "--screen",
@@ -107,6 +107,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
       }
       if (name == "--headless") out.headless = true;
       if (name == "--autoplay") out.autoplay = true;
+      if (name == "--version") out.version = true;
       continue;
     }
     if (!inlineValue) {
@@ -169,6 +170,7 @@ std::string hostUsage() {
          "                    [--lang CODE] [--profile-dir DIR] [--res DIR] [--clock SECONDS]\n"
          "                    [--autoplay [--matches K]] [--difficulty NAME]\n"
          "                    [--screenshot FILE.png] [--trace FILE.jsonl] [--screen NAME]\n"
+         "                    [--version]\n"
          "\n"
          "  --headless          no window: a fixed frame time of 1/60 s, drawn only for "
          "screenshots\n"
@@ -184,6 +186,7 @@ std::string hostUsage() {
          "  --screenshot FILE   write the final frame as a PNG\n"
          "  --trace FILE        write screen and match events, one JSON object per line\n"
          "  --screen NAME       open that screen over the lobby once it shows (e.g. ShopLayer)\n"
+         "  --version           print the version and the commit it was built from\n"
          "\n"
          "Without a display: stormcircuit --headless --seconds 3 --screenshot out.png\n";
 }

@@ -33,6 +33,7 @@ struct HostOptions {
   std::string trace;       // --trace FILE.jsonl
   std::string screen;      // --screen NAME: a lobby dialog opened once the lobby shows
   bool help = false;       // --help / -h
+  bool version = false;    // --version
 };
 
 // Fills `out` from the arguments (argv[0] is the program). False with a one-line reason in

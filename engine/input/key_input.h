@@ -3,9 +3,12 @@
 // The view reports each press and release by name: keyboard keys by SDL's key name ("W", "Up",
 // "Space", "Left Shift", "Escape"), the right mouse button as "Mouse Right", controller buttons as
 // "Pad " + SDL's button name ("Pad a", "Pad x", "Pad leftshoulder", "Pad dpup"), the right trigger
-// as the button "Pad righttrigger" once pulled past half way; and the left stick's position.
+// as the button "Pad righttrigger" once pulled past half way; and the left stick's position, and
+// the stick pushed past half way to a side as "Pad stickleft", "Pad stickright", "Pad stickup",
+// "Pad stickdown".
 // Listeners are asked newest first (those added with addFirstListener before all others); one
-// that returns true takes the change, so the listeners after it and the host do not hear it. What is held is recorded either way.
+// that returns true takes the change, so the listeners after it and the host do not hear it. What
+// is held is recorded either way.
 //
 //   KeyInput& keys = KeyInput::getInstance();
 //   int id = keys.addListener([](const std::string& key, bool down) { return key == "R" && down;

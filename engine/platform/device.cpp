@@ -50,6 +50,8 @@ void setResourceRoot(const std::string& path) {
 void installInterruptHandler() {
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);
+  // The terminal it ran in closed, or the session ended: the same clean end.
+  std::signal(SIGHUP, onInterrupt);
 }
 bool interruptRequested() {
   return interrupted != 0;

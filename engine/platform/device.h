@@ -2,7 +2,7 @@
 //
 //   engine::setLanguageCode("zh");             // from --lang; default from $LANG, else "en"
 //   engine::setResourceRoot("/opt/stormcircuit/res");
-//   engine::installInterruptHandler();         // Ctrl-C ends the run cleanly
+//   engine::installInterruptHandler();         // Ctrl-C, kill or a closed terminal end the run
 //   while (!engine::interruptRequested()) ...
 //
 // Plain process-wide values; it does not look up files (the resources module does).
@@ -23,7 +23,7 @@ std::string languageCodeFromEnvironment();
 const std::string& getResourceRoot();
 void setResourceRoot(const std::string& path);
 
-// Installs a SIGINT/SIGTERM handler that only raises a flag (the views' pollEvents() read it).
+// Installs a SIGINT/SIGTERM/SIGHUP handler that only raises a flag (the views' pollEvents() read it).
 void installInterruptHandler();
 bool interruptRequested();
 void clearInterruptRequest();

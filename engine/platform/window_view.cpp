@@ -1,8 +1,10 @@
 #include "engine/platform/window_view.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +14,7 @@
 #include "engine/input/touch.h"
 #include "engine/platform/device.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/label.h"
 
 namespace engine {
 namespace {
@@ -39,6 +42,36 @@ bool wantsAccelerated() {
 
 }  // namespace
 
+ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays) {
+  if (displays.empty() || rect.width <= 0 || rect.height <= 0) return rect;
+  // The strip of the top edge a pointer would grab, as much of it as must lie on a display.
+  constexpr int kGrabWidth = 96, kGrabHeight = 24;
+  for (const ScreenRect& d : displays) {
+    const int left = std::max(rect.x, d.x), right = std::min(rect.x + rect.width, d.x + d.width);
+    const int top = std::max(rect.y, d.y), bottom = std::min(rect.y + kGrabHeight, d.y + d.height);
+    if (right - left < std::min(kGrabWidth, rect.width) || bottom - top < kGrabHeight) continue;
+    fitSizeInBounds(rect.width, rect.height, d.width, d.height);
+    rect.x = std::clamp(rect.x, d.x, d.x + d.width - rect.width);
+    rect.y = std::clamp(rect.y, d.y, d.y + d.height - rect.height);
+    return rect;
+  }
+  const ScreenRect& d = displays.front();
+  fitSizeInBounds(rect.width, rect.height, d.width, d.height);
+  rect.x = d.x + (d.width - rect.width) / 2;
+  rect.y = d.y + (d.height - rect.height) / 2;
+  return rect;
+}
+
+float displayScaleFor(float dotsPerInch) {
+  if (const char* gdk = std::getenv("GDK_SCALE")) {
+    const int whole = std::atoi(gdk);
+    if (whole >= 1 && whole <= 4) return float(whole);
+  }
+  if (!(dotsPerInch > 0)) return 1;
+  const float steps = std::round(dotsPerInch / 96 * 4) / 4;
+  return steps >= 1.25f ? std::min(steps, 4.0f) : 1;
+}
+
 void fitSizeInBounds(int& width, int& height, int maxWidth, int maxHeight) {
   if (maxWidth <= 0 || maxHeight <= 0 || width <= 0 || height <= 0) return;
   if (width <= maxWidth && height <= maxHeight) return;
@@ -61,24 +94,56 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
   // Without controller support the keyboard and mouse still work.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     logMessage(Msg::BackendFeature, "no game controllers: %s", SDL_GetError());
-  int width = desc.width, height = desc.height;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (!desc.controllerMappings.empty() && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    std::error_code ec;
+    if (std::filesystem::exists(desc.controllerMappings, ec) &&
+        SDL_GameControllerAddMappingsFromFile(desc.controllerMappings.c_str()) < 0)
+      logMessage(Msg::ParseError, "controller mappings '%s': %s", desc.controllerMappings.c_str(),
+                 SDL_GetError());
+  }
+  // Where the system scales windows itself (Wayland, macOS) a window's size is in points and
+  // ALLOW_HIGHDPI gives it the output's pixels; on X11 points are pixels, so the window is made
+  // larger by the display's scale.
+  float scale = 1;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11") {
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
+    scale = displayScaleFor(ddpi);
+  }
+  int width = int(desc.width * scale), height = int(desc.height * scale);
+  int x = int(SDL_WINDOWPOS_CENTERED), y = int(SDL_WINDOWPOS_CENTERED);
+  std::vector<ScreenRect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  if (desc.placement.rect.width > 0 && desc.placement.rect.height > 0) {
+    const ScreenRect kept = keepOnScreen(desc.placement.rect, displays);
+    x = kept.x, y = kept.y, width = kept.width, height = kept.height;
+  } else if (!displays.empty()) {
     // Leave room for the title bar and borders the window manager adds.
-    fitSizeInBounds(width, height, usable.w - 16, usable.h - 48);
-    if (width != desc.width)
+    const int askedWidth = width, askedHeight = height;
+    fitSizeInBounds(width, height, displays.front().width - 16, displays.front().height - 48);
+    if (width != askedWidth)
       logMessage(Msg::WindowShrunk, "a %dx%d window does not fit the %dx%d display: %dx%d instead",
-                 desc.width, desc.height, usable.w, usable.h, width, height);
+                 askedWidth, askedHeight, displays.front().width, displays.front().height, width,
+                 height);
   }
   std::unique_ptr<WindowView> view(new WindowView());
-  view->window_ =
-      SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  view->scale_ = scale;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (desc.placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  view->window_ = SDL_CreateWindow(desc.title.c_str(), x, y, width, height, flags);
   if (!view->window_) {
     std::string why = std::string("cannot open a window: ") + SDL_GetError();
     view.reset();
     return fail(why);
   }
+  view->windowed_ = {x, y, width, height};
+  if (x == int(SDL_WINDOWPOS_CENTERED) && !desc.placement.fullscreen)
+    SDL_GetWindowPosition(view->window_, &view->windowed_.x, &view->windowed_.y);
+  view->setIcon(desc.iconFile);
   if (desc.allowAccelerated && wantsAccelerated()) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(view->window_, -1, flags);
@@ -125,6 +190,47 @@ bool WindowView::makeSoftwareSurface() {
   if (surface_) SDL_FreeSurface(surface_);
   surface_ = s;
   return true;
+}
+
+void WindowView::setIcon(const std::string& file) {
+  if (file.empty()) return;
+  SDL_Surface* icon = IMG_Load(file.c_str());
+  if (!icon) {
+    logMessage(Msg::FileUnreadable, "window icon '%s': %s", file.c_str(), IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+void WindowView::setFullscreen(bool on) {
+  if (on == isFullscreen()) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool WindowView::isFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowPlacement WindowView::placement() const {
+  return {windowed_, isFullscreen()};
+}
+
+void WindowView::updateTextScale() {
+  Director* d = Director::peekInstance();
+  if (!d) return;
+  const Size design = d->getVisibleSize();
+  const Size frame = getFrameSize();
+  if (design.width <= 0 || design.height <= 0) return;
+  // In quarter steps, so resizing the window by a few pixels does not paint every text again.
+  const float ratio = std::min(frame.width / design.width, frame.height / design.height);
+  Label::setRasterScale(std::max(1.0f, std::round(ratio * 4) / 4));
+}
+
+void WindowView::focusChanged(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focusHandler_) focusHandler_(focused);
 }
 
 std::string WindowView::backendName() const {
@@ -191,11 +297,22 @@ void WindowView::controllerAxis(int axis, int value) {
     keys.keyChanged("Pad righttrigger", value > SDL_JOYSTICK_AXIS_MAX / 2);
     return;
   }
+  if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
   if (axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = value;
   if (axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = value;
   // SDL's y grows downward.
   keys.setStick(
       Vec2(float(stickX_) / SDL_JOYSTICK_AXIS_MAX, -float(stickY_) / SDL_JOYSTICK_AXIS_MAX));
+  // The stick pushed well over to a side is also a press of that side, for moving between
+  // buttons; it is let go nearer the centre, so a stick held near the edge does not flicker.
+  const int along = axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_;
+  const char* low = axis == SDL_CONTROLLER_AXIS_LEFTX ? "Pad stickleft" : "Pad stickup";
+  const char* high = axis == SDL_CONTROLLER_AXIS_LEFTX ? "Pad stickright" : "Pad stickdown";
+  constexpr int kPress = SDL_JOYSTICK_AXIS_MAX / 2, kLetGo = SDL_JOYSTICK_AXIS_MAX / 4;
+  if (along < -kPress) keys.keyChanged(low, true);
+  if (along > -kLetGo) keys.keyChanged(low, false);
+  if (along > kPress) keys.keyChanged(high, true);
+  if (along < kLetGo) keys.keyChanged(high, false);
 }
 
 void WindowView::handle(const SDL_Event& e) {
@@ -211,6 +328,16 @@ void WindowView::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_RESTORED && lifeHandler_) lifeHandler_(true);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !sdlRenderer_) makeSoftwareSurface();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) KeyInput::getInstance().releaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+          e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        focusChanged(false);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanged(true);
+      if ((e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_RESIZED) &&
+          !(SDL_GetWindowFlags(window_) &
+            (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
         mouseDown_ = false;
         int x = 0, y = 0;
@@ -241,13 +368,27 @@ void WindowView::handle(const SDL_Event& e) {
       if (e.key.repeat) break;
       const std::string key = SDL_GetKeyName(e.key.keysym.sym);
       const bool down = e.type == SDL_KEYDOWN;
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == "F11" || (alt && (key == "Return" || key == "Keypad Enter"))) {
+        if (!down) break;
+        setFullscreen(!isFullscreen());
+        if (fullscreenHandler_) fullscreenHandler_(isFullscreen());
+        break;
+      }
       if (down) KeyInput::getInstance().setLastDevice(InputDevice::Keyboard);
       if (!KeyInput::getInstance().keyChanged(key, down) && keyHandler_) keyHandler_(key, down);
       break;
     }
     case SDL_CONTROLLERDEVICEADDED:
-      // Opened for the whole run; SDL closes it at shutdown.
+      // Opened until it is removed (or SDL closes it at shutdown).
       SDL_GameControllerOpen(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+        SDL_GameControllerClose(pad);
+      // Nothing it held stays held.
+      KeyInput::getInstance().releaseAll();
+      stickX_ = stickY_ = 0;
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
@@ -269,6 +410,7 @@ void WindowView::handle(const SDL_Event& e) {
 bool WindowView::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
+  updateTextScale();
   if (interruptRequested()) quit_ = true;
   return !quit_;
 }

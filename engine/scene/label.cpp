@@ -253,11 +253,14 @@ void pushQuadIndices(std::vector<int>& indices, int base) {
 
 namespace {
 
-TTF_Font* openFont(const LabelDesc& desc) {
+// `scale`: output pixels per design unit (the layout is always made at 1).
+TTF_Font* openFont(const LabelDesc& desc, float scale = 1) {
   const std::string& name = desc.font.empty() ? std::string(Label::kDefaultFont) : desc.font;
-  const float size = desc.size > 0 ? desc.size : Label::kDefaultSize;
+  const float size = (desc.size > 0 ? desc.size : Label::kDefaultSize) * scale;
   return FontCache::instance().get(name, std::clamp(int(std::lround(size)), 1, 1024));
 }
+
+float rasterScale = 1;
 
 }  // namespace
 
@@ -398,22 +401,38 @@ void Label::render() {
   paintPending_ = true;
 }
 
+void Label::setRasterScale(float scale) {
+  rasterScale = std::clamp(scale, 1.0f, 4.0f);
+}
+
+float Label::getRasterScale() {
+  return rasterScale;
+}
+
 void Label::paint() const {
   if (!paintPending_) return;
   paintPending_ = false;
-  TTF_Font* font = openFont(desc_);  // the cache may have been cleared since the layout
+  const Size size = getContentSize();
+  float scale = rasterScale;
+  if (size.width * scale > kMaxTextureSide || size.height * scale > kMaxTextureSide) scale = 1;
+  paintedScale_ = scale;
+  TTF_Font* font = openFont(desc_, scale);  // the cache may have been cleared since the layout
   if (!font) {
     texture_ = nullptr;
     return;
   }
-  const int outline = std::clamp(int(std::lround(desc_.outlineWidth)), 0, 64);
+  const int outline = std::clamp(int(std::lround(desc_.outlineWidth * scale)), 0, 256);
+  // The lines stay as the layout broke them; only their widths are measured in the larger font.
+  std::vector<int> widths = widths_;
+  if (scale != 1)
+    for (std::size_t i = 0; i < lines_.size(); ++i) widths[i] = textWidth(font, lines_[i]);
   int widest = 0;
-  for (int w : widths_) widest = std::max(widest, w);
+  for (int w : widths) widest = std::max(widest, w);
   const int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
   const int textW = widest + 2 * outline;
   const int textH = (lineCount_ - 1) * skip + height + 2 * outline;
-  const Size size = getContentSize();
-  const int boxW = int(size.width), boxH = int(size.height);
+  const int boxW = int(std::ceil(int(size.width) * scale)),
+            boxH = int(std::ceil(int(size.height) * scale));
 
   auto place = [](int room, int used, int align) {  // align: 0 start, 1 centre, 2 end
     return align == 0 ? 0 : align == 1 ? (room - used) / 2 : room - used;
@@ -426,7 +445,7 @@ void Label::paint() const {
   for (int i = 0; i < lineCount_; ++i) {
     const std::string& line = lines_[std::size_t(i)];
     if (line.empty()) continue;
-    const int x = blockX + place(widest, widths_[std::size_t(i)], hAlign);
+    const int x = blockX + place(widest, widths[std::size_t(i)], hAlign);
     const int y = blockY + i * skip;
     if (outline > 0) {
       // Rendered with an outline, the glyphs grow by the width on every side.
@@ -446,6 +465,7 @@ void Label::paint() const {
 
 void Label::draw(Renderer& renderer, const AffineTransform& t) {
   if (getDisplayedOpacity() == 0) return;
+  if (texture_ && paintedScale_ != rasterScale) paintPending_ = true;
   paint();
   if (!texture_) return;
   const Size s = getContentSize();

@@ -95,6 +95,13 @@ class Label : public Node {
   // Closes every cached font and forgets which files failed (they are tried and reported again).
   static void clearFontCache();
 
+  // Output pixels per design unit (1 to 4, default 1): text is rasterised at this many times its
+  // size and drawn into the same quad, so a window larger than the design size (a high-density
+  // display) shows it sharp. The layout (lines, content size) does not change with it; labels
+  // drawn after a change are painted again.
+  static void setRasterScale(float scale);
+  static float getRasterScale();
+
  private:
   // Lays the text out (lines, content size) and leaves the pixels to paint().
   void render();
@@ -105,6 +112,7 @@ class Label : public Node {
   std::vector<std::string> lines_;
   std::vector<int> widths_;  // of each line, in pixels
   mutable bool paintPending_ = false;
+  mutable float paintedScale_ = 1;  // the raster scale of the texture
   int lineCount_ = 0;
   bool fontOk_ = true;
 };
