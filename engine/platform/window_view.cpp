@@ -42,6 +42,9 @@ bool wantsAccelerated() {
 
 }  // namespace
 
+// Room for the title bar and borders the window manager adds around a window.
+constexpr int kFrameWidth = 16, kFrameHeight = 48;
+
 ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays) {
   if (displays.empty() || rect.width <= 0 || rect.height <= 0) return rect;
   // The strip of the top edge a pointer would grab, as much of it as must lie on a display.
@@ -50,13 +53,13 @@ ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays
     const int left = std::max(rect.x, d.x), right = std::min(rect.x + rect.width, d.x + d.width);
     const int top = std::max(rect.y, d.y), bottom = std::min(rect.y + kGrabHeight, d.y + d.height);
     if (right - left < std::min(kGrabWidth, rect.width) || bottom - top < kGrabHeight) continue;
-    fitSizeInBounds(rect.width, rect.height, d.width, d.height);
+    fitSizeInBounds(rect.width, rect.height, d.width - kFrameWidth, d.height - kFrameHeight);
     rect.x = std::clamp(rect.x, d.x, d.x + d.width - rect.width);
     rect.y = std::clamp(rect.y, d.y, d.y + d.height - rect.height);
     return rect;
   }
   const ScreenRect& d = displays.front();
-  fitSizeInBounds(rect.width, rect.height, d.width, d.height);
+  fitSizeInBounds(rect.width, rect.height, d.width - kFrameWidth, d.height - kFrameHeight);
   rect.x = d.x + (d.width - rect.width) / 2;
   rect.y = d.y + (d.height - rect.height) / 2;
   return rect;
@@ -122,9 +125,9 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
     const ScreenRect kept = keepOnScreen(desc.placement.rect, displays);
     x = kept.x, y = kept.y, width = kept.width, height = kept.height;
   } else if (!displays.empty()) {
-    // Leave room for the title bar and borders the window manager adds.
     const int askedWidth = width, askedHeight = height;
-    fitSizeInBounds(width, height, displays.front().width - 16, displays.front().height - 48);
+    fitSizeInBounds(width, height, displays.front().width - kFrameWidth,
+                    displays.front().height - kFrameHeight);
     if (width != askedWidth)
       logMessage(Msg::WindowShrunk, "a %dx%d window does not fit the %dx%d display: %dx%d instead",
                  askedWidth, askedHeight, displays.front().width, displays.front().height, width,

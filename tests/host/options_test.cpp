@@ -76,6 +76,7 @@ TEST(HostOptionsTest, GoodCommandLines) {
       {{"--screenshot", "shots/Final.PNG"},
        [](const HostOptions& o) { EXPECT_EQ(o.screenshot, "shots/Final.PNG"); }},
       {{"--help"}, [](const HostOptions& o) { EXPECT_TRUE(o.help); }},
+      {{"--version"}, [](const HostOptions& o) { EXPECT_TRUE(o.version); }},
       {{"--screen=ShopLayer"}, [](const HostOptions& o) { EXPECT_EQ(o.screen, "ShopLayer"); }},
       {{}, [](const HostOptions& o) { EXPECT_FALSE(o.hasDifficulty); }},
       {{"--difficulty", "veteran"},
