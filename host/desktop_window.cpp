@@ -11,6 +11,7 @@
 #include "engine/base/director.h"
 #include "engine/bridge/host_bridge.h"
 #include "engine/scene/scene.h"
+#include "game/data/Settings.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/LeaveMatchLayer.h"
 
@@ -101,13 +102,22 @@ void DesktopWindow::attach(engine::WindowView* view) {
   view_ = view;
   if (!view_) return;
   view_->setFocusHandler([this](bool focused) { onFocusChanged(focused); });
-  view_->setFullscreenHandler([this](bool) { savePlacement(view_->placement()); });
+  // The player's choice lives in the game's settings (its Display row shows it): F11 changes it
+  // there, and the settings switch the window back through the host method.
+  view_->setFullscreenHandler([this](bool on) {
+    game::Settings::getInstance().setFullscreen(on);
+    savePlacement(view_->placement());
+  });
   engine::HostBridge::getInstance().registerStaticMethod(
       kHostClass, "setFullscreen", "(I)V", [this](const engine::HostArgs& a) {
         if (!view_ || a.empty()) return;
         view_->setFullscreen(a.at(0) != 0);
         savePlacement(view_->placement());
       });
+}
+
+void DesktopWindow::applySettings() {
+  if (view_) view_->setFullscreen(game::Settings::getInstance().getFullscreen());
 }
 
 void DesktopWindow::detach() {

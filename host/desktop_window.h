@@ -3,7 +3,8 @@
 // - Remembers the window's place, size and fullscreen state between runs, in `window.cfg` of the
 //   profile folder (written at exit and after every fullscreen switch); a broken file is named
 //   in one message and the window opens as on a first run.
-// - Lends the game fullscreen: the host method "app/Window" "setFullscreen" "(I)V" (1 on, 0 off).
+// - Lends the game fullscreen: the host method "app/Window" "setFullscreen" "(I)V" (1 on, 0 off);
+//   F11 and Alt+Enter change the game's fullscreen setting, which calls it.
 // - Reads controller mappings from `gamecontrollerdb.txt` in the profile folder when it is there.
 // - On focus loss (another window, or minimised) mutes every sound until the focus returns; in a
 //   match it also asks the leave question, so the match stands still until it is answered.
@@ -12,6 +13,8 @@
 //   engine::WindowDesc desc;  desc.placement = desktop.loadPlacement();
 //   auto view = engine::WindowView::create(desc, &error);
 //   desktop.attach(view.get());     // until detach(), which also saves
+//   ... the game starts ...
+//   desktop.applySettings();
 //
 // The focus rules are plain calls (onFocusChanged), so tests drive them without a window.
 #pragma once
@@ -42,6 +45,9 @@ class DesktopWindow {
 
   // Follows the window's focus and fullscreen switches and offers the host method.
   void attach(engine::WindowView* view);
+  // Once the game has started (its settings readable): the window takes the fullscreen choice
+  // kept in the player's settings.
+  void applySettings();
   // Saves the window's placement and lets go of it (before the view is destroyed).
   void detach();
 

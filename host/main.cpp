@@ -54,8 +54,9 @@ int main(int argc, char** argv) {
   if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches);
   const int status = host::runHost(
       options,
-      [&game] {
+      [&game, &desktop] {
         game.start();
+        desktop.applySettings();
         engine::View* view = engine::Director::getInstance()->getView();
         view->setKeyHandler(
             [&game](const std::string& key, bool down) { game.services().onKey(key, down); });
