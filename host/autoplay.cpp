@@ -1,6 +1,7 @@
 #include "host/autoplay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,11 @@ constexpr float kFireRange = 550;  // map units
 constexpr float kChaseRange = 900;
 constexpr float kBoxRange = 1200;
 constexpr int kTapPause = 20;  // frames between two taps
+// The novice: about 0.4 s from seeing an enemy to pressing fire; a box is opened when it lies
+// this near the way; a wandering heading lasts two to four seconds.
+constexpr int kNoviceReactionFrames = 24;
+constexpr float kNoviceBoxRange = 200;
+constexpr int kNoviceWanderFrames = 120;
 
 engine::Director* director() {
   return engine::Director::getInstance();
@@ -64,7 +70,23 @@ Vec2 unit(Vec2 v) {
 
 }  // namespace
 
-Autoplay::Autoplay(int matches, std::FILE* out) : matches_(matches > 0 ? matches : 1), out_(out) {}
+bool parsePilot(const std::string& name, Pilot& out) {
+  static const struct {
+    const char* name;
+    Pilot pilot;
+  } kPilots[] = {{"skilled", Pilot::Skilled}, {"novice", Pilot::Novice}, {"idle", Pilot::Idle}};
+  std::string lower;
+  for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& p : kPilots)
+    if (lower == p.name) {
+      out = p.pilot;
+      return true;
+    }
+  return false;
+}
+
+Autoplay::Autoplay(int matches, std::FILE* out, Pilot pilot)
+    : matches_(matches > 0 ? matches : 1), out_(out), pilot_(pilot) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -123,6 +145,7 @@ void Autoplay::prepare(engine::Node*) {
     startWall_ = std::chrono::steady_clock::now();
     planeFrames_ = 0;
   }
+  if (pilot_ == Pilot::Idle) return;
   game::RoleSprite* player = game::SpriteManager::getInstance()->getPlayerRole();
   const bool armed = player && player->getWeaponsprite();
   steer(armed ? Vec2() : chooseDirection(false));
@@ -130,6 +153,8 @@ void Autoplay::prepare(engine::Node*) {
 
 void Autoplay::plane(engine::Node* screen) {
   releaseAll();
+  // The idle pilot rides the plane to the end of its route, where the game drops it.
+  if (pilot_ == Pilot::Idle) return;
   auto* layer = dynamic_cast<game::PlaneLayer*>(screen);
   if (!layer || !layer->getJumpButton() || !layer->getJumpButton()->isVisible()) return;
   // Jump a little after the button shows, nearer the middle of the map.
@@ -144,8 +169,12 @@ void Autoplay::battle(engine::Node* screen) {
     return;
   }
   game::RoleSprite* player = layer->getPlayer();
-  if (layer->getIsInFlight() || !player || !player->getIsAlive()) {
+  if (pilot_ == Pilot::Idle || layer->getIsInFlight() || !player || !player->getIsAlive()) {
     releaseAll();
+    return;
+  }
+  if (pilot_ == Pilot::Novice) {
+    noviceBattle(screen);
     return;
   }
   engine::Node* root = layer->getRoot();
@@ -167,6 +196,67 @@ void Autoplay::battle(engine::Node* screen) {
   }
   fire(armed && enemyInRange);
   steer(chooseDirection(armed));
+}
+
+void Autoplay::noviceBattle(engine::Node* screen) {
+  auto* layer = static_cast<game::GameLayer*>(screen);
+  game::RoleSprite* player = layer->getPlayer();
+  engine::Node* root = layer->getRoot();
+  const bool armed = player->getWeaponsprite() != nullptr;
+  // Only what shows on screen: a bot hidden in grass is not seen.
+  bool enemySeen = false;
+  const Vec2 p = player->getPosition();
+  for (game::RoleSprite* r : game::SpriteManager::getInstance()->getRoles())
+    if (r != player && r->getIsAlive() && r->isVisible() &&
+        r->getPosition().distance(p) < kFireRange)
+      enemySeen = true;
+  enemySeenFrames_ = enemySeen ? enemySeenFrames_ + 1 : 0;
+  if (cooldown_ == 0) {
+    engine::Node* upgrade = game::UIUtils::seekNodeByName(root, "panel_gradeatt");
+    static const char* const kChoices[] = {"btn_att_1", "btn_att_2", "btn_att_3"};
+    if (shownInTree(upgrade) && tap(root, kChoices[int(noviceRandom() * 3)])) return;
+  }
+  fire(armed && enemySeenFrames_ > kNoviceReactionFrames);
+  steer(noviceDirection(armed, enemySeen));
+}
+
+Vec2 Autoplay::noviceDirection(bool armed, bool enemySeen) {
+  game::SpriteManager* world = game::SpriteManager::getInstance();
+  const Vec2 p = world->getPlayerRole()->getPosition();
+  auto nearestOf = [&p](auto& items, float range, Vec2& found) {
+    float best = range;
+    for (auto* item : items)
+      if (float d = item->getPosition().distance(p); d < best) {
+        best = d;
+        found = item->getPosition();
+      }
+    return best < range;
+  };
+  Vec2 target;
+  if (!armed && nearestOf(world->getWeaponItems(), std::numeric_limits<float>::max(), target))
+    return unstuck(unit(target - p));
+  if (!enemySeen && nearestOf(world->getBoxes(), kNoviceBoxRange, target))
+    return target.distance(p) > 30 ? unstuck(unit(target - p)) : Vec2();
+  const Vec2 safe = world->getSafeCenterPoint();
+  if (p.distance(safe) > world->getSafeCenterRadius() * 0.8f) return unstuck(unit(safe - p));
+  if (--wanderFrames_ <= 0) {
+    wanderFrames_ = kNoviceWanderFrames + int(noviceRandom() * kNoviceWanderFrames);
+    const float angle = float(noviceRandom() * 2 * engine::kPi);
+    // Mostly inwards: half the time straight for the middle of the circle.
+    wander_ = noviceRandom() < 0.5 && p.distance(safe) > 150
+                  ? unit(safe - p)
+                  : Vec2(std::cos(angle), std::sin(angle));
+  }
+  return unstuck(wander_);
+}
+
+double Autoplay::noviceRandom() {
+  // splitmix64: a well-mixed sequence from a fixed start.
+  unsigned long long z = (noviceState_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return double(z >> 11) / 9007199254740992.0;
 }
 
 void Autoplay::endOfMatch(engine::Node* screen) {

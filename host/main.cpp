@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   host::applyEnvironmentOptions(options);
   game.prepare();
   std::unique_ptr<host::Autoplay> pilot;
-  if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches);
+  if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   const int status = host::runHost(
       options,
       [&game, &desktop] {

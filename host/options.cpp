@@ -90,7 +90,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     static const std::set<std::string> valued = {
         "--frames", "--seconds", "--frame-size", "--lang",  "--profile-dir", "--res",
         "--clock",  "--matches", "--screenshot", "--trace", "--screen",
-        "--difficulty"};
+        "--pilot",  "--difficulty"};
     const bool isFlag = flags.count(name) > 0, isValued = valued.count(name) > 0;
     if (!isFlag && !isValued) {
       error = "unknown option '" + arg + "'";
@@ -136,6 +136,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
       out.hasClock = true;
     } else if (name == "--matches") {
       if (!parsePositiveInt(value, out.matches)) return bad("a positive whole number of matches");
+    } else if (name == "--pilot") {
+      if (!parsePilot(value, out.pilot)) return bad("a pilot (skilled, novice, idle)");
     } else if (name == "--difficulty") {
       if (!game::parseDifficulty(value, out.difficulty))
         return bad("a difficulty (Recruit, Standard, Veteran)");
@@ -162,13 +164,17 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     error = "--matches needs --autoplay";
     return false;
   }
+  if (seen.count("--pilot") && !out.autoplay) {
+    error = "--pilot needs --autoplay";
+    return false;
+  }
   return true;
 }
 
 std::string hostUsage() {
   return "usage: stormcircuit [--headless] [--frames N | --seconds S] [--frame-size WxH]\n"
          "                    [--lang CODE] [--profile-dir DIR] [--res DIR] [--clock SECONDS]\n"
-         "                    [--autoplay [--matches K]] [--difficulty NAME]\n"
+         "                    [--autoplay [--matches K] [--pilot NAME]] [--difficulty NAME]\n"
          "                    [--screenshot FILE.png] [--trace FILE.jsonl] [--screen NAME]\n"
          "                    [--version]\n"
          "\n"
@@ -182,6 +188,7 @@ std::string hostUsage() {
          "  --res DIR           resource folder\n"
          "  --clock SECONDS     fixed start time for the clock (reproducible runs)\n"
          "  --autoplay          play by itself; --matches K: that many matches\n"
+         "  --pilot NAME        how autoplay plays: skilled (default), novice, idle\n"
          "  --difficulty NAME   Recruit, Standard or Veteran for this run (autoplay: Standard)\n"
          "  --screenshot FILE   write the final frame as a PNG\n"
          "  --trace FILE        write screen and match events, one JSON object per line\n"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/data/Difficulty.h"
+#include "host/autoplay.h"
 
 namespace host {
 
@@ -27,7 +28,8 @@ struct HostOptions {
   double clock = 0;
   bool autoplay = false;   // --autoplay
   int matches = 0;         // --matches K (with --autoplay)
-  bool hasDifficulty = false;  // --difficulty NAME: the level for this run
+  Pilot pilot = Pilot::Skilled;  // --pilot NAME (with --autoplay)
+  bool hasDifficulty = false;    // --difficulty NAME: the level for this run
   game::Difficulty difficulty = game::Difficulty::Standard;
   std::string screenshot;  // --screenshot FILE.png: the final frame
   std::string trace;       // --trace FILE.jsonl

@@ -130,7 +130,7 @@ RoleSprite::~RoleSprite() = default;
 
 bool RoleSprite::initRole(int roleId, int skinId, int nameIndex, bool isAI) {
   // The bots' steering delays draw in this order.
-  floowerPlayerDelay_ = float(5 + 10 * randomUnit());
+  floowerPlayerDelay_ = float((5 + 10 * randomUnit()) * matchTuning().botFollowPlayerWait);
   moveToSafeDelay_ = float(5 + 10 * randomUnit());
   findBoxDelay_ = float(15 + 10 * randomUnit());
 
@@ -469,7 +469,7 @@ void RoleSprite::followWithCamera() {
 void RoleSprite::update(float dt) {
   if (!isCanMove_ || !isAlive_) return;
   for (float* delay : {&treatDelayTime_, &targetChooseDelay_, &floowerPlayerDelay_,
-                       &randomChangerDir_, &moveToSafeDelay_}) {
+                       &randomChangerDir_, &moveToSafeDelay_, &aimDelay_, &landingGrace_}) {
     if (*delay > 0) *delay -= dt;
   }
 
@@ -617,7 +617,10 @@ void RoleSprite::updateAttack() {
   if (!targetRole_ || !targetRole_->getIsAlive()) return;
   const engine::Vec2 d = targetRole_->getPosition() - getPosition();
   if (d.length() >= 500) return;
-  const float direction = headingTo(d);
+  if (aimDelay_ > 0) return;
+  float direction = headingTo(d);
+  if (const float spread = matchTuning().botAimSpread; spread > 0)
+    direction = UIUtils::rotateDirection(direction, float((2 * randomUnit() - 1) * spread));
   attackRadian_ = direction;
   controllWeaponDirection();
   weaponsprite_->attack(direction);

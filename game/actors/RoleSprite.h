@@ -122,6 +122,12 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   virtual void setRandomChangerDir(float v) { randomChangerDir_ = v; }
   virtual float getFloowerPlayerDelay() const { return floowerPlayerDelay_; }
   virtual void setFloowerPlayerDelay(float v) { floowerPlayerDelay_ = v; }
+  // Seconds before a bot fires at the target it has just taken.
+  float getAimDelay() const { return aimDelay_; }
+  void setAimDelay(float v) { aimDelay_ = v; }
+  // The player's: seconds after landing during which bots leave him alone.
+  float getLandingGrace() const { return landingGrace_; }
+  void setLandingGrace(float v) { landingGrace_ = v; }
   virtual float getMoveToSafeDelay() const { return moveToSafeDelay_; }
   virtual void setMoveToSafeDelay(float v) { moveToSafeDelay_ = v; }
   // The box the bot walks to (retained).
@@ -312,6 +318,8 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   float targetChooseDelay_ = 1;
   float randomChangerDir_ = 0;
   float floowerPlayerDelay_ = 0;
+  float aimDelay_ = 0;
+  float landingGrace_ = 0;
   float moveToSafeDelay_ = 0;
   float findBoxDelay_ = 0;
   float treatDelayTime_ = 0;

@@ -102,7 +102,8 @@ void WeaponSprite::attack(float radians) {
   shoot();
   isShooting_ = true;
   shootCooldown_ = weaponInfo_.shootdelay;
-  if (role_ && role_->getIsAI()) shootCooldown_ += float(0.05 + 0.1 * randomUnit());
+  if (role_ && role_->getIsAI())
+    shootCooldown_ += float(0.05 + 0.1 * randomUnit()) + matchTuning().botShotPause;
 }
 
 void WeaponSprite::shoot() {

@@ -3,6 +3,36 @@
 #include <cctype>
 
 namespace game {
+namespace {
+
+// One row per level, in the order of the enum; the columns are DifficultyTuning's fields in order.
+// Standard's row holds the designed numbers.
+constexpr int kAny = kAnyNumberOfBots;
+// clang-format off
+constexpr DifficultyTuning kTuning[] = {
+    // aim    react  shot   sight of  sight in  bots on  follow  landing  landing    kill heal
+    // spread -ion   pause  player    grass     player   wait    grace    clearance  player bot
+    {  1.0f,  1.5f,  1.5f,  300.0f,   0.0f,     1,       6.0f,   20.0f,   900.0f,    500,   300},  // Recruit
+    {  0.0f,  0.0f,  0.0f,  800.0f,   0.0f,     kAny,    1.0f,   0.0f,    0.0f,      300,   300},  // Standard
+    {  0.0f,  0.0f,  0.0f,  800.0f,   150.0f,   kAny,    0.8f,   0.0f,    0.0f,      250,   400},  // Veteran
+};
+// clang-format on
+
+Difficulty matchLevel = Difficulty::Standard;
+
+}  // namespace
+
+const DifficultyTuning& difficultyTuning(Difficulty d) {
+  return kTuning[difficultyCode(d)];
+}
+
+void setMatchDifficulty(Difficulty d) {
+  matchLevel = d;
+}
+
+Difficulty getMatchDifficulty() {
+  return matchLevel;
+}
 
 const char* difficultyName(Difficulty d) {
   switch (d) {

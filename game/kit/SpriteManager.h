@@ -272,6 +272,8 @@ class SpriteManager : public engine::Ref {
   void meetItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p, float& best,
                 ItemSprite*& nearest);
   void refreshGrass(RoleSprite* role) const;
+  // Whether enough other bots have the player as their target already (the level's limit).
+  bool playerTakenByOthers(RoleSprite* bot, RoleSprite* player) const;
   void refreshGas(RoleSprite* role) const;
 
   static SpriteManager* instance_;

@@ -6,6 +6,7 @@
 #include "game/actors/BoxSprite.h"
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
+#include "game/data/Difficulty.h"
 #include "game/kit/Random.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
@@ -45,15 +46,29 @@ float jitter() {
 
 }  // namespace
 
+bool SpriteManager::playerTakenByOthers(RoleSprite* bot, RoleSprite* player) const {
+  const int limit = matchTuning().botsOnPlayerAtOnce;
+  if (limit == kAnyNumberOfBots || bot->getTargetRole() == player) return false;
+  int taken = 0;
+  for (RoleSprite* role : roles_)
+    if (role->getTargetRole() == player) ++taken;
+  return taken >= limit;
+}
+
 void SpriteManager::checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate,
                                            AITargetSearch& search) {
   if (bot->getTargetChooseDelay() > 0) return;
   if (!candidate->getIsAlive() || candidate->getIsHide()) return;
-  if (candidate->getIsInGrass() && !(candidate == playerRole_.get() && bot->getIsWithPlayer())) {
+  const DifficultyTuning& tuning = matchTuning();
+  const float d = bot->getPosition().distance(candidate->getPosition());
+  const bool isPlayer = candidate == playerRole_.get();
+  if (candidate->getIsInGrass() &&
+      !(isPlayer && (bot->getIsWithPlayer() || d < tuning.botSightIntoGrass))) {
     return;
   }
   if (candidate == bot) return;
-  const float d = bot->getPosition().distance(candidate->getPosition());
+  if (candidate->getLandingGrace() > 0) return;
+  if (isPlayer && (d >= tuning.botSightOfPlayer || playerTakenByOthers(bot, candidate))) return;
   if (d < search.targetDistance &&
       !checkCollisionTwoPoint(candidate->getPosition(), bot->getPosition())) {
     search.targetDistance = d;
@@ -71,6 +86,7 @@ void SpriteManager::dealAITarget(RoleSprite* bot, const AITargetSearch& search) 
   if (bot->getTargetRole() != target) {
     bot->setTargetRole(target);
     bot->setRandomChangerDir(0);
+    bot->setAimDelay(matchTuning().botReaction);
   }
   const float d = bot->getPosition().distance(target->getPosition());
   bool flee;
@@ -111,8 +127,9 @@ void SpriteManager::changeAiDirection(RoleSprite* bot, Vec2 deflection) {
     bot->setRandomChangerDir(delayIn(-1, 5));
     return;
   }
-  if (bot->getFloowerPlayerDelay() <= 0 && playerRole_) {
-    bot->setFloowerPlayerDelay(delayIn(5, 10));
+  if (bot->getFloowerPlayerDelay() <= 0 && playerRole_ && playerRole_->getLandingGrace() <= 0) {
+    const float wait = matchTuning().botFollowPlayerWait;
+    bot->setFloowerPlayerDelay(delayIn(5 * wait, 10 * wait));
     changeDirectionToPoint(bot, playerRole_->getPosition(), true);
     bot->setRandomChangerDir(delayIn(-2, 8));
     return;

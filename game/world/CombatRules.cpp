@@ -11,6 +11,7 @@
 #include "game/actors/MissileBullet.h"
 #include "game/actors/RoleSprite.h"
 #include "game/actors/WeaponSprite.h"
+#include "game/data/Difficulty.h"
 #include "game/kit/PlayerDeath.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
@@ -28,7 +29,6 @@ namespace {
 using engine::Vec2;
 
 constexpr float kNoDirection = -99;
-constexpr float kKillerHeal = 300;
 constexpr float kAutoAimExtraReach = 100;
 constexpr float kAimLeadFrames = 10;
 constexpr float kDropScatter = 100;
@@ -140,7 +140,9 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
   // stays at 0.
   auto reward = [&] {
     if (!killer) return;
-    if (killer->getIsAlive()) killer->setCurrHpDelay(kKillerHeal);
+    const DifficultyTuning& tuning = matchTuning();
+    if (killer->getIsAlive())
+      killer->setCurrHpDelay(killer->getIsAI() ? tuning.botKillHeal : tuning.playerKillHeal);
     SceneManager::getInstance()->showTips(kTipKill, killer->getRoleName(), victim->getRoleName(),
                                           0);
   };

@@ -10,6 +10,7 @@
 #include "game/actors/BoxSprite.h"
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
+#include "game/data/Difficulty.h"
 #include "game/kit/SpriteManager.h"
 #include "game/world/Heading.h"
 #include "game/world/ZhangaiRect.h"
@@ -103,6 +104,56 @@ TEST_F(BotsTest, AWallBetweenHidesARoleAndGrassHidesThePlayerUntilItsShotGivesIt
   bot->setIsWithPlayer(true);
   w.world->checkAITargetCandidate(bot, player, search);
   EXPECT_EQ(search.target, player);
+}
+
+// Whether a bot picks the player, by level: Recruit's bots see him later, leave him alone while
+// his landing grace lasts and while another bot is after him; Veteran's spot him in grass.
+TEST_F(BotsTest, TheLevelDecidesWhenABotTakesThePlayer) {
+  // A spot with a clear line of 400 to one side.
+  Vec2 p, side;
+  for (int tries = 0; tries < 50 && side == Vec2(); ++tries) {
+    p = w.freePoint(150);
+    for (Vec2 d : {Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)})
+      if (side == Vec2() && !w.world->checkCollisionTwoPoint(p, p + d * 400)) side = d;
+  }
+  ASSERT_NE(side, Vec2());
+  RoleSprite* player = w.addPlayer(p, 1003);
+  RoleSprite* bot = w.addBot(p + side * 120, 1003);
+  RoleSprite* other = w.addBot(p - side * 120, 1003);
+  struct Case {
+    const char* what;
+    Difficulty level;
+    std::function<void()> arrange;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Standard: in sight", Difficulty::Standard, [] {}, true},
+      {"Standard: 400 away", Difficulty::Standard,
+       [&] { bot->setPositionAndZOrder(p + side * 400); }, true},
+      {"Recruit: in sight", Difficulty::Recruit, [] {}, true},
+      {"Recruit: 400 away", Difficulty::Recruit,
+       [&] { bot->setPositionAndZOrder(p + side * 400); }, false},
+      {"Recruit: landing grace", Difficulty::Recruit, [&] { player->setLandingGrace(5); }, false},
+      {"Recruit: another bot on him", Difficulty::Recruit,
+       [&] { other->setTargetRole(player); }, false},
+      {"Standard: in grass", Difficulty::Standard, [&] { player->setIsInGrass(true); }, false},
+      {"Veteran: in grass nearby", Difficulty::Veteran, [&] { player->setIsInGrass(true); },
+       true},
+  };
+  for (const Case& c : cases) {
+    setMatchDifficulty(c.level);
+    bot->setPositionAndZOrder(p + side * 120);
+    bot->setTargetChooseDelay(0);
+    bot->setIsWithPlayer(false);
+    player->setLandingGrace(0);
+    player->setIsInGrass(false);
+    other->setTargetRole(nullptr);
+    c.arrange();
+    AITargetSearch search;
+    w.world->checkAITargetCandidate(bot, player, search);
+    EXPECT_EQ(search.target == player, c.taken) << c.what;
+  }
+  setMatchDifficulty(Difficulty::Standard);
 }
 
 TEST_F(BotsTest, ArmedAndHealthyBotsAttackThePlayerWeakOrUnarmedOnesFlee) {

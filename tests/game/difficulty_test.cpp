@@ -5,6 +5,7 @@
 
 #include "engine/storage/settings_store.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SpriteManager.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -42,6 +43,25 @@ TEST(DifficultyTest, NamesParseInAnyCase) {
   }
   EXPECT_EQ(difficultyOfCode(7), Difficulty::Recruit);
   EXPECT_EQ(difficultyOfCode(-1), Difficulty::Recruit);
+}
+
+// Standard is the game as designed: its row holds the designed numbers, so every rule that reads
+// the table plays as it did before there were levels.
+TEST(DifficultyTest, StandardHoldsTheDesignedNumbers) {
+  const DifficultyTuning& t = difficultyTuning(Difficulty::Standard);
+  EXPECT_EQ(t.botAimSpread, 0);
+  EXPECT_EQ(t.botReaction, 0);
+  EXPECT_EQ(t.botShotPause, 0);
+  EXPECT_EQ(t.botSightOfPlayer, AITargetSearch{}.targetDistance);
+  EXPECT_EQ(t.botSightIntoGrass, 0);
+  EXPECT_EQ(t.botsOnPlayerAtOnce, kAnyNumberOfBots);
+  EXPECT_EQ(t.botFollowPlayerWait, 1);
+  EXPECT_EQ(t.playerLandingGrace, 0);
+  EXPECT_EQ(t.botLandingClearance, 0);
+  EXPECT_EQ(t.playerKillHeal, 300);
+  EXPECT_EQ(t.botKillHeal, 300);
+  // Outside a match the rules play Standard.
+  EXPECT_EQ(getMatchDifficulty(), Difficulty::Standard);
 }
 
 TEST(DifficultyTest, ANewProfileIsRecruitAndKeepsTheChoice) {

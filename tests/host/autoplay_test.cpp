@@ -27,7 +27,7 @@ struct MatchRun {
 };
 
 // One match from a fresh profile: boots to the lobby, lets the pilot play, ends at its line.
-MatchRun playOneMatch() {
+MatchRun playOneMatch(Pilot style = Pilot::Skilled) {
   MatchRun run;
   char* buffer = nullptr;
   std::size_t size = 0;
@@ -36,7 +36,7 @@ MatchRun playOneMatch() {
     testing_support::GameEnv env;
     engine::random::seed(5489u);  // the generator's state at the start of a process
     game::trace::setSink([&run](const std::string& line) { run.trace.push_back(line); });
-    Autoplay pilot(1, out);
+    Autoplay pilot(1, out, style);
     env.bootToLobby();
     // An hour of game time at most (the pilot gives up on its own before that).
     for (int frame = 0; frame < 60 * 3600 && !pilot.finished(); ++frame) {
@@ -112,6 +112,22 @@ TEST(AutoplayTest, PlaysAMatchThroughItsPhasesAndPrintsItsLineTheSameEachRun) {
 
   const MatchRun second = playOneMatch();
   EXPECT_EQ(second.trace, first.trace);
+}
+
+// The novice and the idle pilot get through a whole match to the end panel as well, and print
+// the same line the skilled one does.
+TEST(AutoplayTest, TheOtherPilotsReachTheEndPanel) {
+  for (Pilot style : {Pilot::Novice, Pilot::Idle}) {
+    SCOPED_TRACE(style == Pilot::Novice ? "novice" : "idle");
+    const MatchRun run = playOneMatch(style);
+    EXPECT_TRUE(run.finished);
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(run.lines.rfind("match 1: rank ", 0), 0u) << run.lines;
+    bool ended = false;
+    for (const std::string& line : run.trace)
+      ended = ended || line.find("\"event\": \"end\"") != std::string::npos;
+    EXPECT_TRUE(ended);
+  }
 }
 
 }  // namespace

@@ -85,7 +85,17 @@ TEST(HostOptionsTest, GoodCommandLines) {
          EXPECT_EQ(o.difficulty, game::Difficulty::Veteran);
        }},
       {{"--autoplay", "--difficulty=RECRUIT"},
-       [](const HostOptions& o) { EXPECT_EQ(o.difficulty, game::Difficulty::Recruit); }},
+       [](const HostOptions& o) {
+         EXPECT_EQ(o.difficulty, game::Difficulty::Recruit);
+         EXPECT_EQ(o.pilot, host::Pilot::Skilled);
+       }},
+      {{"--autoplay", "--pilot", "Novice"},
+       [](const HostOptions& o) { EXPECT_EQ(o.pilot, host::Pilot::Novice); }},
+      {{"--autoplay", "--pilot=idle", "--difficulty", "Standard"},
+       [](const HostOptions& o) {
+         EXPECT_EQ(o.pilot, host::Pilot::Idle);
+         EXPECT_EQ(o.difficulty, game::Difficulty::Standard);
+       }},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -137,6 +147,8 @@ TEST(HostOptionsTest, BadCommandLinesSayWhatIsWrong) {
       {{"--frames", "1", "--frames", "2"}, "given twice"},
       {{"--difficulty", "hard"}, "'hard' is not a difficulty (Recruit, Standard, Veteran)"},
       {{"--difficulty"}, "--difficulty needs a value"},
+      {{"--pilot", "novice"}, "--pilot needs --autoplay"},
+      {{"--autoplay", "--pilot", "expert"}, "'expert' is not a pilot (skilled, novice, idle)"},
   };
   for (const Case& c : cases) {
     std::string joined;

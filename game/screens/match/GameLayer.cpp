@@ -66,6 +66,16 @@ engine::FiniteTimeAction* rotateForever() {
   return engine::RotateBy::create(0.1f, 60);
 }
 
+// A bot's landing spot moved straight away from the player's until it keeps the level's
+// clearance (the spot itself at Standard, which has none).
+Vec2 clearOf(Vec2 player, Vec2 landing) {
+  const float clearance = matchTuning().botLandingClearance;
+  const Vec2 away = landing - player;
+  if (clearance <= 0 || away.length() >= clearance) return landing;
+  const Vec2 out = away.length() > 0 ? away.normalized() : Vec2(1, 0);
+  return SpriteManager::getInstance()->getXianZhiPos(player + out * clearance);
+}
+
 }  // namespace
 
 GameLayer::GameLayer() = default;
@@ -295,6 +305,7 @@ void GameLayer::startGame() {
     player_->setInVisible(true);
     const Vec2 landing = playerFly_ ? playerFly_->getPosition() : player_->getPosition();
     player_->setPositionAndZOrder(world->getBearestPoint(landing));
+    player_->setLandingGrace(matchTuning().playerLandingGrace);
   }
 
   const std::vector<PlayerInfo> bots = world->getPlayerInfo();
@@ -304,7 +315,8 @@ void GameLayer::startGame() {
     if (bot) {
       bot->setMoveDirection(float(randomUnit() * kTwoPi));
       bot->setInVisible(true);
-      bot->setPositionAndZOrder(fly->getPosition());
+      bot->setPositionAndZOrder(player_ ? clearOf(player_->getPosition(), fly->getPosition())
+                                        : fly->getPosition());
     }
     fly->removeFromParent();
   }

@@ -62,6 +62,8 @@ engine::Scene* PrepareLayer::createScene() {
 }
 
 bool PrepareLayer::init() {
+  // Before any role is made: the bots' first waits depend on the level.
+  setMatchDifficulty(DataManager::getInstance()->getDifficulty());
   if (!BaseLayer::init()) return false;
   trace::emit("phase", {{"phase", "prepare"}});
   AdsUtils::getInstance()->showIns();
