@@ -117,6 +117,33 @@ def skin_info_layer(lang):
 
 # ---- Pre-match choice and weapons ------------------------------------------------------------
 
+# The difficulty row left of the start button: its label, one button per level (the code shows
+# the chosen one in orange, the others in blue), and right of it the one-time suggestion to try
+# Standard, hidden until then.
+LEVELS = ("recruit", "standard", "veteran")
+
+
+def difficulty_row(lang):
+    buttons = [button(f"btn_level_{level}", 100 + k * 126, 62, "btn_blue_s.png", children=[
+                   text("text_level", 60, 24, s(f"ui_difficulty_{level}", lang), size=22,
+                        outline=2),
+               ])
+               for k, level in enumerate(LEVELS)]
+    # A dark plate keeps the row readable over the lobby's tiles behind the dimming.
+    return [node("ImageView", "img_difficulty", 226, 82, image=frame("plate_dark.png"),
+                 ignoreContentAdapt=False, width=420, height=110),
+            text("text_difficulty", 40, 112, s("ui_difficulty", lang), size=24, outline=2,
+                 anchorX=0),
+            *buttons,
+            node("ImageView", "img_level_suggest", W * 3 / 4 + 70, 76,
+                 image=frame("plate_dark.png"), ignoreContentAdapt=False, width=W / 2 - 150,
+                 height=96, visible=False, children=[
+                     text("text_level_suggest", 12, 48, s("ui_difficulty_suggest", lang),
+                          size=20, color=GOLD, outline=2, anchorX=0, width=W / 2 - 174,
+                          height=90, vAlign="center"),
+                 ])]
+
+
 def choose_layer(lang):
     children = [
         title(TITLE_X, H - 44, s("ui_solo", lang)),
@@ -127,6 +154,7 @@ def choose_layer(lang):
              pressed=frame("btn_orange_l_p.png"), touchEnabled=True, children=[
                  text("text_start", 120, 40, s("text_start", lang), size=32, outline=2),
              ]),
+        *difficulty_row(lang),
     ]
     return layout(node("Node", "root", children=[dim_panel("panel_choose", children)]))
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/director.h"
 #include "engine/platform/headless_view.h"
+#include "engine/resources/sprite_frame_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/loading_bar.h"
@@ -88,6 +89,48 @@ TEST_F(MetaScreensTest, ATrialVideoChoosesTheSkinForOneMatchAndBackClearsIt) {
   EXPECT_EQ(dm()->getNowChooseFreeSkinIndex(), -1);
   EXPECT_EQ(dm()->getNowUseSkinIndex(), 4);
   EXPECT_TRUE(dm()->getFreeSkinByIndex(trialSkin));  // granted until a match uses it
+}
+
+// The level's tabs show the profile's level and change it with a tap.
+TEST_F(MetaScreensTest, TheChoiceShowsTheLevelAndATabChangesIt) {
+  ASSERT_NE(open<ChooseLayer>("ChooseLayer"), nullptr);
+  // Which of the two pictures a level's button shows.
+  auto tabImage = [](const char* name) -> std::string {
+    auto* tab = UIUtils::seekNodeByName<engine::ui::Button>(MainScene::g_mainScene, name);
+    if (!tab) return std::string("no tab ") + name;
+    const auto& frames = engine::SpriteFrameCache::getInstance();
+    for (const char* picture : {"btn_orange_s.png", "btn_blue_s.png"})
+      if (tab->getNormalFrame() == frames.getSpriteFrameByName(picture)) return picture;
+    return "another picture";
+  };
+  EXPECT_EQ(tabImage("btn_level_recruit"), "btn_orange_s.png");  // a new profile's level
+  EXPECT_EQ(tabImage("btn_level_veteran"), "btn_blue_s.png");
+  ASSERT_TRUE(env.tap("btn_level_veteran"));
+  EXPECT_EQ(dm()->getDifficulty(), Difficulty::Veteran);
+  EXPECT_EQ(tabImage("btn_level_veteran"), "btn_orange_s.png");
+  EXPECT_EQ(tabImage("btn_level_recruit"), "btn_blue_s.png");
+}
+
+// After three matches at Recruit the choice suggests Standard, once for good.
+TEST_F(MetaScreensTest, StandardIsSuggestedOnceAfterTheThirdMatch) {
+  auto suggestionShows = [this] {
+    open<ChooseLayer>("ChooseLayer");
+    engine::Node* line = UIUtils::seekNodeByName(MainScene::g_mainScene, "img_level_suggest");
+    const bool shown = line && line->isVisible();
+    EXPECT_TRUE(env.tap("btn_back"));
+    env.frames(20);
+    return shown;
+  };
+  for (int match = 1; match <= 2; ++match) {
+    dm()->gameOverData(10, 0, 60);
+    EXPECT_FALSE(suggestionShows()) << "after match " << match;
+  }
+  dm()->gameOverData(10, 0, 60);
+  EXPECT_TRUE(suggestionShows());
+  EXPECT_FALSE(suggestionShows());
+  // Kept in the profile: said once for good, not once per run.
+  env.restartProfile();
+  EXPECT_TRUE(dm()->getIsStandardSuggested());
 }
 
 // ---- Chests ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "game/data/DataManager.h"
@@ -13,6 +14,15 @@
 #include "game/screens/meta/SkinNode.h"
 
 namespace game {
+namespace {
+
+// Matches played before the choice screen suggests moving on from Recruit.
+constexpr int kMatchesBeforeSuggestion = 3;
+// The layout's tab of each level, by difficulty code.
+constexpr const char* kLevelTabs[] = {"btn_level_recruit", "btn_level_standard",
+                                      "btn_level_veteran"};
+
+}  // namespace
 
 ChooseLayer* ChooseLayer::createLayer() {
   return createNamedLayer<ChooseLayer>("ChooseLayer");
@@ -44,7 +54,41 @@ void ChooseLayer::initUI() {
       dynamic_cast<engine::ui::ScrollView*>(UIUtils::seekNodeByName(root, "scrollView_choose"));
   if (auto* t = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_start")))
     t->setString(DataManager::getInstance()->getStringByName("text_start"));
+  initDifficulty(root);
   initChooseRole();
+}
+
+void ChooseLayer::initDifficulty(engine::Node* root) {
+  for (Difficulty d : kDifficulties) {
+    levelTabs_[difficultyCode(d)] =
+        UIUtils::initButtonClick(root, kLevelTabs[difficultyCode(d)], [this, d](engine::Ref*) {
+          SoundManager::getInstance()->playBtnClickAudio();
+          chooseDifficulty(d);
+        });
+  }
+  showDifficulty();
+  DataManager* dm = DataManager::getInstance();
+  if (dm->getTotalPlayTimes() >= kMatchesBeforeSuggestion &&
+      dm->getDifficulty() == Difficulty::Recruit && !dm->getIsStandardSuggested()) {
+    if (engine::Node* line = UIUtils::seekNodeByName(root, "img_level_suggest")) {
+      line->setVisible(true);
+      dm->setIsStandardSuggested();
+    }
+  }
+}
+
+void ChooseLayer::chooseDifficulty(Difficulty d) {
+  DataManager::getInstance()->setDifficulty(d);
+  showDifficulty();
+}
+
+void ChooseLayer::showDifficulty() {
+  const Difficulty chosen = DataManager::getInstance()->getDifficulty();
+  for (Difficulty d : kDifficulties)
+    if (engine::ui::Button* tab = levelTabs_[difficultyCode(d)])
+      tab->loadTextures(d == chosen ? "btn_orange_s.png" : "btn_blue_s.png",
+                        d == chosen ? "btn_orange_s_p.png" : "btn_blue_s_p.png", "",
+                        engine::ui::TextureResType::Plist);
 }
 
 std::vector<int> ChooseLayer::drawOffers() {

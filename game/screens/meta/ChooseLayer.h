@@ -1,7 +1,9 @@
 // ChooseLayer: the choice before a match. Five cards: the worn skin first, then four skins
 // offered for a one-match trial, drawn from the skins the player does not own (21..30) and the
 // trial-only skins (31..34). A trial is granted by a rewarded video; the chosen skin is worn in
-// the next match only. "btn_start" opens the prepare area.
+// the next match only. Below the cards, one tab per difficulty level ("btn_level_recruit", ...)
+// shows the profile's level and changes it; after three matches at Recruit a line suggests
+// Standard, once per profile. "btn_start" opens the prepare area.
 //
 //   SceneManager::getInstance()->addDialog(ChooseLayer::createLayer());
 #pragma once
@@ -10,11 +12,13 @@
 #include <vector>
 
 #include "engine/ui/widget.h"
+#include "game/data/Difficulty.h"
 #include "game/kit/BaseLayer.h"
 
 namespace engine::ui {
+class Button;
 class ScrollView;
-}
+}  // namespace engine::ui
 
 namespace game {
 
@@ -37,12 +41,16 @@ class ChooseLayer : public BaseLayer {
   void dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType type);
 
   const std::vector<int>& getShownSkins() const { return shownSkins_; }
+  // The player's choice of level (kept in the profile); the tabs follow.
+  void chooseDifficulty(Difficulty d);
   SkinNode* getCard(int position) const;
   int getChosenPosition() const { return chosenPosition_; }
   bool getIsAllCardsMade() const { return allCardsMade_; }
 
  private:
   void createCard(int k);
+  void initDifficulty(engine::Node* root);
+  void showDifficulty();
 
   engine::Node* panel_ = nullptr;
   engine::ui::ScrollView* cardList_ = nullptr;
@@ -51,6 +59,7 @@ class ChooseLayer : public BaseLayer {
   bool allCardsMade_ = false;
   std::vector<int> shownSkins_;
   const engine::Node* pressed_ = nullptr;  // compared, never followed
+  std::array<engine::ui::Button*, 3> levelTabs_{};  // by difficulty code; children of the root
 };
 
 }  // namespace game
