@@ -384,6 +384,19 @@ def dice(c, cx, cy, r, outline=3):
         c.flat(c.m_circle(cx + x * r, cy + y * r, r * 0.13), P.RED if (x, y) == (0, 0) else P.OUTLINE)
 
 
+def gear(c, cx, cy, r, outline=3):
+    """The settings cog: eight square teeth round a wheel with a hole."""
+    import math
+    pts = []
+    teeth = 8
+    for i in range(teeth * 4):
+        a = (i / (teeth * 4)) * 2 * math.pi - math.pi / (teeth * 4)
+        rr = r * (0.98 if (i % 4) in (1, 2) else 0.72)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    wheel = D.sub(c.m_poly(pts), c.m_circle(cx, cy, r * 0.3))
+    c.fill(wheel, P.PANEL_LIGHT, outline=outline, drop=outline * 0.7)
+
+
 def parachute(c, cx, cy, r, outline=3):
     canopy = c.m_ellipse(cx - r * 0.95, cy - r * 0.95, cx + r * 0.95, cy + r * 0.3)
     canopy = D.sub(canopy, c.m_rrect(cx - r, cy - r * 0.32, cx + r, cy + r, 0))

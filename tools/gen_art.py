@@ -162,6 +162,7 @@ def ui(cat):
     f("icon_star.png", I.icon(48, I.star), "star icon (rating)")
     f("icon_video.png", I.icon(56, I.video, h=44), "video icon (reward for watching a video)")
     f("icon_refresh.png", I.icon(56, I.dice), "dice icon (draw another name)")
+    f("icon_gear.png", I.icon(64, I.gear), "cog icon (settings)")
     f("bar_bg.png", UI.bar_bg(600, 32), "progress bar background, 600x32")
     f("bar_fill.png", UI.bar_fill(588, 20, P.GREEN), "progress bar fill, 588x20 (sits 6 px inside bar_bg)")
     f("bar_bg_s.png", UI.bar_bg(300, 24), "progress bar background, small 300x24")

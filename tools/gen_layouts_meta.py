@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the layouts of the meta screens (skin shop and cards, skin details, pre-match choice,
-weapons page, chests, tasks, career record) for both languages, in the lobby's style.
+weapons page, chests, tasks, career record, settings) for both languages, in the lobby's style.
 
 Uses the helpers of gen_layouts.py. Dialogs dim the lobby with a full-screen panel and put their
 body on one of the shared panel frames. Run: /usr/bin/python3 tools/gen_layouts_meta.py
@@ -277,6 +277,122 @@ def rank_layer(lang):
     return layout(node("Node", "root", children=[panel]))
 
 
+# ---- Settings --------------------------------------------------------------------------------
+
+SET_TABS = ["ui_set_sound", "ui_set_game", "ui_set_controls", "ui_set_display", "ui_set_access"]
+# The actions of the controls page, in the order of the game's MatchAction.
+SET_ACTIONS = ["up", "down", "left", "right", "fire", "reload", "take", "treat", "teleport",
+               "up1", "up2", "up3", "music"]
+SET_PANEL_W, SET_PANEL_H = 880, 540
+
+
+def set_label(name, x, y, string, size=24, **props):
+    return text(name, x, y, string, size=size, anchorX=0, hAlign="left", color=INK, **props)
+
+
+def set_button(name, x, y, image, string="", size=22, scale=1.0, text_name="text_caption"):
+    """A button with a caption the code may change; `image` from the shared button frames."""
+    w, h = {"s": (120, 48), "m": (180, 64)}[image[-1]]
+    color = image[:-2]
+    return node("Button", name, x, y, normal=frame("btn_%s_%s.png" % (color, image[-1])),
+                pressed=frame("btn_%s_%s_p.png" % (color, image[-1])), touchEnabled=True,
+                scaleX=scale, scaleY=scale,
+                children=[text(text_name, w / 2, h / 2 + 2, string, size=size, outline=2)])
+
+
+def set_stepper(row, y, label, lang):
+    """A percentage with - and + either side of it."""
+    return node("Node", "row_" + row, 0, y, children=[
+        set_label("text_label", 60, 0, s(label, lang)),
+        set_button("btn_minus", 470, 0, "blue_s", "-", size=40, scale=0.8),
+        text("text_value", 580, 0, "", size=26, color=INK),
+        set_button("btn_plus", 690, 0, "blue_s", "+", size=40, scale=0.8),
+    ])
+
+
+def set_choice(row, y, label, lang):
+    """A value that changes with each press (on and off, one of a few)."""
+    return node("Node", "row_" + row, 0, y, children=[
+        set_label("text_label", 60, 0, s(label, lang)),
+        set_button("btn_value", 580, 0, "green_m", "", size=22, scale=0.9, text_name="text_value"),
+    ])
+
+
+def set_page(n, rows, visible):
+    """One tab's rows, in the panel's coordinates (x from its left edge, y from its bottom)."""
+    return node("Node", "panel_page_%d" % n, 0, 0, visible=visible, children=rows)
+
+
+def settings_layer(lang):
+    top = 400
+    sound = set_page(1, [
+        set_stepper("music", top, "ui_set_music", lang),
+        set_stepper("effects", top - 70, "ui_set_effects", lang),
+        text("text_hint", SET_PANEL_W / 2, top - 150, s("ui_set_music_hint", lang), size=20,
+             color=INK, width=760, hAlign="center"),
+    ], True)
+    game = set_page(2, [
+        set_choice("language", top, "ui_set_language", lang),
+        set_choice("difficulty", top - 70, "ui_difficulty", lang),
+    ], False)
+    # Two columns of a name, its key and its controller button, each 410 wide.
+    key_x, pad_x = 240, 340
+    controls = []
+    for col in (0, 1):
+        x0 = 36 + col * 420
+        controls += [
+            text("text_keyboard_%d" % col, x0 + key_x, top + 12, s("ui_set_keyboard", lang),
+                 size=18, color=AMBER),
+            text("text_pad_%d" % col, x0 + pad_x, top + 12, s("ui_set_pad", lang), size=18,
+                 color=AMBER),
+        ]
+    for i, act in enumerate(SET_ACTIONS):
+        col, row = (i // 7, i % 7)
+        x0, y = 36 + col * 420, top - 26 - row * 44
+        controls.append(node("Node", "row_act_%d" % i, x0, y, children=[
+            set_label("text_label", 0, 0, s("ui_set_act_" + act, lang), size=20),
+            set_button("btn_key", key_x, 0, "blue_s", "", size=24, scale=0.78,
+                       text_name="text_key"),
+            set_button("btn_pad", pad_x, 0, "blue_s", "", size=24, scale=0.78,
+                       text_name="text_pad"),
+        ]))
+    controls += [
+        node("Node", "row_fire", 36 + 420, top - 26 - 6 * 44, children=[
+            set_label("text_label", 0, 0, s("ui_set_fire_mode", lang), size=20),
+            set_button("btn_value", (key_x + pad_x) / 2, 0, "green_m", "", size=22, scale=0.8,
+                       text_name="text_value"),
+        ]),
+        set_button("btn_reset", 170, 62, "orange_m", s("ui_set_reset", lang), size=22, scale=0.8,
+                   text_name="text_reset"),
+        text("text_message", 560, 62, "", size=20, color=AMBER, width=560, hAlign="center"),
+    ]
+    display = set_page(4, [
+        set_choice("fullscreen", top, "ui_set_fullscreen", lang),
+        set_stepper("scale", top - 70, "ui_set_ui_scale", lang),
+        set_choice("stats", top - 140, "ui_set_stats", lang),
+    ], False)
+    access = set_page(5, [
+        set_stepper("shake", top, "ui_set_shake", lang),
+        set_choice("flash", top - 70, "ui_set_flash", lang),
+        set_choice("gas", top - 140, "ui_set_gas", lang),
+        set_stepper("text", top - 210, "ui_set_text", lang),
+    ], False)
+    tabs = []
+    for i, key in enumerate(SET_TABS):
+        tabs.append(node("Button", "btn_tab_%d" % (i + 1), 104 + i * 168, 478,
+                         normal=frame("tab_off.png"), touchEnabled=True, scaleX=0.9, scaleY=0.9,
+                         children=[text("text_tab", 90, 30, s(key, lang), size=22, outline=2)]))
+    # Everything inside the panel, so the whole dialog grows and shrinks as one.
+    body = image("img_settings", W / 2, H / 2 - 20, frame("panel_large.png"), children=tabs + [
+        sound, game, set_page(3, controls, False), display, access,
+        # Left of the middle: the currency bar over the lobby keeps the top right.
+        image("img_title", 270, SET_PANEL_H + 10, frame("title_ribbon.png"),
+              children=[text("text_title", 210, 46, s("ui_settings", lang), size=32, outline=3)]),
+        button("btn_back", 30, SET_PANEL_H - 10, "btn_close.png"),
+    ])
+    return layout(node("Node", "root", children=[dim_panel("panel_settings", [body])]))
+
+
 LAYOUTS = {
     "ShopLayer.csb": shop_layer,
     "SkinNode.csb": skin_node,
@@ -286,6 +402,7 @@ LAYOUTS = {
     "BoxLayer.csb": box_layer,
     "TaskLayer.csb": task_layer,
     "RankLayer.csb": rank_layer,
+    "SettingsLayer.csb": settings_layer,
 }
 
 

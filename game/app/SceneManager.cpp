@@ -17,6 +17,7 @@
 #include "game/screens/meta/GunLayer.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/screens/meta/OpenBoxLayer.h"
+#include "game/screens/meta/SettingsLayer.h"
 #include "game/screens/meta/ShopLayer.h"
 #include "game/screens/meta/SkinInfoLayer.h"
 #include "game/screens/meta/TaskLayer.h"
@@ -184,7 +185,7 @@ SkinInformation skinForDetails() {
 const std::vector<std::string>& SceneManager::getDialogNames() {
   static const std::vector<std::string> names = {"ShopLayer", "SkinInfoLayer", "ChooseLayer",
                                                  "GunLayer",  "BoxLayer",      "TaskLayer",
-                                                 "RankLayer"};
+                                                 "RankLayer", "SettingsLayer"};
   return names;
 }
 
@@ -206,6 +207,7 @@ bool SceneManager::addDialogByName(const std::string& name) {
     showTaskBtn(false);  // as the lobby's task button does: it slides aside while tasks show
   }
   if (name == "RankLayer") layer = RankLayer::createLayer();
+  if (name == "SettingsLayer") layer = SettingsLayer::createLayer();
   if (!layer) return false;
   addDialog(layer);
   return true;

@@ -246,6 +246,8 @@ Settings::Bind Settings::bind(bool pad, MatchAction action, const std::string& n
   auto& table = pad ? pads_ : keys_;
   const std::vector<std::string>& names = pad ? bindablePadButtons() : bindableKeys();
   if (isReserved(name)) return Bind::Taken;
+  // On a controller the left stick steers.
+  if (pad && index(action) <= index(MatchAction::MoveRight)) return Bind::NotBindable;
   if (std::find(names.begin(), names.end(), name) == names.end()) return Bind::NotBindable;
   for (int n = 0; n < kMatchActionCount; ++n) {
     if (table[std::size_t(n)] != name) continue;

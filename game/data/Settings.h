@@ -108,7 +108,7 @@ class Settings {
   enum class Bind {
     Done,
     Taken,        // another action has it (`holder` says which), or the game keeps it (Escape)
-    NotBindable,  // not a key or button of the lists below
+    NotBindable,  // not a key or button of the lists below (or a pad button to steer with)
   };
   // A key already bound to this same action is Done and changes nothing. With Taken, `holder`
   // (when given) is the action that keeps the key, or is left alone for a reserved key.

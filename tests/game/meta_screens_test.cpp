@@ -283,7 +283,8 @@ TEST_F(MetaScreensTest, EveryLobbyButtonOpensItsScreen) {
   } cases[] = {
       {"btn_start_solo", "ChooseLayer", "btn_back"}, {"btn_skin", "ShopLayer", "btn_back"},
       {"btn_gun", "GunLayer", "btn_back"},           {"btn_friend", "BoxLayer", "btn_back"},
-      {"btn_rank", "RankLayer", "btn_back"},         {"btn_task", "TaskLayer", "btn_close"}};
+      {"btn_rank", "RankLayer", "btn_back"},         {"btn_task", "TaskLayer", "btn_close"},
+      {"btn_settings", "SettingsLayer", "btn_back"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(env.tap(c.button));

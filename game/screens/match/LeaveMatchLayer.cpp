@@ -6,6 +6,7 @@
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/meta/MainLayer.h"
+#include "game/screens/meta/SettingsLayer.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void LeaveMatchLayer::initUI() {
   auto click = [this](engine::Ref* sender) { dealButtonClick(sender); };
   UIUtils::initButtonClick(root, "btn_leave", click);
   UIUtils::initButtonClick(root, "btn_stay", click);
+  UIUtils::initButtonClick(root, "btn_settings", click);
   scheduleUpdate();
 }
 
@@ -74,6 +76,15 @@ void LeaveMatchLayer::dealButtonClick(engine::Ref* sender) {
     leave();
   else if (node->getName() == "btn_stay")
     stay();
+  else if (node->getName() == "btn_settings")
+    openSettings();
+}
+
+void LeaveMatchLayer::openSettings() {
+  SettingsLayer* settings = SettingsLayer::createLayer();
+  if (!settings) return;
+  SceneManager::getInstance()->addDialog(settings);
+  settings->setLocalZOrder(kZOrder + 1);
 }
 
 void LeaveMatchLayer::stay() {

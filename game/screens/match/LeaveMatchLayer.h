@@ -33,6 +33,8 @@ class LeaveMatchLayer : public BaseLayer {
 
   void stay();
   void leave();
+  // The settings over the question (the match stays still under both).
+  void openSettings();
 
  private:
   bool onKey(const std::string& key, bool down);

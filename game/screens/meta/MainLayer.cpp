@@ -47,7 +47,7 @@ void MainLayer::initUI() {
   if (newGamePanel_) newGamePanel_->setVisible(DataManager::getInstance()->getTotalPlayTimes() > 4);
   UIUtils::adjustRootNode(mainPanel_);
 
-  for (const char* name : {"btn_start_cp", "btn_start_solo", "btn_refush"})
+  for (const char* name : {"btn_start_cp", "btn_start_solo", "btn_refush", "btn_settings"})
     UIUtils::initButtonClick(root_, name, click);
   nameText_ = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root_, "text_name"));
   if (nameText_) nameText_->enableOutline({0, 0, 0, 255}, 2);
@@ -138,11 +138,10 @@ void MainLayer::dealButtonClick(engine::Ref* sender) {
   } else if (name == "btn_newgame_2") {
     AdsUtils::getInstance()->gotoApp2();
   } else {
-    static const std::pair<const char*, const char*> dialogs[] = {{"btn_start_solo", "ChooseLayer"},
-                                                                  {"btn_skin", "ShopLayer"},
-                                                                  {"btn_gun", "GunLayer"},
-                                                                  {"btn_friend", "BoxLayer"},
-                                                                  {"btn_rank", "RankLayer"}};
+    static const std::pair<const char*, const char*> dialogs[] = {
+        {"btn_start_solo", "ChooseLayer"}, {"btn_skin", "ShopLayer"},
+        {"btn_gun", "GunLayer"},           {"btn_friend", "BoxLayer"},
+        {"btn_rank", "RankLayer"},         {"btn_settings", "SettingsLayer"}};
     for (const auto& [button, dialog] : dialogs)
       if (name == button) SceneManager::getInstance()->addDialogByName(dialog);
   }

@@ -1,0 +1,170 @@
+// The settings screen over the lobby and over the leave question: every press changes a setting
+// at once, keys are remapped through the key cells (conflicts refused with a message), and a new
+// language rebuilds the lobby and the screen in it without a restart.
+#include "game/screens/meta/SettingsLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio_engine.h"
+#include "engine/base/director.h"
+#include "engine/input/key_input.h"
+#include "engine/ui/text.h"
+#include "game/app/MainScene.h"
+#include "game/data/DataManager.h"
+#include "game/data/Settings.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SoundManager.h"
+#include "game/kit/UIUtils.h"
+#include "game/screens/match/LeaveMatchLayer.h"
+#include "tests/support/game_env.h"
+
+namespace game {
+namespace {
+
+class SettingsLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { env.bootToLobby(); }
+  SettingsLayer* open() {
+    SceneManager::getInstance()->addDialogByName("SettingsLayer");
+    env.frames(2);
+    return showing();
+  }
+  static SettingsLayer* showing() {
+    return dynamic_cast<SettingsLayer*>(MainScene::g_mainScene->getChildByName("SettingsLayer"));
+  }
+  // Presses a button of a row ("row_music", "btn_plus").
+  static void press(SettingsLayer* layer, const char* row, const char* button) {
+    engine::Node* r = UIUtils::seekNodeByName(layer->getRoot(), row);
+    engine::Node* b = UIUtils::seekNodeByName(r, button);
+    ASSERT_NE(b, nullptr) << row << " " << button;
+    layer->dealButtonClick(b);
+  }
+  static std::string shown(SettingsLayer* layer, const char* row, const char* name = "text_value") {
+    engine::Node* r = UIUtils::seekNodeByName(layer->getRoot(), row);
+    auto* t = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(r, name));
+    return t ? t->getString() : "<missing>";
+  }
+  static void key(const char* name) {
+    engine::KeyInput::getInstance().keyChanged(name, true);
+    engine::KeyInput::getInstance().keyChanged(name, false);
+  }
+  testing_support::GameEnv env;
+};
+
+TEST_F(SettingsLayerTest, EveryPressChangesItsSettingAtOnce) {
+  SettingsLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  SoundManager::getInstance();
+  Settings& s = Settings::getInstance();
+  press(layer, "row_music", "btn_plus");
+  press(layer, "row_effects", "btn_minus");
+  EXPECT_EQ(s.getMusicVolume(), 60);
+  EXPECT_EQ(s.getEffectsVolume(), 40);
+  EXPECT_EQ(shown(layer, "row_music"), "60 %");
+  EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getBackgroundMusicVolume(), 0.6f);
+  EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getEffectsVolume(), 0.4f);
+  for (int i = 0; i < 8; ++i) press(layer, "row_scale", "btn_plus");
+  EXPECT_EQ(s.getInterfaceScale(), 150);  // held at its top
+  struct Toggle {
+    const char* row;
+    bool (Settings::*get)() const;
+  };
+  for (const Toggle& t : {Toggle{"row_fire", &Settings::getFireToggle},
+                          Toggle{"row_fullscreen", &Settings::getFullscreen},
+                          Toggle{"row_stats", &Settings::getFrameStats},
+                          Toggle{"row_flash", &Settings::getReducedFlashing},
+                          Toggle{"row_gas", &Settings::getGasPattern}}) {
+    const bool before = (s.*t.get)();
+    press(layer, t.row, "btn_value");
+    EXPECT_NE((s.*t.get)(), before) << t.row;
+  }
+  EXPECT_EQ(shown(layer, "row_gas"), "Off");
+  press(layer, "row_difficulty", "btn_value");
+  EXPECT_EQ(DataManager::getInstance()->getDifficulty(), Difficulty::Standard);
+  EXPECT_EQ(shown(layer, "row_difficulty"), "Standard");
+}
+
+TEST_F(SettingsLayerTest, AKeyCellTakesTheNextKeyAndRefusesOneInUse) {
+  SettingsLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  layer->showPage(3);
+  press(layer, "row_act_5", "btn_key");  // Reload
+  EXPECT_TRUE(layer->isListening());
+  EXPECT_EQ(shown(layer, "row_act_5", "text_key"), "?");
+  key("Q");  // Treat's
+  EXPECT_FALSE(layer->isListening());
+  EXPECT_NE(layer->getMessage().find("Treat"), std::string::npos) << layer->getMessage();
+  EXPECT_EQ(Settings::getInstance().getKey(MatchAction::Reload), "R");
+
+  press(layer, "row_act_5", "btn_key");
+  key("Pad y");  // the other device: still waiting
+  EXPECT_TRUE(layer->isListening());
+  key("Escape");  // keeps the old key, and the dialog
+  EXPECT_FALSE(layer->isListening());
+  EXPECT_EQ(showing(), layer);
+
+  press(layer, "row_act_5", "btn_key");
+  key("T");
+  EXPECT_EQ(Settings::getInstance().getKey(MatchAction::Reload), "T");
+  EXPECT_EQ(shown(layer, "row_act_5", "text_key"), "T");
+
+  press(layer, "row_act_4", "btn_pad");  // Fire on the controller
+  key("T");                              // a keyboard key: waits on
+  key("Pad x");                          // Reload's
+  EXPECT_NE(layer->getMessage().find("Reload"), std::string::npos);
+  press(layer, "row_act_0", "btn_pad");  // the stick steers: nothing to wait for
+  EXPECT_FALSE(layer->isListening());
+
+  layer->dealButtonClick(UIUtils::seekNodeByName(layer->getRoot(), "btn_reset"));
+  EXPECT_EQ(Settings::getInstance().getKey(MatchAction::Reload), "R");
+  EXPECT_EQ(shown(layer, "row_act_5", "text_key"), "R");
+
+  key("Escape");  // closes it
+  env.frames(1);
+  EXPECT_EQ(showing(), nullptr);
+}
+
+TEST_F(SettingsLayerTest, ANewLanguageRebuildsTheLobbyAndTheScreenWithoutARestart) {
+  SettingsLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  layer->showPage(2);
+  press(layer, "row_language", "btn_value");  // as the system -> English
+  EXPECT_EQ(Settings::getInstance().getLanguage(), Language::English);
+  layer = showing();
+  ASSERT_NE(layer, nullptr);
+  press(layer, "row_language", "btn_value");  // -> Chinese
+  EXPECT_EQ(Settings::getInstance().getLanguage(), Language::Chinese);
+  env.frames(2);
+  layer = showing();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getPage(), 2);
+  EXPECT_EQ(shown(layer, "row_language"), "中文");
+  auto* task = dynamic_cast<engine::ui::Text*>(
+      UIUtils::seekNodeByName(MainScene::g_mainScene->getChildByName("MainLayer"), "text_task"));
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->getString(), "任务");
+  EXPECT_EQ(DataManager::getInstance()->getStringByName("ui_settings"), "设置");
+  // Kept for the next start.
+  env.restartProfile();
+  EXPECT_EQ(Settings::getInstance().getLanguage(), Language::Chinese);
+}
+
+TEST_F(SettingsLayerTest, OpensOverTheLeaveQuestionAndClosesBackToIt) {
+  LeaveMatchLayer::ask();
+  LeaveMatchLayer* question = LeaveMatchLayer::showing();
+  ASSERT_NE(question, nullptr);
+  question->openSettings();
+  SettingsLayer* layer = showing();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_GT(layer->getLocalZOrder(), question->getLocalZOrder());
+  key("Escape");  // the settings' answer, not the question's
+  EXPECT_EQ(showing(), nullptr);
+  EXPECT_NE(LeaveMatchLayer::showing(), nullptr);
+  EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+  LeaveMatchLayer::showing()->stay();
+}
+
+}  // namespace
+}  // namespace game
