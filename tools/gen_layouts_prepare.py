@@ -39,7 +39,9 @@ def prepare_hud(t):
         image("img_wait_1", W / 2 + 215, H - 62, frame("wait_dot.png")),
         image("img_wait_2", W / 2 + 240, H - 62, frame("wait_dot.png")),
         image("img_wait_3", W / 2 + 265, H - 62, frame("wait_dot.png")),
-        image("img_timedown", W / 2, H / 2 + 80, frame("count_down_5.png"), visible=False),
+        # The countdown's digit beside its notice, clear of the player in the middle (the screen
+        # draws it small).
+        image("img_timedown", W / 2 + 185, H - 60, frame("count_down_5.png"), visible=False),
         # Top left: leave, then the players in the room.
         button("btn_exit", 60, H - 50, "btn_exit.png"),
         image("img_peoplebg", 220, H - 50, frame("hud_survivors.png"), children=[

@@ -5,6 +5,7 @@
 #include "engine/actions/interval.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/clipping_node.h"
+#include "engine/scene/draw_node.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -65,9 +66,11 @@ void MiniMap::initMiniMap() {
   clip->addChild(mapImage_);
   addChild(clip);
 
-  playerMarker_ = engine::create<engine::LayerColor>(engine::Color4B{244, 0, 0, 255}, 4.f, 4.f);
+  playerMarker_ = engine::create<engine::DrawNode>();
+  playerMarker_->drawSolidCircle({0, 0}, 7, {255, 255, 255, 255}, 20);
+  playerMarker_->drawSolidCircle({0, 0}, 5, {244, 0, 0, 255}, 20);
   playerMarker_->setPosition(-200, -200);
-  mapImage_->addChild(playerMarker_.get());
+  mapImage_->addChild(playerMarker_.get(), kPlayerMarkerZ);
 
   boxMarkers_ = engine::create<engine::Node>();
   mapImage_->addChild(boxMarkers_);
@@ -96,7 +99,6 @@ void MiniMap::initMiniMap() {
 void MiniMap::update(float dt) {
   SpriteManager* world = SpriteManager::getInstance();
   if (engine::Node* player = world->getPlayerRole()) {
-    playerMarker_->setLocalZOrder(999);
     playerMarker_->setPosition(player->getPosition() * scale_);
   }
   if (!strikeActive_) return;

@@ -19,8 +19,8 @@
 
 namespace engine {
 class ClippingNode;
+class DrawNode;
 class Label;
-class LayerColor;
 class Sprite;
 }  // namespace engine
 
@@ -57,7 +57,9 @@ class MiniMap : public engine::Node {
   bool getIsStrikeActive() const { return strikeActive_; }
   int getStrikeCount() const { return strikeCount_; }
   engine::Sprite* getMapImage() const { return mapImage_; }
+  // The player's dot: red with a white rim, 14 units across, over every marker and label.
   engine::Node* getPlayerMarker() const;
+  static constexpr int kPlayerMarkerZ = 99999;
   engine::Node* getBoxMarkers() const { return boxMarkers_; }
   engine::Node* getSafeLayer() const { return safeLayer_; }
   engine::Node* getStrikeLayer() const { return strikeLayer_; }
@@ -71,7 +73,7 @@ class MiniMap : public engine::Node {
 
   float scale_ = 1;
   engine::Sprite* mapImage_ = nullptr;  // children below are the image's
-  engine::RefPtr<engine::LayerColor> playerMarker_;
+  engine::RefPtr<engine::DrawNode> playerMarker_;
   engine::Node* boxMarkers_ = nullptr;
   engine::Node* safeLayer_ = nullptr;
   engine::Node* strikeLayer_ = nullptr;

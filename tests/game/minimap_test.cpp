@@ -7,6 +7,7 @@
 #include "engine/base/director.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/clipping_node.h"
+#include "engine/scene/draw_node.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -55,7 +56,14 @@ TEST_F(MiniMapTest, MarksThePlayerAtTheScaledPosition) {
   env.frames(1);
   EXPECT_FLOAT_EQ(mini->getPlayerMarker()->getPositionX(), 102);
   EXPECT_FLOAT_EQ(mini->getPlayerMarker()->getPositionY(), 102);
-  EXPECT_EQ(mini->getPlayerMarker()->getLocalZOrder(), 999);
+  // Over everything else on the image, labels and markers included, and easy to see.
+  for (engine::Node* sibling : mini->getMapImage()->getChildren())
+    if (sibling != mini->getPlayerMarker()) {
+      EXPECT_LT(sibling->getLocalZOrder(), mini->getPlayerMarker()->getLocalZOrder());
+    }
+  auto* dot = dynamic_cast<engine::DrawNode*>(mini->getPlayerMarker());
+  ASSERT_NE(dot, nullptr);
+  EXPECT_GE(dot->getDrawBounds().size.width, 12);
 }
 
 TEST_F(MiniMapTest, AReleasedStrikeDropsFifteenMissilesAndThenHidesItsZone) {

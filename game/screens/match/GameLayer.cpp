@@ -642,6 +642,7 @@ void GameLayer::showResults() {
   // The end panel keeps the words of the notice.
   if (deathNotice_) deathNotice_->removeFromParent();
   deathNotice_ = nullptr;
+  if (hitDirection_) hitDirection_->setVisible(false);
   setText("text_endcause", deathText_);
   setNodeVisible("text_endcause", !deathText_.empty());
 

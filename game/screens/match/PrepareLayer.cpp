@@ -41,6 +41,7 @@ namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kDotStepSeconds = 0.2f;
 constexpr float kKeyHintSeconds = 12;
+constexpr float kCountdownScale = 0.45f;
 // The player's marker: the ring round the feet and the arrow's tip over the name.
 constexpr float kMarkerRadius = 40;
 constexpr float kMarkerArrowHeight = 185;
@@ -180,8 +181,11 @@ void PrepareLayer::popCountdown() {
   digit->loadTexture("count_down_" + std::to_string(dotStep_) + ".png", TextureResType::Plist);
   digit->setVisible(true);
   digit->stopAllActions();
+  // Small beside its notice at the top, fitted to the screen like the rest of the panel.
+  const float scale = kCountdownScale * UIUtils::getNodeScaleDelay();
+  digit->setScale(scale);
   digit->runAction(engine::Sequence::create(
-      {engine::ScaleTo::create(0.5f, 1.3f), engine::ScaleTo::create(0.5f, 1.0f)}));
+      {engine::ScaleTo::create(0.5f, 1.3f * scale), engine::ScaleTo::create(0.5f, scale)}));
 }
 
 void PrepareLayer::update(float dt) {
