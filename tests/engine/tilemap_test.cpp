@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,7 +178,7 @@ TEST_F(TilemapTest, ValuesConvertBetweenNumbersAndText) {
 }
 
 // Every cell shows its tile: the right part of each image (no margin or spacing magenta), the
-// base64 layer over the CSV one, flips as the editor shows them.
+// base64 layer over the CSV one, flips as the editor shows them, the tile object over them all.
 TEST_F(TilemapTest, HelloMapDrawsEveryTileWithItsFlips) {
   TMXTiledMap* map = TMXTiledMap::create("hello.tmx");
   ASSERT_NE(map, nullptr);
@@ -189,6 +192,7 @@ TEST_F(TilemapTest, HelloMapDrawsEveryTileWithItsFlips) {
     for (int c = 0; c < 4; ++c) want[r][c] = ground[r][c];
   want[0][1] = kBlue;
   want[1][2] = kYellow;
+  want[2][2] = kYellow;  // the tile object "flag" stands on that cell
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c)
       if (r != 2 || (c != 0 && c != 3)) {
@@ -332,15 +336,32 @@ TEST_F(TilemapTest, BrokenFilesAreNamedWithTheLineAndTheFault) {
       {"truncated", good.substr(0, good.size() / 2), Msg::ParseError, "not well-formed XML"},
       {"not a map", "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"/>", Msg::FormatError,
        "line 2: not a tiled map"},
-      {"isometric",
+      {"staggered",
        with(&Parts::map,
-            R"(orientation="isometric" width="2" height="2" tilewidth="16" tileheight="16")")
+            R"(orientation="staggered" width="2" height="2" tilewidth="16" tileheight="16")")
            .text(),
-       Msg::FormatError, "line 2: orientation 'isometric'"},
-      {"infinite",
-       with(&Parts::map, R"(infinite="1" width="2" height="2" tilewidth="16" tileheight="16")")
+       Msg::FormatError, "line 2: orientation 'staggered' is not supported"},
+      {"hexagonal",
+       with(&Parts::map,
+            R"(orientation="hexagonal" width="2" height="2" tilewidth="16" tileheight="16")")
            .text(),
-       Msg::FormatError, "infinite"},
+       Msg::FormatError, "orientation 'hexagonal' is not supported"},
+      {"render order",
+       with(&Parts::map,
+            R"(renderorder="down-left" width="2" height="2" tilewidth="16" tileheight="16")")
+           .text(),
+       Msg::FormatError, "render order 'down-left'"},
+      {"infinite isometric",
+       with(&Parts::map,
+            R"(orientation="isometric" infinite="1" width="2" height="2" tilewidth="16" tileheight="16")")
+           .text(),
+       Msg::FormatError, "infinite isometric maps are not supported"},
+      {"chunks in a fixed-size map",
+       with(
+           &Parts::layer,
+           R"(<layer name="g"><data encoding="csv"><chunk x="0" y="0" width="1" height="1">1</chunk></data></layer>)")
+           .text(),
+       Msg::FormatError, "chunked data in a map that is not infinite"},
       {"zero width",
        with(&Parts::map, R"(width="0" height="2" tilewidth="16" tileheight="16")").text(),
        Msg::FormatError, "line 2: <map> width '0'"},
@@ -383,12 +404,26 @@ TEST_F(TilemapTest, BrokenFilesAreNamedWithTheLineAndTheFault) {
        "bad base64"},
       {"base64 too short", with(&Parts::layer, base64Layer("AQAAAAIAAAACAAAA")).text(),
        Msg::FormatError, "holds 3 tiles"},
-#ifndef STORMCIRCUIT_HAVE_ZLIB
-      {"compressed",
-       with(&Parts::layer, base64Layer("eJxjZGBgYAJiZiBmBAAAKAAD", R"( compression="zlib")"))
+      {"unknown compression",
+       with(&Parts::layer, base64Layer("AQAAAAIAAAACAAAAAQAAAA==", R"( compression="lzma")"))
            .text(),
-       Msg::FormatError, "compressed layers are not supported (compression 'zlib')"},
-#endif
+       Msg::FormatError, "compression 'lzma' is not supported (zlib, gzip or zstd)"},
+      {"broken zstd",
+       with(&Parts::layer, base64Layer("KLUv/SQQTQAAAkEBgSHn", R"( compression="zstd")")).text(),
+       Msg::FormatError, "the zstd data is broken"},
+      {"tint not a colour",
+       with(
+           &Parts::layer,
+           R"(<layer name="g" tintcolor="#12"><data encoding="csv">1,2,2,1</data></layer>)")
+           .text(),
+       Msg::FormatError, "tint colour '#12' is not a colour"},
+      {"colour key not a colour", with(&Parts::image, R"(source="solid.png" trans="pink")").text(),
+       Msg::FormatError, "colour key 'pink' is not a colour"},
+      {"fill mode",
+       with(&Parts::tileset,
+            R"(firstgid="1" name="solid" tilewidth="16" tileheight="16" fillmode="preserve-aspect-fit")")
+           .text(),
+       Msg::FormatError, "fill mode 'preserve-aspect-fit' is not supported"},
       {"unknown encoding",
        with(&Parts::layer,
             R"(<layer name="g" width="2" height="2"><data encoding="hex">01</data></layer>)")
@@ -406,8 +441,14 @@ TEST_F(TilemapTest, BrokenFilesAreNamedWithTheLineAndTheFault) {
        Msg::FileNotFound, "line 3: tile set 'solid': image 'gone.png' not found"},
       {"tile-set image not an image", with(&Parts::image, R"(source="text.png")").text(),
        Msg::TextureLoad, "image 'text.png' cannot be loaded"},
-      {"external tile set", with(&Parts::tileset, R"(firstgid="1" source="solid.tsx")").text(),
-       Msg::FormatError, "external tile set 'solid.tsx'"},
+      {"missing external tile set",
+       with(&Parts::tileset, R"(firstgid="1" source="solid.tsx")").text(), Msg::FileNotFound,
+       "line 3: tile set 'solid.tsx' not found"},
+      {"missing template",
+       with(&Parts::objects, R"(<object id="1" template="crate.tx" x="1" y="2"/>)").text(),
+       Msg::FileNotFound, "line 5: template 'crate.tx' not found"},
+      {"tile object of no tile set", with(&Parts::objects, R"(<object id="1" gid="7"/>)").text(),
+       Msg::FormatError, "object 1 in group 'o': tile id 7 belongs to no tile set"},
       {"more tiles than the image holds",
        with(&Parts::tileset,
             R"(firstgid="1" name="solid" tilewidth="16" tileheight="16" tilecount="9")")
@@ -505,10 +546,8 @@ TEST_F(TilemapTest, EveryCutAndCorruptedByteIsAMapOrAMessage) {
   EXPECT_GT(loaded, 0);
 }
 
-#ifdef STORMCIRCUIT_HAVE_ZLIB
-// With zlib in the build, zlib and gzip layer data read like plain base64; a broken stream is
-// named.
-TEST_F(TilemapTest, CompressedLayersWithZlib) {
+// zlib, gzip and zstd layer data read like plain base64; a broken stream is named.
+TEST_F(TilemapTest, CompressedLayers) {
   TempDir dir;
   std::filesystem::copy_file(testData("tilemap/solid.png"), dir.file("solid.png"));
   FileUtils::getInstance().setResourceRoot(dir.path());
@@ -519,6 +558,7 @@ TEST_F(TilemapTest, CompressedLayersWithZlib) {
   };
   const Case cases[] = {{"zlib", "eJxjZGBgYIJiRiAGAABMAAc=", true},
                         {"gzip", "H4sIAAAAAAACA2NkYGBggmJGIAYAQyRxVBAAAAA=", true},
+                        {"zstd", "KLUv/SQQTQAAAkEBgSHnvRMAx8uRgQ==", true},
                         {"zlib", "eJxjZGBgYIJiRiA=", false}};
   int n = 0;
   for (const Case& c : cases) {
@@ -543,7 +583,306 @@ TEST_F(TilemapTest, CompressedLayersWithZlib) {
     EXPECT_EQ(g->getTileGIDAt(1, 1), 1u);
   }
 }
-#endif
+
+// ---- What the editor writes -------------------------------------------------------------------
+
+// A folder with the fixture images and the files a test writes; the resource root is the folder.
+class EditorMapTest : public TilemapTest {
+ protected:
+  void SetUp() override {
+    TilemapTest::SetUp();
+    for (const char* image : {"solid.png", "marks.png", "keyed.png", "tall.png", "wide.png"})
+      std::filesystem::copy_file(testData(std::string("tilemap/") + image), dir_.file(image));
+    FileUtils::getInstance().setResourceRoot(dir_.path());
+  }
+  void put(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(dir_.file(name)).parent_path());
+    ASSERT_TRUE(writeFile(dir_.file(name), text));
+  }
+  // A map of w x h cells of 16 x 16 around `body`.
+  static std::string mapText(int w, int h, const std::string& body, const std::string& extra = "") {
+    return "<map orientation=\"orthogonal\" width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\" tilewidth=\"16\" tileheight=\"16\" " + extra + ">\n" + body +
+           "\n</map>\n";
+  }
+  static constexpr const char* kSolid =
+      R"(<tileset firstgid="1" name="solid" tilewidth="16" tileheight="16"><image source="solid.png"/></tileset>)";
+  TempDir dir_;
+};
+
+// External tile sets are found next to the file naming them, each file read once however often
+// it is used; a missing file, a file that is no tile set and a cycle are refused, naming the file.
+TEST_F(EditorMapTest, ExternalTileSetsAreReadOnceFromBesideTheMap) {
+  put("sets/solid.tsx",
+      R"(<tileset name="solid" tilewidth="16" tileheight="16" tilecount="2" columns="2"><image source="../solid.png"/></tileset>)");
+  put("maps/m.tmx",
+      mapText(2, 1, R"(<tileset firstgid="1" source="../sets/solid.tsx"/>
+<tileset firstgid="3" source="../sets/solid.tsx"/>
+<layer name="g"><data encoding="csv">1,4</data></layer>)"));
+  std::map<std::string, int> reads;
+  FileUtils::getInstance().setReader([&reads](const std::string& path, std::string& out) {
+    ++reads[std::filesystem::path(path).filename().string()];
+    std::ifstream in(path, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return bool(in) || in.eof();
+  });
+  CapturedLog log;
+  TMXTiledMap* map = TMXTiledMap::create("maps/m.tmx");
+  ASSERT_NE(map, nullptr) << log.text();
+  EXPECT_EQ(reads["solid.tsx"], 1);
+  ASSERT_EQ(map->getTilesets().size(), 2u);
+  EXPECT_EQ(map->getTilesets()[1].source, dir_.file("sets/solid.tsx"));
+  show(map, 32, 16);
+  std::vector<uint8_t> px = paint();
+  EXPECT_EQ(at(px, 8, 8), kRed);
+  EXPECT_EQ(at(px, 24, 8), kGreen);
+
+  struct Case {
+    const char* name;
+    const char* tileset;
+    std::string files[2][2];
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"missing", "gone.tsx", {}, "tile set '../sets/gone.tsx' not found"},
+      {"not a tile set", "map.tsx", {{"map.tsx", "<map/>"}}, "not a tile set"},
+      {"cycle",
+       "a.tsx",
+       {{"a.tsx", R"(<tileset source="b.tsx"/>)"}, {"b.tsx", R"(<tileset source="a.tsx"/>)"}},
+       "leads back to itself"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& f : c.files)
+      if (!f[0].empty()) put("sets/" + f[0], f[1]);
+    const std::string file = "maps/bad" + std::to_string(n++) + ".tmx";
+    put(file, mapText(1, 1,
+                      std::string(R"(<tileset firstgid="1" source="../sets/)") + c.tileset +
+                          R"("/><layer name="g"><data encoding="csv">0</data></layer>)"));
+    CapturedLog bad;
+    EXPECT_EQ(TMXTiledMap::create(file), nullptr);
+    EXPECT_TRUE(bad.contains(c.fragment)) << bad.text();
+    EXPECT_EQ(bad.lines().size(), 1u) << bad.text();
+  }
+}
+
+// Pixels of the colour key are transparent.
+TEST_F(EditorMapTest, ColourKeyedPixelsAreTransparent) {
+  put("m.tmx",
+      mapText(1, 1, R"(<tileset firstgid="1" name="k" tilewidth="16" tileheight="16"><image source="keyed.png" trans="ff00ff"/></tileset>
+<layer name="g"><data encoding="csv">1</data></layer>)"));
+  TMXTiledMap* map = TMXTiledMap::create("m.tmx");
+  ASSERT_NE(map, nullptr);
+  show(map, 16, 16);
+  std::vector<uint8_t> px = paint();
+  EXPECT_EQ(at(px, 4, 8), kBackdrop);
+  EXPECT_EQ(at(px, 12, 8), kRed);
+}
+
+// Cells are drawn one by one in the map's render order, whatever tile set each comes from, so a
+// tile larger than its cell covers the neighbours drawn before it. Row 0: a wide yellow tile, a
+// green one; row 1: a tall blue tile, a red one.
+TEST_F(EditorMapTest, CellsDrawInRenderOrderWhateverTheirTileSet) {
+  struct Case {
+    const char* order;
+    Color4B topLeft, topRight;
+  };
+  const Case cases[] = {{"right-down", kBlue, kGreen},
+                        {"right-up", kYellow, kGreen},
+                        {"left-down", kBlue, kYellow},
+                        {"left-up", kYellow, kYellow}};
+  Node* stage = create<Node>();
+  show(stage, 32, 32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    put("m.tmx", mapText(2, 2, std::string(kSolid) + R"(
+<tileset firstgid="3" name="big" tilewidth="32" tileheight="32">
+ <tile id="0"><image source="tall.png"/></tile><tile id="1"><image source="wide.png"/></tile>
+</tileset>
+<layer name="g"><data encoding="csv">4,2,3,1</data></layer>)",
+                         std::string("renderorder=\"") + c.order + "\""));
+    TMXTiledMap* map = TMXTiledMap::create("m.tmx");
+    ASSERT_NE(map, nullptr);
+    stage->removeAllChildren();
+    stage->addChild(map);
+    std::vector<uint8_t> px = paint();
+    EXPECT_EQ(at(px, 8, 8), c.topLeft);
+    EXPECT_EQ(at(px, 24, 8), c.topRight);
+    EXPECT_EQ(at(px, 8, 24), kBlue);
+    EXPECT_EQ(at(px, 24, 24), kRed);
+  }
+}
+
+// An animated tile shows each frame for its duration, driven by the scheduler: a map that is not
+// drawn runs the same clock as one that is.
+TEST_F(EditorMapTest, AnimatedTilesRunOnTheScheduler) {
+  put("m.tmx", mapText(1, 1, R"(<tileset firstgid="1" name="s" tilewidth="16" tileheight="16">
+ <image source="solid.png"/>
+ <tile id="0"><animation><frame tileid="0" duration="100"/><frame tileid="1" duration="200"/></animation></tile>
+</tileset>
+<layer name="g"><data encoding="csv">1</data></layer>)"));
+  Node* stage = create<Node>();
+  show(stage, 16, 16);  // first: a map's animation joins the running scheduler
+  TMXTiledMap* map = TMXTiledMap::create("m.tmx");
+  TMXTiledMap* hidden = TMXTiledMap::create("m.tmx");
+  ASSERT_TRUE(map && hidden);
+  hidden->setVisible(false);
+  stage->addChild(map);
+  stage->addChild(hidden);
+  Director* d = Director::getInstance();
+  const struct {
+    float dt;
+    Color4B shown;
+  } steps[] = {{0.05f, kRed}, {0.1f, kGreen}, {0.1f, kGreen}, {0.1f, kRed}};
+  double ms = 0;
+  for (const auto& s : steps) {
+    d->mainLoop(s.dt);
+    ms += double(s.dt) * 1000;
+    EXPECT_NEAR(map->getAnimationTime(), ms, 1e-3);
+    EXPECT_EQ(hidden->getAnimationTime(), map->getAnimationTime());
+    EXPECT_EQ(at(paint(), 8, 8), s.shown) << ms << " ms";
+  }
+}
+
+// Tile objects are drawn at their size, flipped and turned about their bottom-left corner.
+TEST_F(EditorMapTest, TileObjectsWithSizeFlipsAndRotation) {
+  const std::string flipped = std::to_string(13u | kTileFlippedHorizontally);
+  put("m.tmx", mapText(4, 4, R"(<tileset firstgid="10" name="marks" tilewidth="16" tileheight="16" spacing="2" margin="1">
+ <image source="marks.png"/></tileset>)" + std::string(kSolid) + R"(
+<objectgroup name="things">
+ <object id="1" gid=")" + flipped + R"(" x="0" y="32" width="32" height="32"/>
+ <object id="2" gid="2" x="32" y="32" width="16" height="32" rotation="90"/>
+</objectgroup>)"));
+  TMXTiledMap* map = TMXTiledMap::create("m.tmx");
+  ASSERT_NE(map, nullptr);
+  show(map, 64, 64);
+  std::vector<uint8_t> px = paint();
+  // Twice its size, flipped: the white quarter at the top right.
+  EXPECT_EQ(at(px, 24, 8), kWhite);
+  EXPECT_EQ(at(px, 8, 8), kBlack);
+  EXPECT_EQ(at(px, 8, 24), kBlack);
+  // Standing 32 high on (32, 32), turned a quarter clockwise: lying to the right, below.
+  EXPECT_EQ(at(px, 56, 40), kGreen);
+  EXPECT_EQ(at(px, 40, 24), kBackdrop);
+  EXPECT_EQ(at(px, 40, 56), kBackdrop);
+  EXPECT_EQ(map->getObjectGroup("things")[1].at("rotation").asFloat(), 90);
+}
+
+// An image layer at its offset; tint colours multiply; a layer with parallax factor 0 stays put
+// on the screen while the map moves (shifted by the view centre's distance from the parallax
+// origin, as in the editor).
+TEST_F(EditorMapTest, ImageLayersTintAndParallax) {
+  put("m.tmx", mapText(4, 2, R"(<tileset firstgid="1" name="w" tilewidth="32" tileheight="16"><image source="wide.png"/></tileset>
+<layer name="tinted" tintcolor="#808080"><data encoding="csv">0,0,0,0,1,0,0,0</data></layer>
+<imagelayer name="picture" offsetx="16" offsety="-8"><image source="solid.png"/></imagelayer>
+<group name="sky" parallaxx="0.5"><imagelayer name="fixed" parallaxx="0" parallaxy="0" offsety="16">
+ <image source="keyed.png" trans="ff00ff"/></imagelayer></group>)",
+                       R"(parallaxoriginx="32" parallaxoriginy="16")"));  // the view's centre
+  TMXTiledMap* map = TMXTiledMap::create("m.tmx");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getImageLayerNames(), (std::vector<std::string>{"picture", "fixed"}));
+  show(map, 64, 32);
+  std::vector<uint8_t> px = paint();
+  EXPECT_EQ(at(px, 20, 24), (Color4B{128, 128, 0, 255}));
+  EXPECT_EQ(at(px, 20, 4), kRed);
+  EXPECT_EQ(at(px, 36, 4), kGreen);
+  EXPECT_EQ(at(px, 12, 24), kRed);  // the keyed picture's red half
+  map->setPosition(8, 0);
+  px = paint();
+  EXPECT_EQ(at(px, 28, 4), kRed);   // the plain image layer moved with the map
+  EXPECT_EQ(at(px, 12, 24), kRed);  // the fixed one did not
+  EXPECT_EQ(at(px, 4, 24), kBackdrop);
+}
+
+// An object made from a template takes the template's attributes, properties and tile, its own
+// over them; the template's tile id is moved to where the map's copy of the tile set starts.
+TEST_F(EditorMapTest, TemplatesLieUnderTheirObjects) {
+  put("solid.tsx", R"(<tileset name="solid" tilewidth="16" tileheight="16"><image source="solid.png"/></tileset>)");
+  put("crate.tx", R"(<template><tileset firstgid="1" source="solid.tsx"/>
+<object name="crate" type="box" gid="2" width="16" height="16">
+ <properties><property name="hp" type="int" value="5"/><property name="tag" value="a"/></properties>
+</object></template>)");
+  const std::string objects = R"(<objectgroup name="boxes">
+ <object id="1" template="crate.tx" x="16" y="16"><properties><property name="tag" value="b"/></properties></object>
+ <object id="2" template="crate.tx" x="0" y="32" name="other"/>
+</objectgroup>)";
+  put("m.tmx", mapText(2, 2, R"(<tileset firstgid="1" name="marks" tilewidth="16" tileheight="16" spacing="2" margin="1"><image source="marks.png"/></tileset>
+<tileset firstgid="5" source="solid.tsx"/>)" + objects));
+  CapturedLog log;
+  TMXTiledMap* map = TMXTiledMap::create("m.tmx");
+  ASSERT_NE(map, nullptr) << log.text();
+  const ValueMapVector& boxes = map->getObjectGroup("boxes");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].at("name").asString(), "crate");
+  EXPECT_EQ(boxes[0].at("type").asString(), "box");
+  EXPECT_EQ(boxes[0].at("gid").asInt(), 6);
+  EXPECT_EQ(boxes[0].at("hp").asInt(), 5);
+  EXPECT_EQ(boxes[0].at("tag").asString(), "b");
+  EXPECT_FLOAT_EQ(boxes[0].at("y").asFloat(), 16);
+  EXPECT_EQ(boxes[1].at("name").asString(), "other");
+  EXPECT_EQ(boxes[1].at("tag").asString(), "a");
+  show(map, 32, 32);
+  std::vector<uint8_t> px = paint();
+  EXPECT_EQ(at(px, 24, 8), kGreen);
+  EXPECT_EQ(at(px, 8, 24), kGreen);
+
+  // A map without the template's tile set reads it after its own.
+  put("n.tmx", mapText(2, 2, std::string(kSolid) + objects));
+  TMXTiledMap* alone = TMXTiledMap::create("n.tmx");
+  ASSERT_NE(alone, nullptr);
+  ASSERT_EQ(alone->getTilesets().size(), 2u);
+  EXPECT_EQ(alone->getObjectGroup("boxes")[0].at("gid").asInt(), 4);
+}
+
+// An infinite map is the box around its chunks; its top-left cell becomes (0, 0) and objects
+// move with it.
+TEST_F(EditorMapTest, InfiniteMapsAreTheBoxAroundTheirChunks) {
+  put("m.tmx", mapText(16, 16, std::string(kSolid) + R"(
+<layer name="g" width="16" height="16"><data encoding="csv">
+ <chunk x="-2" y="0" width="2" height="1">1,2</chunk>
+ <chunk x="0" y="1" width="2" height="1">2,1</chunk>
+</data></layer>
+<layer name="b" width="16" height="16"><data encoding="base64" compression="zstd">
+ <chunk x="1" y="-1" width="2" height="2">KLUv/SQQTQAAAkEBgSHnvRMAx8uRgQ==</chunk>
+</data></layer>
+<objectgroup name="o"><object id="1" x="-32" y="-16" width="16" height="16"/></objectgroup>)",
+                       R"(infinite="1")"));
+  CapturedLog log;
+  TMXTiledMap* map = TMXTiledMap::create("m.tmx");
+  ASSERT_NE(map, nullptr) << log.text();
+  EXPECT_EQ(map->getMapSize(), Size(5, 3));  // columns -2 .. 2, rows -1 .. 1
+  TMXLayer* g = map->getLayer("g");
+  EXPECT_EQ(g->getTileGIDAt(0, 1), 1u);
+  EXPECT_EQ(g->getTileGIDAt(1, 1), 2u);
+  EXPECT_EQ(g->getTileGIDAt(2, 2), 2u);
+  EXPECT_EQ(g->getTileGIDAt(0, 0), 0u);
+  TMXLayer* b = map->getLayer("b");
+  EXPECT_EQ(b->getTileGIDAt(3, 0), 1u);
+  EXPECT_EQ(b->getTileGIDAt(4, 1), 1u);
+  const ValueMap& o = map->getObjectGroup("o")[0];
+  EXPECT_FLOAT_EQ(o.at("x").asFloat(), 0);
+  EXPECT_FLOAT_EQ(o.at("y").asFloat(), 32);  // 48 - 0 - 16
+}
+
+// Isometric cells are diamonds down the screen, the tile's bottom-left at its diamond's box's.
+TEST_F(EditorMapTest, IsometricMapsDrawDiamondByDiamond) {
+  put("m.tmx", R"(<map orientation="isometric" width="2" height="2" tilewidth="32" tileheight="16">
+<tileset firstgid="1" name="big" tilewidth="32" tileheight="32">
+ <tile id="0"><image source="wide.png"/></tile><tile id="1"><image source="tall.png"/></tile>
+</tileset>
+<layer name="g"><data encoding="csv">0,1,0,2</data></layer></map>)");
+  TMXTiledMap* map = TMXTiledMap::create("m.tmx");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getContentSize(), Size(64, 32));
+  EXPECT_EQ(map->getOrientation(), "isometric");
+  show(map, 64, 32);
+  std::vector<uint8_t> px = paint();
+  EXPECT_EQ(at(px, 48, 16), kYellow);    // cell (1, 0): the diamond right of the top one
+  EXPECT_EQ(at(px, 20, 4), kBlue);       // cell (1, 1), tall, drawn last over the top diamond
+  EXPECT_EQ(at(px, 8, 16), kBackdrop);   // cell (0, 1) is empty
+  EXPECT_EQ(at(px, 40, 28), kBackdrop);  // right of the tall tile
+}
 
 // ---- The game's maps --------------------------------------------------------------------------
 

@@ -5,6 +5,9 @@ solid.png (32 x 16): tile set "solid", no margin or spacing: id 1 red, id 2 gree
 marks.png (36 x 36): tile set "marks", first id 10, margin 1, spacing 2, 2 x 2 tiles of 16:
   id 10 blue, id 11 yellow, id 12 cyan, id 13 black with a white top-left quarter (shows flips).
   The margin and spacing pixels are magenta, so a wrong cut shows up as magenta.
+keyed.png (16 x 16): the left half magenta (the colour key of the tests), the right half red.
+tall.png (16 x 32): blue; wide.png (32 x 16): yellow. Tiles larger than a 16 x 16 cell, for the
+  draw-order and image-collection tests.
 hello.tmx: 4 x 3 cells of 16 x 16 (64 x 48 units), tile sets solid and marks;
   layer "ground" (csv):      1 2 1 2 / 2 1 2 1 / 1 1 2 2        (rows from the top)
   layer "marks" (base64):    0 10 0 0 / 0 0 11 0 / 13h 0 0 13vd  (h: flipped horizontally, vd: turned a quarter anticlockwise)
@@ -40,6 +43,14 @@ def marks():
         im.paste(colour, (x, y, x + 16, y + 16))
     im.paste(WHITE, (19, 19, 27, 27))  # id 13: the top-left quarter of its tile
     im.save(os.path.join(HERE, "marks.png"))
+
+
+def larger():
+    im = Image.new("RGBA", (16, 16), MAGENTA)
+    im.paste(RED, (8, 0, 16, 16))
+    im.save(os.path.join(HERE, "keyed.png"))
+    Image.new("RGBA", (16, 32), BLUE).save(os.path.join(HERE, "tall.png"))
+    Image.new("RGBA", (32, 16), YELLOW).save(os.path.join(HERE, "wide.png"))
 
 
 def hello():
@@ -98,4 +109,5 @@ def hello():
 if __name__ == "__main__":
     solid()
     marks()
+    larger()
     hello()
