@@ -1,184 +1,20 @@
 // One battle frame without drawing: 30 roles on the battle map (the player and 29 bots walking,
 // steering and shooting), the 38 weapons of the match lying about, about 120 bullets in flight,
-// ten supply boxes and an air strike dropping a missile every 0.2 s. Everything the frame loop
-// runs is measured (actions, every participant's step, timers, the pool); roles are healed after
-// each frame so that the population, and with it the work, stays the same.
+// ten supply boxes and an air strike dropping a missile every 0.2 s (bench/battle_world.h).
+//
+// BattleScale: the same frame with N roles at the same density (the bots spread over an area that
+// grows with N around the map's centre, and stay in it) and four bullets per role, without boxes
+// and strikes, so that what grows faster than the number of actors shows.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <cmath>
 
-#include "engine/audio/audio_engine.h"
-#include "engine/base/clock.h"
-#include "engine/base/director.h"
-#include "engine/base/ref.h"
-#include "engine/platform/device.h"
-#include "engine/platform/headless_view.h"
-#include "engine/resources/file_utils.h"
-#include "engine/resources/sprite_frame_cache.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
-#include "engine/storage/settings_store.h"
-#include "game/actors/BaseBullet.h"
-#include "game/actors/RoleSprite.h"
-#include "game/app/GameApplication.h"
-#include "game/data/DataManager.h"
-#include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
-#include "game/world/GameMap.h"
-#include "game/world/ZhangaiRect.h"
+#include "bench/battle_world.h"
 
 namespace {
 
-using engine::Vec2;
-using game::RoleSprite;
-
-constexpr float kDt = 1.0f / 60;
-constexpr std::size_t kBullets = 120;
-constexpr int kWeapons[3] = {1002, 1003, 1005};
-
-class BattleFrame {
- public:
-  bool setUp() {
-    profile_ = std::filesystem::temp_directory_path() / "stormcircuit_battle_bench";
-    std::filesystem::create_directories(profile_);
-    setenv("XDG_DATA_HOME", profile_.c_str(), 1);
-    engine::setClockOverride(1798761600);
-    engine::setLanguageCode("en");
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(STORMCIRCUIT_DEFAULT_RES);
-    files.setSearchPaths(game::GameApplication::searchPathsFor("en"));
-    if (!files.isFileExist("map/fight.tmx")) return false;
-    engine::SettingsStore::getInstance().open(profile_.string());
-    engine::AudioEngine::useSilentBackend();
-    view_ = engine::HeadlessView::create({1136, 640});
-    engine::Director::getInstance()->setView(view_.get());
-    game::GameApplication::applyResolutionPolicy();
-    for (const char* sheet : {"plist/ui_bullet.plist", "plist/comm.plist", "map/dynamic.plist"})
-      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-    game::DataManager::getInstance()->loadData();
-    std::srand(20261224);
-
-    auto* scene = engine::create<engine::Scene>();
-    engine::Director::getInstance()->runWithScene(scene);
-    world_ = game::SpriteManager::getInstance();
-    world_->clearAllData();
-    world_->clearPlayerInfo();
-    map_ = game::GameMap::createGameMap(2);
-    if (!map_) return false;
-    scene->addChild(map_);
-
-    RoleSprite* player = world_->initPlayerRole();
-    player->setPositionAndZOrder(world_->getBearestPoint(player->getPosition()));
-    arm(player, 1003);
-    player->attack(0);
-    player->setIsAutoAim(true);
-    roles_.push_back(player);
-    // The bots stand where a match's landing puts them: around the player, within a screen or two.
-    for (int i = 0; i < 29; ++i) {
-      RoleSprite* bot = world_->addRole();
-      const Vec2 p = player->getPosition() + Vec2(float((2 * game::randomUnit() - 1) * 900),
-                                                  float((2 * game::randomUnit() - 1) * 900));
-      bot->setPositionAndZOrder(world_->getBearestPoint(p));
-      bot->setMoveDirection(float(game::randomUnit() * 2 * engine::kPi));
-      arm(bot, kWeapons[i % 3]);
-      roles_.push_back(bot);
-    }
-    map_->createGun();
-    world_->createBoxs(10);
-    // Settle: the first frames place the entries and start every action.
-    for (int i = 0; i < 120; ++i) frame();
-    return true;
-  }
-
-  void tearDown() {
-    extra_.clear();
-    roles_.clear();
-    world_->clearAllData();
-    game::SpriteManager::destroyInstance();
-    game::DataManager::destroyInstance();
-    engine::Director::destroyInstance();
-    engine::SettingsStore::getInstance().close();
-    engine::clearClockOverride();
-    std::error_code ignored;
-    std::filesystem::remove_all(profile_, ignored);
-  }
-
-  // One frame of the match, plus what keeps the scene in its steady state.
-  void frame() {
-    topUpBullets();
-    strikeTimer_ -= kDt;
-    if (strikeTimer_ <= 0) {
-      strikeTimer_ = 0.2f;
-      const RoleSprite* near = roles_[std::size_t(game::randomIndex(int(roles_.size())))].get();
-      world_->createOneBoom(near->getPosition() + Vec2(float((2 * game::randomUnit() - 1) * 400),
-                                                       float((2 * game::randomUnit() - 1) * 400)));
-    }
-    engine::Director::getInstance()->mainLoop(kDt);
-    for (const auto& role : roles_) {
-      if (role->getIsAlive()) role->setCurrHpDelay(float(role->getMaxHp()));
-    }
-  }
-
-  // Bullets in flight at the start of a frame, on average.
-  double bulletsInFlight() const { return samples_ ? bulletsSeen_ / double(samples_) : 0; }
-
- private:
-  void arm(RoleSprite* role, int weaponId) {
-    role->pickupWeaponByWeaponInfo(
-        game::DataManager::getInstance()->getWeaponInformationByWeaponId(weaponId),
-        role->getPosition());
-  }
-  // The bots with a target in reach fire on their own; random roles fire in random directions
-  // until about 120 bullets are in flight, as a busier fight would have. The bullets of the bots
-  // are counted every half second only: listing the map's children sorts them by depth, work a
-  // frame without drawing never does.
-  void topUpBullets() {
-    std::size_t kept = 0;
-    for (const auto& b : extra_) {
-      if (!b->getIsDestroied() && b->getParent()) extra_[kept++] = b;
-    }
-    extra_.resize(kept);
-    if (framesSeen_++ % 30 == 0) {
-      std::size_t flying = 0;
-      for (engine::Node* child : map_->getDynamicLayer()->getChildren()) {
-        auto* b = dynamic_cast<game::BaseBullet*>(child);
-        if (b && !b->getIsDestroied()) ++flying;
-      }
-      botsOwn_ = flying - std::min(flying, extra_.size());
-      bulletsSeen_ += double(flying);
-      ++samples_;
-    }
-    const std::size_t wanted = kBullets - std::min(kBullets, botsOwn_);
-    while (extra_.size() < wanted) {
-      RoleSprite* shooter = roles_[std::size_t(game::randomIndex(int(roles_.size())))].get();
-      const int kind = kWeapons[game::randomIndex(3)] + 1000;
-      game::BaseBullet* b = world_->createBaseBullet(kind, shooter, 600, 600,
-                                                     float(game::randomUnit() * 2 * engine::kPi),
-                                                     shooter->getPosition() + Vec2(0, 40));
-      if (!b) break;
-      extra_.push_back(b);
-    }
-  }
-
-  std::filesystem::path profile_;
-  std::unique_ptr<engine::HeadlessView> view_;
-  game::SpriteManager* world_ = nullptr;
-  game::GameMap* map_ = nullptr;
-  std::vector<engine::RefPtr<RoleSprite>> roles_;
-  std::vector<engine::RefPtr<game::BaseBullet>> extra_;  // the bullets fired by the bench
-  std::size_t botsOwn_ = 0;
-  double bulletsSeen_ = 0;
-  long samples_ = 0;
-  long framesSeen_ = 0;
-  float strikeTimer_ = 0;
-};
-
 void BM_BattleFrame(benchmark::State& state) {
-  BattleFrame battle;
+  bench::BattleFrame battle;
   if (!battle.setUp()) {
     state.SkipWithError("the battle map or the content is missing");
     return;
@@ -192,5 +28,25 @@ BENCHMARK(BM_BattleFrame)
     ->MinTime(2.0)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+void BM_BattleScale(benchmark::State& state) {
+  bench::BattleShape shape;
+  shape.roles = int(state.range(0));
+  shape.bullets = std::size_t(4 * shape.roles);
+  shape.spread = 900 * std::sqrt(float(shape.roles) / 30);
+  shape.playerAtCentre = true;
+  shape.boxesAndStrikes = false;
+  shape.keepDensity = true;
+  bench::BattleFrame battle(shape);
+  if (!battle.setUp()) {
+    state.SkipWithError("the battle map or the content is missing");
+    return;
+  }
+  for (auto _ : state) battle.frame();
+  state.counters["bullets"] = battle.bulletsInFlight();
+  state.counters["alive"] = battle.rolesAlive();
+  battle.tearDown();
+}
+BENCHMARK(BM_BattleScale)->Arg(30)->Arg(60)->Arg(120)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

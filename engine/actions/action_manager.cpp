@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "engine/actions/action.h"
 #include "engine/scene/node.h"
@@ -12,87 +13,152 @@ ActionManager::~ActionManager() {
   removeAllActions();
 }
 
+ActionManager::Entry* ActionManager::findEntry(std::uint64_t serial) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), serial,
+                             [](const Entry& e, std::uint64_t s) { return e.serial < s; });
+  return it != entries_.end() && it->serial == serial ? &*it : nullptr;
+}
+
+ActionManager::Entry& ActionManager::entryOf(std::uint64_t serial) {
+  Entry* e = findEntry(serial);
+  assert(e && !e->removed);  // a target's list names running entries only
+  return *e;
+}
+
+const ActionManager::Entry& ActionManager::entryOf(std::uint64_t serial) const {
+  return const_cast<ActionManager*>(this)->entryOf(serial);
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   assert(action && target);
   if (!action || !target) return;
   action->retain();
-  entries_.push_back({action, target, paused, false});
+  const std::uint64_t serial = nextSerial_++;
+  entries_.push_back({action, target, serial, paused, false});
+  byTarget_[target].push_back(serial);
   action->startWithTarget(target);
 }
 
-void ActionManager::finish(Entry& e) {
-  if (e.removed) return;
+void ActionManager::finish(Entry& e, Serials* serials) {
+  assert(!e.removed);
   e.removed = true;
   ++removedCount_;
-  e.action->stop();
-  if (!updating_) compact();
+  if (serials) {
+    serials->erase(std::find(serials->begin(), serials->end(), e.serial));
+    if (serials->empty()) byTarget_.erase(e.target);
+  }
+  Action* action = e.action;
+  if (!updating_) {
+    // Not being stepped: release it when the operation ends, the entry goes at the next compact.
+    released_.push_back(action);
+    e.action = nullptr;
+  }
+  action->stop();  // `e` may be gone after this
+}
+
+void ActionManager::finishAll(const Serials& serials) {
+  // A stop() may have removed some of them already and even dropped their entries.
+  for (std::uint64_t serial : serials) {
+    Entry* e = findEntry(serial);
+    if (e && !e->removed) finish(*e, nullptr);
+  }
+}
+
+void ActionManager::settle() {
+  if (updating_ || settling_) return;  // the step, or the outer settle(), finishes the job
+  settling_ = true;
+  for (;;) {
+    // Outside frames (tests, screens built before the first frame) entries would pile up.
+    if (removedCount_ * 2 > entries_.size()) dropRemoved();
+    if (released_.empty()) break;
+    // Releasing may run destructors that remove more actions: they join the list.
+    for (std::size_t i = 0; i < released_.size(); ++i) released_[i]->release();
+    released_.clear();
+  }
+  settling_ = false;
 }
 
 void ActionManager::removeAction(Action* action) {
   for (Entry& e : entries_)
     if (e.action == action && !e.removed) {
-      finish(e);
-      return;
+      finish(e, &byTarget_[e.target]);
+      break;
     }
+  settle();
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-  bool wasUpdating = updating_;
-  updating_ = true;  // compact once at the end
-  for (Entry& e : entries_)
-    if (e.target == target) finish(e);
-  updating_ = wasUpdating;
-  if (!updating_) compact();
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  const Serials serials = std::move(it->second);
+  byTarget_.erase(it);
+  finishAll(serials);
+  settle();
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-  for (Entry& e : entries_)
-    if (e.target == target && !e.removed && e.action->getTag() == tag) {
-      finish(e);
-      return;
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  for (std::uint64_t serial : it->second) {
+    Entry& e = entryOf(serial);
+    if (e.action->getTag() == tag) {
+      finish(e, &it->second);
+      break;
     }
+  }
+  settle();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
-  bool wasUpdating = updating_;
-  updating_ = true;
-  for (Entry& e : entries_)
-    if (e.target == target && e.action->getTag() == tag) finish(e);
-  updating_ = wasUpdating;
-  if (!updating_) compact();
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  Serials tagged;
+  for (std::uint64_t serial : it->second)
+    if (entryOf(serial).action->getTag() == tag) tagged.push_back(serial);
+  for (std::uint64_t serial : tagged) {
+    Entry* e = findEntry(serial);
+    if (e && !e->removed) finish(*e, &byTarget_[target]);
+  }
+  settle();
 }
 
 void ActionManager::removeAllActions() {
-  bool wasUpdating = updating_;
-  updating_ = true;
-  for (Entry& e : entries_) finish(e);
-  updating_ = wasUpdating;
-  if (!updating_) compact();
+  std::unordered_map<const Node*, Serials> all;
+  all.swap(byTarget_);
+  for (std::size_t i = 0; i < entries_.size(); ++i)  // a stop() may add entries
+    if (!entries_[i].removed) finish(entries_[i], nullptr);
+  settle();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-  for (const Entry& e : entries_)
-    if (e.target == target && !e.removed && e.action->getTag() == tag) return e.action;
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return nullptr;
+  for (std::uint64_t serial : it->second) {
+    Action* action = entryOf(serial).action;
+    if (action->getTag() == tag) return action;
+  }
   return nullptr;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-  return std::count_if(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.target == target && !e.removed; });
+  auto it = byTarget_.find(target);
+  return it == byTarget_.end() ? 0 : it->second.size();
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
-  return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
+  return entries_.size() - removedCount_;
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-  for (Entry& e : entries_)
-    if (e.target == target) e.paused = true;
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  for (std::uint64_t serial : it->second) entryOf(serial).paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-  for (Entry& e : entries_)
-    if (e.target == target) e.paused = false;
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  for (std::uint64_t serial : it->second) entryOf(serial).paused = false;
 }
 
 void ActionManager::update(float dt) {
@@ -105,31 +171,24 @@ void ActionManager::update(float dt) {
     Node* target = entries_[i].target;
     target->retain();
     action->step(dt);  // may add or remove entries
-    if (action->isDone()) finish(entries_[i]);
+    if (action->isDone() && !entries_[i].removed) finish(entries_[i], &byTarget_[target]);
     target->release();
   }
   updating_ = false;
-  compact();
+  dropRemoved();
+  settle();
 }
 
-void ActionManager::compact() {
-  if (compacting_) return;  // a release below removed more: the loop picks it up
-  compacting_ = true;
-  while (removedCount_ > 0) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].removed)
-        released_.push_back(entries_[i].action);
-      else
-        entries_[kept++] = entries_[i];
-    }
-    entries_.resize(kept);
-    removedCount_ = 0;
-    // Releasing may run destructors that add or remove actions.
-    for (std::size_t i = 0; i < released_.size(); ++i) released_[i]->release();
-    released_.clear();
+void ActionManager::dropRemoved() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].removed)
+      entries_[kept++] = entries_[i];
+    else if (entries_[i].action)
+      released_.push_back(entries_[i].action);  // removed during the step
   }
-  compacting_ = false;
+  entries_.resize(kept);
+  removedCount_ = 0;
 }
 
 }  // namespace engine

@@ -8,11 +8,16 @@
 //   director->getActionManager()->update(dt);   // done by the director
 //   manager->getNumberOfRunningActionsInTarget(node);
 //
-// It owns no nodes: a node removes its actions when it is cleaned up or destroyed. Entries live
-// in one vector; a frame without removals allocates nothing.
+// It owns no nodes: a node removes its actions when it is cleaned up or destroyed. Actions step
+// in the order they were added. Every node that goes away asks for its actions, so the per-target
+// operations look the target up instead of scanning all running actions: a node without actions
+// costs one hash look-up, a node with k actions k binary searches. Removed entries are dropped
+// once per frame, after the step. A frame without additions or removals allocates nothing.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -41,19 +46,37 @@ class ActionManager {
 
  private:
   struct Entry {
-    Action* action;  // retained
+    Action* action;  // retained; null once released outside a step
     Node* target;
+    std::uint64_t serial;  // order of addition; entries_ is sorted by it
     bool paused;
     bool removed;
   };
-  void finish(Entry& e);
-  void compact();
+  // Serials of a target's running actions, in order of addition.
+  using Serials = std::vector<std::uint64_t>;
+
+  // The entry with this serial, or null once it was dropped.
+  Entry* findEntry(std::uint64_t serial);
+  // The running entry with this serial (it must be one).
+  Entry& entryOf(std::uint64_t serial);
+  const Entry& entryOf(std::uint64_t serial) const;
+  // Stops the entry and drops it from its target's list; `serials` is that list (or null when
+  // the caller already took it out of the map).
+  void finish(Entry& e, Serials* serials);
+  // Removes the listed entries (the caller took the list out of the map).
+  void finishAll(const Serials& serials);
+  // Ends a public operation outside the step: releases the removed actions, drops entries.
+  void settle();
+  // Drops the removed entries; the actions still held go to released_.
+  void dropRemoved();
 
   std::vector<Entry> entries_;
-  std::vector<Action*> released_;  // scratch of compact(), kept to avoid allocations
+  std::unordered_map<const Node*, Serials> byTarget_;
+  std::vector<Action*> released_;  // removed, waiting for settle() to release them
+  std::uint64_t nextSerial_ = 0;
   std::size_t removedCount_ = 0;
   bool updating_ = false;
-  bool compacting_ = false;
+  bool settling_ = false;
 };
 
 }  // namespace engine

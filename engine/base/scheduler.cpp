@@ -8,34 +8,91 @@ namespace {
 // Float frame times summed over many frames drift below the exact total; a timer due within this
 // margin fires now rather than one frame late.
 constexpr double kTimeEpsilon = 1e-6;
+
+// Steps and timers stay sorted by serial: appended in order, compacted in order.
+template <typename Entry>
+Entry* findSerial(std::vector<Entry>& entries, std::uint64_t serial) {
+  auto it = std::lower_bound(entries.begin(), entries.end(), serial,
+                             [](const Entry& e, std::uint64_t s) { return e.serial < s; });
+  return it != entries.end() && it->serial == serial ? &*it : nullptr;
+}
 }  // namespace
 
-void Scheduler::scheduleUpdate(const void* target, ScheduleFunc fn, bool paused) {
-  for (Step& s : steps_) {
-    if (s.target == target && !s.removed) {
-      s.fn = std::move(fn);
-      s.paused = paused;
-      return;
-    }
-  }
-  steps_.push_back({target, std::move(fn), paused, false});
+Scheduler::Step* Scheduler::findStep(std::uint64_t serial) {
+  return findSerial(steps_, serial);
 }
 
-void Scheduler::unscheduleUpdate(const void* target) {
-  for (Step& s : steps_)
-    if (s.target == target) s.removed = true;
-  if (!updating_) compact();
+Scheduler::Timer* Scheduler::findTimerBySerial(std::uint64_t serial) {
+  return findSerial(timers_, serial);
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const {
-  return std::any_of(steps_.begin(), steps_.end(),
-                     [&](const Step& s) { return s.target == target && !s.removed; });
+Scheduler::Step* Scheduler::stepOf(const void* target) {
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end() || it->second.steps.empty()) return nullptr;
+  return findStep(it->second.steps.front());
 }
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) {
-  for (Timer& t : timers_)
-    if (t.target == target && t.key == key && !t.removed) return &t;
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return nullptr;
+  for (std::uint64_t serial : it->second.timers) {
+    Timer* t = findTimerBySerial(serial);
+    if (t->key == key) return t;
+  }
   return nullptr;
+}
+
+void Scheduler::forget(const void* target, std::vector<std::uint64_t> Registered::*list,
+                       std::uint64_t serial) {
+  auto it = byTarget_.find(target);
+  assert(it != byTarget_.end());
+  std::vector<std::uint64_t>& serials = it->second.*list;
+  serials.erase(std::find(serials.begin(), serials.end(), serial));
+  if (it->second.steps.empty() && it->second.timers.empty()) byTarget_.erase(it);
+}
+
+void Scheduler::removeStep(Step& s) {
+  s.removed = true;
+  ++removedSteps_;
+  forget(s.target, &Registered::steps, s.serial);
+  // Outside a frame the function goes at once (a step being run keeps its own copy); its
+  // destructor may come back here, so it runs last.
+  ScheduleFunc gone;
+  if (!updating_) gone = std::move(s.fn);
+}
+
+void Scheduler::removeTimer(Timer& t) {
+  t.removed = true;
+  ++removedTimers_;
+  forget(t.target, &Registered::timers, t.serial);
+  ScheduleFunc gone;
+  if (!updating_) gone = std::move(t.fn);
+}
+
+void Scheduler::settle() {
+  if (!updating_ && (removedSteps_ * 2 > steps_.size() || removedTimers_ * 2 > timers_.size()))
+    compact();
+}
+
+void Scheduler::scheduleUpdate(const void* target, ScheduleFunc fn, bool paused) {
+  if (Step* s = stepOf(target)) {
+    s->fn = std::move(fn);
+    s->paused = paused;
+    return;
+  }
+  const std::uint64_t serial = nextSerial_++;
+  steps_.push_back({target, std::move(fn), serial, paused, false});
+  byTarget_[target].steps.push_back(serial);
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+  if (Step* s = stepOf(target)) removeStep(*s);
+  settle();
+}
+
+bool Scheduler::isUpdateScheduled(const void* target) const {
+  auto it = byTarget_.find(target);
+  return it != byTarget_.end() && !it->second.steps.empty();
 }
 
 void Scheduler::schedule(ScheduleFunc fn, const void* target, float interval, unsigned repeat,
@@ -49,8 +106,10 @@ void Scheduler::schedule(ScheduleFunc fn, const void* target, float interval, un
     t->paused = paused;
     return;
   }
+  const std::uint64_t serial = nextSerial_++;
   timers_.push_back({target, key, std::move(fn), std::max(0.0f, interval), std::max(0.0f, delay),
-                     0.0, repeat, 0, paused, false, false});
+                     0.0, serial, repeat, 0, paused, false, false});
+  byTarget_[target].timers.push_back(serial);
 }
 
 void Scheduler::scheduleOnce(ScheduleFunc fn, const void* target, float delay,
@@ -59,8 +118,8 @@ void Scheduler::scheduleOnce(ScheduleFunc fn, const void* target, float delay,
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-  if (Timer* t = findTimer(key, target)) t->removed = true;
-  if (!updating_) compact();
+  if (Timer* t = findTimer(key, target)) removeTimer(*t);
+  settle();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -68,25 +127,29 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-  for (Step& s : steps_)
-    if (s.target == target) s.removed = true;
-  for (Timer& t : timers_)
-    if (t.target == target) t.removed = true;
-  if (!updating_) compact();
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  const Registered registered = it->second;  // the removals below change the map
+  // A function's destructor may remove others of the target first.
+  for (std::uint64_t serial : registered.steps)
+    if (Step* s = findStep(serial); s && !s->removed) removeStep(*s);
+  for (std::uint64_t serial : registered.timers)
+    if (Timer* t = findTimerBySerial(serial); t && !t->removed) removeTimer(*t);
+  settle();
 }
 
 void Scheduler::pauseTarget(const void* target) {
-  for (Step& s : steps_)
-    if (s.target == target) s.paused = true;
-  for (Timer& t : timers_)
-    if (t.target == target) t.paused = true;
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  for (std::uint64_t serial : it->second.steps) findStep(serial)->paused = true;
+  for (std::uint64_t serial : it->second.timers) findTimerBySerial(serial)->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
-  for (Step& s : steps_)
-    if (s.target == target) s.paused = false;
-  for (Timer& t : timers_)
-    if (t.target == target) t.paused = false;
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  for (std::uint64_t serial : it->second.steps) findStep(serial)->paused = false;
+  for (std::uint64_t serial : it->second.timers) findTimerBySerial(serial)->paused = false;
 }
 
 void Scheduler::post(std::function<void()> fn) {
@@ -118,13 +181,13 @@ void Scheduler::update(float dt) {
     t.started = true;
     bool last = t.repeat != kRepeatForever && t.fired >= t.repeat;
     ++t.fired;
-    if (last) t.removed = true;
+    if (last) removeTimer(t);
     ScheduleFunc fn = t.fn;
     fn(static_cast<float>(t.interval > 0 ? t.interval : dt));
   }
 
   updating_ = false;
-  compact();
+  if (removedSteps_ > 0 || removedTimers_ > 0) compact();
 
   std::vector<std::function<void()>> posted;
   {
@@ -135,20 +198,29 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
+  // The functions still held (removed during a frame) go after the vectors are whole again:
+  // their destructors may schedule or unschedule.
+  std::vector<ScheduleFunc> gone;
+  for (Step& s : steps_)
+    if (s.removed && s.fn) gone.push_back(std::move(s.fn));
+  for (Timer& t : timers_)
+    if (t.removed && t.fn) gone.push_back(std::move(t.fn));
   steps_.erase(
       std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.removed; }),
       steps_.end());
   timers_.erase(
       std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
       timers_.end());
+  removedSteps_ = 0;
+  removedTimers_ = 0;
 }
 
 std::size_t Scheduler::updateCount() const {
-  return std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return !s.removed; });
+  return steps_.size() - removedSteps_;
 }
 
 std::size_t Scheduler::timerCount() const {
-  return std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.removed; });
+  return timers_.size() - removedTimers_;
 }
 
 }  // namespace engine

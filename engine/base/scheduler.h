@@ -12,7 +12,9 @@
 //   scheduler.post([] { onVideoWatched(); });   // from any thread
 //
 // Targets are plain keys (usually the node that owns the callback); the scheduler never
-// dereferences them. Times are seconds.
+// dereferences them. Times are seconds. Every node that enters, leaves or goes away asks about
+// its target, so the per-target operations look the target up instead of scanning every step and
+// timer; removed entries are dropped once per frame, after the timers.
 #pragma once
 
 #include <climits>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -63,6 +66,7 @@ class Scheduler {
   struct Step {
     const void* target;
     ScheduleFunc fn;
+    std::uint64_t serial;  // order of registration; steps_ is sorted by it
     bool paused;
     bool removed;
   };
@@ -71,14 +75,32 @@ class Scheduler {
     std::string key;
     ScheduleFunc fn;
     double interval, delay, elapsed;
+    std::uint64_t serial;  // timers_ is sorted by it
     unsigned repeat, fired;
     bool paused, removed, started;
   };
+  // A target's running step and timers (serials, in order of registration).
+  struct Registered {
+    std::vector<std::uint64_t> steps;  // at most one
+    std::vector<std::uint64_t> timers;
+  };
+  Step* findStep(std::uint64_t serial);
+  Timer* findTimerBySerial(std::uint64_t serial);
+  Step* stepOf(const void* target);
   Timer* findTimer(const std::string& key, const void* target);
+  void removeStep(Step& s);
+  void removeTimer(Timer& t);
+  void forget(const void* target, std::vector<std::uint64_t> Registered::*list, std::uint64_t serial);
+  // Outside a frame, drops removed entries once they are half of them.
+  void settle();
   void compact();
 
   std::vector<Step> steps_;
   std::vector<Timer> timers_;
+  std::unordered_map<const void*, Registered> byTarget_;
+  std::uint64_t nextSerial_ = 0;
+  std::size_t removedSteps_ = 0;
+  std::size_t removedTimers_ = 0;
   bool updating_ = false;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

@@ -714,6 +714,58 @@ TEST_F(ActionsTest, RemovalWithCleanupStopsTheNodesActions) {
   parent->release();
 }
 
+TEST_F(ActionsTest, ManyNodesComingAndGoingKeepTheOthersInOrder) {
+  // Nodes leave in and between frames, with and without actions, and the survivors' actions keep
+  // stepping in the order they started; a pause and a tag look-up reach only their own node.
+  std::vector<int> order;
+  std::vector<Node*> nodes;
+  for (int i = 0; i < 12; ++i) nodes.push_back(addNode());
+  nodes[0]->runAction(CallFunc::create([&] { nodes[4]->removeFromParent(); }));
+  for (int i = 0; i < 12; ++i) {
+    Node* n = nodes[i];
+    if (i % 3 == 2) continue;  // some never run an action
+    n->runAction(RepeatForever::create(Sequence::create(
+        {DelayTime::create(0.1f), CallFunc::create([&order, i] { order.push_back(i); })})));
+    n->runAction(MoveBy::create(10, {10, 0}));
+  }
+  frame(0.1f);  // 4 goes while the frame steps, before its turn
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 6, 7, 9, 10}));
+  nodes[1]->removeFromParent();
+  nodes[2]->removeFromParent();  // had no actions
+  nodes[9]->pause();
+  nodes[10]->getActionByTag(5);
+  order.clear();
+  frame(0.1f);
+  EXPECT_EQ(order, (std::vector<int>{0, 3, 6, 7, 10}));
+  EXPECT_EQ(nodes[9]->getNumberOfRunningActions(), 2u);
+  EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 12u);
+}
+
+TEST_F(ActionsTest, AnActionWhoseEndFreesAnotherNodeLeavesTheRestWhole) {
+  // The only reference to a node with actions sits in another node's callback: removing that
+  // callback frees the node, and with it its own actions, in the middle of the removal.
+  struct Owner : Ref {
+    Node* held = new CountedNode;
+    ~Owner() override { held->release(); }
+  };
+  auto* owner = new Owner;
+  owner->held->runAction(RepeatForever::create(RotateBy::create(1, 10)));
+  Node* holder = addNode();
+  holder->runAction(RepeatForever::create(Sequence::create(
+      {DelayTime::create(1), CallFunc::create([keep = RefPtr<Owner>(owner)] {})})));
+  owner->release();
+  Node* other = addNode();
+  other->runAction(MoveBy::create(1, {100, 0}));
+  frame(0.1f);  // the pool lets go: the manager holds the actions alone
+  EXPECT_EQ(CountedNode::alive, 1);
+  EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 3u);
+  holder->removeFromParent();
+  EXPECT_EQ(CountedNode::alive, 0);
+  EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 1u);
+  frame(0.4f);
+  EXPECT_NEAR(other->getPositionX(), 50, 1e-3f);
+}
+
 TEST_F(ActionsTest, RemovalWithoutCleanupPausesUntilTheNodeReturns) {
   Node* n = addNode();
   n->retain();

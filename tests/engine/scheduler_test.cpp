@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,47 @@ TEST(Scheduler, JoiningAndLeavingDuringAFrame) {
   s.unscheduleUpdate(&a);
   s.update(kFrame);
   EXPECT_EQ(order, (std::vector<std::string>{"c", "late"}));  // the newcomer joined at the end
+}
+
+TEST(Scheduler, ManyTargetsComingAndGoingKeepTheOthersInOrder) {
+  // Targets leave between frames and during one; the rest keep their order and their timers, and
+  // a function freed with its target may unschedule another target from its destructor.
+  Scheduler s;
+  std::vector<int> order;
+  int targets[10] = {};
+  for (int i = 0; i < 10; ++i) {
+    s.scheduleUpdate(&targets[i], [&order, i](float) { order.push_back(i); });
+    if (i % 2 == 0) s.schedule([&order, i](float) { order.push_back(100 + i); }, &targets[i], 0,
+                               kRepeatForever, 0, false, "tick");
+  }
+  struct Farewell {
+    Scheduler* s = nullptr;
+    const void* other = nullptr;
+    ~Farewell() {
+      if (s) s->unscheduleAllForTarget(other);
+    }
+  };
+  auto farewell = std::make_shared<Farewell>();
+  farewell->s = &s;
+  farewell->other = &targets[7];
+  s.schedule([farewell](float) {}, &targets[3], 5, kRepeatForever, 0, false, "bye");
+  farewell.reset();
+  s.scheduleUpdate(&targets[0], [&](float) {
+    order.push_back(0);
+    s.unscheduleAllForTarget(&targets[5]);
+  });
+  s.unscheduleAllForTarget(&targets[2]);
+  s.update(kFrame);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 4, 6, 7, 8, 9, 100, 104, 106, 108}));
+  order.clear();
+  s.unscheduleAllForTarget(&targets[3]);  // its "bye" goes, and takes 7 with it
+  s.pauseTarget(&targets[8]);
+  s.update(kFrame);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 4, 6, 9, 100, 104, 106}));
+  EXPECT_EQ(s.updateCount(), 6u);
+  EXPECT_EQ(s.timerCount(), 4u);
+  EXPECT_TRUE(s.isScheduled("tick", &targets[8]));
+  EXPECT_FALSE(s.isUpdateScheduled(&targets[7]));
 }
 
 TEST(Scheduler, OneShotTimerFiresOnTheFrameAtHalfASecond) {
