@@ -40,8 +40,9 @@ class AudioEngine::Backend {
   virtual void effectsVolumeChanged() = 0;
   virtual void musicVolumeChanged() = 0;
 
-  // The silent backend's record; stays empty elsewhere.
+  // The silent backend's record while recordCalls is set; stays empty elsewhere.
   std::vector<AudioCall> calls;
+  bool recordCalls = false;
   float effectsVolume = 1;
   float musicVolume = 1;
 

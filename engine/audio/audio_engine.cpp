@@ -14,6 +14,7 @@ namespace {
 
 AudioEngine* gInstance = nullptr;
 bool gForceSilent = false;
+bool gRecordCalls = false;
 
 struct OpenedDevice {
   std::unique_ptr<AudioEngine::Backend> backend;
@@ -84,6 +85,7 @@ void AudioEngine::destroyInstance() {
   delete gInstance;
   gInstance = nullptr;
   gForceSilent = false;
+  gRecordCalls = false;
 }
 
 void AudioEngine::useSilentBackend() {
@@ -92,10 +94,18 @@ void AudioEngine::useSilentBackend() {
   auto silent = makeSilentAudioBackend();
   silent->effectsVolume = gInstance->backend_->effectsVolume;
   silent->musicVolume = gInstance->backend_->musicVolume;
+  silent->recordCalls = gRecordCalls;
   gInstance->backend_ = std::move(silent);
 }
 
-AudioEngine::AudioEngine() : backend_(pickBackend()) {}
+void AudioEngine::recordSilentCalls() {
+  gRecordCalls = true;
+  if (gInstance) gInstance->backend_->recordCalls = true;
+}
+
+AudioEngine::AudioEngine() : backend_(pickBackend()) {
+  backend_->recordCalls = gRecordCalls;
+}
 
 AudioEngine::~AudioEngine() = default;
 

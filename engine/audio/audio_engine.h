@@ -1,7 +1,7 @@
 // The audio engine: sound effects by id and one background-music channel.
 //
-// Two backends: SDL2_mixer (a real device) and a silent one that plays nothing and records every
-// call (headless runs and tests). Without an audio device the silent backend takes over with one
+// Two backends: SDL2_mixer (a real device) and a silent one that plays nothing (headless runs and
+// tests) and, for the tests that ask, records every call. Without an audio device the silent backend takes over with one
 // log line (Msg::AudioNoDevice); that is not an error.
 //
 //   AudioEngine& audio = AudioEngine::getInstance();
@@ -54,6 +54,9 @@ class AudioEngine {
   // Forces the silent backend (headless runs, tests) until destroyInstance(). A running real
   // backend is replaced at once (its effects stop; the volumes are kept).
   static void useSilentBackend();
+  // From now until destroyInstance() the silent backend records every call for recordedCalls().
+  // Only tests ask: the record of a long run would grow without end.
+  static void recordSilentCalls();
   // Starts opening the SDL audio device on a worker thread, once, unless an instance exists or
   // the silent backend is forced. Call it before the work the opening should overlap.
   static void openDeviceInBackground();
@@ -82,7 +85,7 @@ class AudioEngine {
   float getBackgroundMusicVolume() const;
 
   bool isSilent() const;
-  // Calls recorded by the silent backend (empty with a real device).
+  // Calls recorded by the silent backend since recordSilentCalls() (empty with a real device).
   const std::vector<AudioCall>& recordedCalls() const;
   void clearRecordedCalls();
 

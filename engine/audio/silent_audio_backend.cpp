@@ -1,4 +1,4 @@
-// The silent backend: plays nothing, records every call. A looping effect counts as playing until
+// The silent backend: plays nothing, records every call when asked. A looping effect counts as playing until
 // it is stopped; a one-shot effect is over as soon as it starts. Files are still looked up, so a
 // missing sound is reported exactly as with a device.
 #include <unordered_set>
@@ -55,7 +55,9 @@ class SilentBackend : public AudioEngine::Backend {
   void musicVolumeChanged() override { record({.op = "bgVolume", .value = musicVolume}); }
 
  private:
-  void record(AudioCall call) { calls.push_back(std::move(call)); }
+  void record(AudioCall call) {
+    if (recordCalls) calls.push_back(std::move(call));
+  }
 
   std::unordered_set<int> looping_;
 };

@@ -53,6 +53,7 @@ class AudioTest : public ::testing::Test {
   static AudioEngine& audio() { return AudioEngine::getInstance(); }
   static AudioEngine& silentAudio() {
     AudioEngine::useSilentBackend();
+    AudioEngine::recordSilentCalls();
     return AudioEngine::getInstance();
   }
   // The real backend on the dummy driver; fails the test when it does not come up.
@@ -138,6 +139,21 @@ TEST_F(AudioTest, SilentBackendRecordsEveryCallWithItsValues) {
   EXPECT_FLOAT_EQ(a.getBackgroundMusicVolume(), 0.0f);
   a.clearRecordedCalls();
   EXPECT_TRUE(a.recordedCalls().empty());
+}
+
+TEST_F(AudioTest, SilentBackendKeepsNoRecordUnlessAsked) {
+  // A headless run plays for hours: a record nobody reads would grow with every shot.
+  AudioEngine::useSilentBackend();
+  AudioEngine& a = AudioEngine::getInstance();
+  for (int i = 0; i < 1000; ++i) a.stopEffect(a.playEffect("a.mp3", i % 2 == 0));
+  EXPECT_TRUE(a.recordedCalls().empty());
+  AudioEngine::recordSilentCalls();
+  a.playEffect("a.mp3");
+  EXPECT_EQ(a.recordedCalls().size(), 1u);
+  AudioEngine::destroyInstance();  // asking ends with the instance
+  AudioEngine::useSilentBackend();
+  AudioEngine::getInstance().playEffect("a.mp3");
+  EXPECT_TRUE(AudioEngine::getInstance().recordedCalls().empty());
 }
 
 TEST_F(AudioTest, SilentBackendKeepsLoopsPlayingUntilStopped) {

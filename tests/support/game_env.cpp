@@ -49,6 +49,7 @@ GameEnv::GameEnv(int frameWidth, int frameHeight, const std::string& lang) {
   store.close();
   store.open(profile.path());
   engine::AudioEngine::useSilentBackend();
+  engine::AudioEngine::recordSilentCalls();
 
   auto& bridge = engine::HostBridge::getInstance();
   bridge.unregisterAll();
