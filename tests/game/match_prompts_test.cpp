@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/screens/match/KeyCap.h"
 #include "game/screens/match/KeyHint.h"
 #include "game/screens/match/MatchKeys.h"
@@ -55,7 +56,7 @@ TEST_F(MatchPromptsTest, EachActionIsNamedByTheFirstKeyOfItsBindingOnEachDevice)
   EXPECT_EQ(leaveKeyName(InputDevice::Pad), "Start");
 }
 
-TEST_F(MatchPromptsTest, EveryButtonTheKeysPressGetsACapThatFollowsTheDeviceUsedLast) {
+TEST_F(MatchPromptsTest, EveryButtonTheKeysPressGetsACapThatFollowsTheBindingAndTheDevice) {
   auto* root = engine::create<engine::Node>();
   scene->addChild(root);
   for (const auto& [name, action] : matchButtons()) {
@@ -87,6 +88,18 @@ TEST_F(MatchPromptsTest, EveryButtonTheKeysPressGetsACapThatFollowsTheDeviceUsed
   engine::Director::getInstance()->drawScene();
   EXPECT_EQ(capOf("btn_reload")->getText(), "R");
   EXPECT_EQ(capOf("btn_music")->getText(), "M");
+
+  // A new binding shows on the next drawing.
+  Settings& settings = Settings::getInstance();
+  ASSERT_EQ(settings.setKey(MatchAction::Reload, "T"), Settings::Bind::Done);
+  ASSERT_EQ(settings.setPadButton(MatchAction::Reload, "Pad b"), Settings::Bind::Done);
+  engine::Director::getInstance()->drawScene();
+  EXPECT_EQ(capOf("btn_reload")->getText(), "T");
+  EXPECT_EQ(KeyHint::lines(InputDevice::Keyboard)[2].key, "T");
+  engine::KeyInput::getInstance().setLastDevice(InputDevice::Pad);
+  engine::Director::getInstance()->drawScene();
+  EXPECT_EQ(capOf("btn_reload")->getText(), "B");
+  settings.resetBindings();
 }
 
 TEST_F(MatchPromptsTest, TheHintListsEveryControlWithItsKeyInBothDevices) {
