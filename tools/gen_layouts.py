@@ -119,9 +119,10 @@ def main_layer(t):
     ])
     newgame = node("Panel", "panel_newgame", 0, 0, anchorX=0, anchorY=0, width=300, height=140,
                    visible=False, children=[
-                       button("btn_newgame_1", 70, 560, "icon_newgame_1.png"),
-                       button("btn_newgame_2", 170, 560, "icon_newgame_2.png"),
-                       text("text_newgame", 120, 500, t["more"], size=18, outline=2),
+                       # in the open sky right of the Skins tile, clear of the name and coins
+                       button("btn_newgame_1", 290, 572, "icon_newgame_1.png"),
+                       button("btn_newgame_2", 390, 572, "icon_newgame_2.png"),
+                       text("text_newgame", 340, 512, t["more"], size=18, outline=2),
                    ])
     return layout(node("Node", "root", children=[main, newgame]))
 

@@ -22,6 +22,7 @@
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/FlySprite.h"
+#include "game/screens/match/LeaveMatchLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/MiniMap.h"
 #include "game/world/ZhangaiRect.h"
@@ -282,6 +283,25 @@ TEST_F(GameLayerTest, ALossRanksBehindTheLivingAndADeadPlayerCannotWinAfterwards
   EXPECT_EQ(text(layer, "text_end_rankcoinnum"), "170");
   EXPECT_FALSE(layer->getEndResult().win);
   EXPECT_EQ(events("\"event\": \"end\""), 1);
+}
+
+TEST_F(GameLayerTest, OnTheEndPanelEscapeGoesBackToTheLobbyAndAsksNothing) {
+  GameLayer* layer = openBattle(3);
+  engine::RefPtr<GameLayer> keep(layer);
+  SceneManager::getInstance()->startGame();
+  SceneManager::getInstance()->gameOver(false);
+  LeaveMatchLayer::ask();  // before the back button shows: nothing
+  EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);
+  EXPECT_EQ(layer->getParent(), MainScene::g_mainScene);
+  env.frames(200);  // the panel, its reward, then its back button
+  ASSERT_TRUE(shown(layer, "btn_end_back"));
+  const int coins = DataManager::getInstance()->getCoinNum();
+  LeaveMatchLayer::ask();
+  EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);  // no "you will get no reward"
+  EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+  EXPECT_EQ(layer->getParent(), nullptr);
+  EXPECT_NE(MainScene::g_mainScene->getChildByName("MainLayer"), nullptr);
+  EXPECT_EQ(DataManager::getInstance()->getCoinNum(), coins);  // paid once, by the panel
 }
 
 TEST_F(GameLayerTest, TreatAndTeleportCountDownTheirSeconds) {

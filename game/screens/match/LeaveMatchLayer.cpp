@@ -5,6 +5,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/GameLayer.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/screens/meta/SettingsLayer.h"
 
@@ -18,6 +19,18 @@ LeaveMatchLayer* LeaveMatchLayer::showing() {
 
 void LeaveMatchLayer::ask() {
   if (showing()) return;
+  // After the end the reward is paid and nothing is left to lose: Escape is the panel's way back
+  // to the lobby, and does nothing until that button shows.
+  if (GameLayer* battle = SceneManager::getInstance()->getGameLayer();
+      battle && battle->getIsGameOver()) {
+    engine::Node* panel = UIUtils::seekNodeByName(battle, "panel_end");
+    engine::Node* back = UIUtils::seekNodeByName(battle, "btn_end_back");
+    if (panel && panel->isVisible() && back && back->isVisible()) {
+      SoundManager::getInstance()->playBtnClickAudio();
+      SceneManager::getInstance()->addLayer(MainLayer::createLayer());
+    }
+    return;
+  }
   LeaveMatchLayer* layer = createLayer();
   if (!layer) return;
   SceneManager::getInstance()->addDialog(layer);

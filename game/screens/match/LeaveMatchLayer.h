@@ -3,7 +3,8 @@
 // While it shows, the frame loop stands still, as it does in the background: nothing in the match
 // moves, and the keys answer it (Escape or Pad b stays, Return or Pad a leaves). Leaving opens the
 // lobby with nothing paid: no coins, no statistics, no match on record. Staying closes the question
-// and the loop runs on.
+// and the loop runs on. Once the match has ended there is no question: on the end panel Escape
+// goes back to the lobby, as its back button does (nothing before that button shows).
 //
 //   LeaveMatchLayer::ask();   // from the Escape key of a match screen; a second ask() does nothing
 #pragma once
@@ -18,7 +19,8 @@ class LeaveMatchLayer : public BaseLayer {
  public:
   static constexpr int kZOrder = 50;
 
-  // Opens the question over the running screen unless it shows already.
+  // Opens the question over the running screen unless it shows already; on the end panel, the
+  // lobby.
   static void ask();
   // The question showing now, or null.
   static LeaveMatchLayer* showing();
