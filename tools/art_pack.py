@@ -63,7 +63,9 @@ def plist_text(rects, texture, size):
 
 
 # ---- digits ---------------------------------------------------------------------------------
-ATLAS_CHARS = "0123456789:/."
+# In character-code order from '.' (46) to ':' (58): a digit label finds a glyph at its code minus
+# the start character's, so "0/10" reads with the slash.
+ATLAS_CHARS = "./0123456789:"
 ATLAS_CELL = (26, 36)
 ATLAS_STYLES = {
     "white": dict(color=P.WHITE, top=P.WHITE, bottom=(205, 214, 235)),

@@ -312,7 +312,7 @@ def files(cat):
         cat.file("img/card_p_%d.png" % sid, piece_card(col, sid), "skin piece of skin %d" % sid)
     for style in ("white", "gold", "red"):
         cat.file("img/num_%s.png" % style, PK.digit_atlas(style),
-                 "digit atlas, %s: \"0123456789:/.\" in %dx%d cells" % ((style,) + PK.ATLAS_CELL))
+                 "digit atlas, %s: \"%s\" in %dx%d cells" % ((style, PK.ATLAS_CHARS) + PK.ATLAS_CELL))
 
 
 def piece_card(col, sid):

@@ -136,7 +136,7 @@ def top_node(t):
             node("ImageView", "img_" + prefix, x - 92, -40, image=frame(icon),
                  ignoreContentAdapt=True),
             node("TextAtlas", atlas_name, x - 4, -40, text="0", charMap="img/num_white.png",
-                 itemWidth=26, itemHeight=36, startChar="0", scaleX=0.7, scaleY=0.7),
+                 itemWidth=26, itemHeight=36, startChar=".", scaleX=0.7, scaleY=0.7),
             button(add_name, x + 92, -40, "btn_add.png"),
         ]
     children = plate("coin", -400, "icon_coin.png", "atlasLabel_coinnum", "btn_addcoin")

@@ -32,7 +32,7 @@ def image(name, x, y, img, **props):
 
 def digits(name, x, y, string="", scale=0.7, atlas="img/num_white.png", **props):
     return node("TextAtlas", name, x, y, text=string, charMap=atlas, itemWidth=26,
-                itemHeight=36, startChar="0", scaleX=scale, scaleY=scale, **props)
+                itemHeight=36, startChar=".", scaleX=scale, scaleY=scale, **props)
 
 
 def dim_panel(name, children, swallow=True):

@@ -2,6 +2,7 @@
 // everything missing at once, so one run tells the whole story.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/resources/file_utils.h"
 #include "engine/resources/json.h"
 #include "engine/resources/sprite_frame_cache.h"
+#include "engine/render/texture.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/tilemap/tmx_map.h"
@@ -161,6 +163,47 @@ TEST_P(Resources, DataFilesAndLayouts) {
                              "OpenBoxLayer.csb", "GameLayer.csb"})
     if (!engine::ui::LayoutReader::createNode(layout))
       missing.push_back(std::string("layout ") + layout);
+}
+
+// Every digit label of every layout finds a cell for each character a counter writes: the digits,
+// the slash of "3/10" and the colon of a clock. A label reads a character's cell at its code minus
+// the label's first character, so an atlas in any other order shows gaps ("0 10").
+TEST_P(Resources, DigitLabelsHoldEveryCounterCharacter) {
+  std::vector<std::string> layouts;
+  for (const auto& entry : std::filesystem::directory_iterator(resourceRoot() + "/data_" + GetParam()))
+    if (entry.path().extension() == ".csb") layouts.push_back(entry.path().string());
+  ASSERT_FALSE(layouts.empty());
+  int labels = 0;
+  for (const std::string& path : layouts) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    std::string error;
+    ASSERT_TRUE(engine::parseJson(text.str(), doc, error)) << path << ": " << error;
+    std::vector<const rapidjson::Value*> todo = {&doc["root"]};
+    while (!todo.empty()) {
+      const rapidjson::Value& n = *todo.back();
+      todo.pop_back();
+      if (n.HasMember("children"))
+        for (const auto& c : n["children"].GetArray()) todo.push_back(&c);
+      if (std::string(n["type"].GetString()) != "TextAtlas") continue;
+      ++labels;
+      const std::string name = path + " " + n["name"].GetString();
+      engine::Texture* atlas =
+          engine::TextureCache::getInstance().addImage(n["charMap"].GetString());
+      if (!atlas) {
+        missing.push_back("digit atlas of " + name);
+        continue;
+      }
+      const int cells = atlas->getPixelsWide() / n["itemWidth"].GetInt();
+      const int first = static_cast<unsigned char>(n["startChar"].GetString()[0]);
+      for (char c : std::string("0123456789/:"))
+        if (c < first || c >= first + cells)
+          missing.push_back(name + ": no cell for '" + std::string(1, c) + "'");
+    }
+  }
+  EXPECT_GT(labels, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Resources, ::testing::Values("en", "zh"));
