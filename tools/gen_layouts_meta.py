@@ -69,6 +69,9 @@ def skin_node(lang):
     """One card, centred on its node: the card body 180 x 240, the state button at its foot."""
     body = image("img_skin", 0, 10, frame("card_frame_0.png"), touchEnabled=True, swallow=False,
                  children=[
+                     # a plate under the name, over the figure: hats pass behind it, not over it
+                     image("img_name_plate", 90, 221, frame("name_bg.png"), scaleX=0.62,
+                           scaleY=0.6, zOrder=6),
                      text("text_name", 90, 222, "", size=20, hAlign="center"),
                      text("text_des", 90, 80, "", size=13, width=164, height=34, hAlign="center",
                           vAlign="center", color="#DDE3F5"),
@@ -187,10 +190,11 @@ def box_layer(lang):
     cols = []
     for n in (1, 2, 3):
         x = 160 + (n - 1) * 280
-        price = [] if n == 1 else [image("img_gem_" + str(n), 150, 32, frame("img_gem.png"),
+        # the price stands above its button: caption and price together outgrew the 180 of it
+        price = [] if n == 1 else [image("img_gem_" + str(n), x - 16, 162, frame("img_gem.png"),
                                          scaleX=0.6, scaleY=0.6),
-                                   text("", 178, 32, "30" if n == 2 else "50", size=20,
-                                        outline=2, hAlign="left")]
+                                   text("", x + 4, 162, "30" if n == 2 else "50", size=22,
+                                        outline=2, anchorX=0, hAlign="left")]
         icon = [image("img_video_" + str(n), 26, 32, frame("icon_video.png"), scaleX=0.6,
                       scaleY=0.6)] if n == 1 else []
         cols += [
@@ -201,10 +205,10 @@ def box_layer(lang):
             node("Button", "btn_open_" + str(n), x, 110,
                  normal=frame("btn_green_m.png" if n == 1 else "btn_orange_m.png"),
                  pressed=frame("btn_green_m_p.png" if n == 1 else "btn_orange_m_p.png"),
-                 touchEnabled=True, children=icon + price + [
-                     text("text_open_" + str(n), 82 if n > 1 else 100, 32, "", size=20,
+                 touchEnabled=True, children=icon + [
+                     text("text_open_" + str(n), 90 if n > 1 else 100, 32, "", size=20,
                           outline=2)]),
-        ]
+        ] + price
     body = image("img_box", W / 2, H / 2 - 20, frame("panel_large.png"), children=cols)
     children = [body, title(TITLE_X, H - 44, s("ui_chests", lang)), back_button()]
     return layout(node("Node", "root", children=[dim_panel("panel_box", children)]))

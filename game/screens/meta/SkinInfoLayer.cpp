@@ -131,9 +131,10 @@ void SkinInfoLayer::initSkinInfoLayer(const SkinInformation& skin, bool refreshO
   if (!role) return;
   role->setIsShow(true);
   role->setVisible(true);
-  role->setScale(1.8f);
+  // Small and low enough that the tallest hat (the chef's) stays inside the dialog.
+  role->setScale(1.5f);
   role->setIsCanMove(false);
-  role->setPosition(175.5f, 230);
+  role->setPosition(175.5f, 150);
   picture_->addChild(role, 2);
 }
 

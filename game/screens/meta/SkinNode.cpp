@@ -17,6 +17,9 @@ using engine::ui::TextureResType;
 
 namespace {
 
+// The widest a skin name is drawn: the card (180) less its rounded frame.
+constexpr float kNameWidth = 160;
+
 void show(engine::Node* node, bool visible) {
   if (node) node->setVisible(visible);
 }
@@ -97,6 +100,9 @@ void SkinNode::initSkinNode(int skinId, engine::ui::TouchCallback handler, bool 
     engine::Color3B c = DataManager::getSkinNameColor(skin_.skintype);
     name_->setTextColor({c.r, c.g, c.b, 255});
     name_->enableOutline({0, 0, 0, 255}, 2);
+    // A long name ("Quick-Draw Cowboy") is drawn smaller rather than past the card's edges.
+    const float width = name_->getContentSize().width;
+    name_->setScale(width > kNameWidth ? kNameWidth / width : 1.0f);
   }
   if (description_) {
     description_->setString(skin_.des);
