@@ -10,19 +10,28 @@ Keys starting with "ui_" are our own additions for screen labels.
 # key: (english, chinese)
 STRINGS = {
     # Task descriptions, filled with the task's target.
+    # A key with "_one" is the same text for a count of one (getCountedString).
     "text_task_1": ("Get %d kills in total", "累计击败%d名敌人"),
+    "text_task_1_one": ("Get %d kill in total", "累计击败%d名敌人"),
     "text_task_2": ("Win %d matches", "获得%d次第一名"),
-    "text_task_3": ("Finish in the top 5 %d times", "进入前五名%d次"),
+    "text_task_2_one": ("Win %d match", "获得%d次第一名"),
+    "text_task_3": ("Finish %d times in the top 5", "进入前五名%d次"),
+    "text_task_3_one": ("Finish once in the top 5", "进入前五名一次"),
     "text_task_4": ("Get %d kills in one match", "单局击败%d名敌人"),
+    "text_task_4_one": ("Get %d kill in one match", "单局击败%d名敌人"),
     "text_task_5": ("Open %d chests", "开启%d个宝箱"),
+    "text_task_5_one": ("Open %d chest", "开启%d个宝箱"),
     "text_task": ("Tasks", "任务"),
     "text_weiwancheng": ("Unfinished", "未完成"),
     "text_lingqu": ("Claim", "领取"),
     "text_yilingqu": ("Claimed", "已领取"),
     # Rewards and notices.
     "zuanshihuode": ("Got %d gems!", "获得%d钻石！"),
+    "zuanshihuode_one": ("Got %d gem!", "获得%d钻石！"),
     "jinbihuode": ("Got %d coins!", "获得%d金币！"),
-    "suipianhuode": ("Got %d skin piece(s)!", "获得%d个皮肤碎片！"),
+    "jinbihuode_one": ("Got %d coin!", "获得%d金币！"),
+    "suipianhuode": ("Got %d skin pieces!", "获得%d个皮肤碎片！"),
+    "suipianhuode_one": ("Got %d skin piece!", "获得%d个皮肤碎片！"),
     "huodechenggong": ("Reward received!", "获得成功！"),
     "lingquchenggong": ("Claimed!", "领取成功！"),
     "jinbibuzu": ("Not enough coins", "金币不足"),
@@ -89,7 +98,7 @@ STRINGS = {
     "ui_reward": ("Reward", "奖励"),
     "ui_weapon_clip": ("Clip", "弹夹"),
     "ui_weapon_range": ("Range", "射程"),
-    "ui_weapon_rate": ("Fire rate", "射速"),
+    "ui_weapon_rate": ("Between shots", "射击间隔"),
     "ui_weapon_damage": ("Damage", "伤害"),
     # Difficulty levels and the one-time suggestion to move on from Recruit.
     "ui_difficulty": ("Difficulty", "难度"),

@@ -179,6 +179,9 @@ def gun_layer(lang):
         for j, (label, value) in enumerate(stats):
             rows.append(text("", x, 260 - j * 36, "%s  %s" % (label, value), size=20,
                              color="#DDE3F5"))
+        # the damage comes from the game's bullet table: GunLayer fills it in
+        rows.append(text("text_damage_" + str(i + 1), x, 260 - len(stats) * 36, "", size=20,
+                         color="#DDE3F5"))
     body = image("img_gun", W / 2, H / 2 - 20, frame("panel_large.png"), children=rows)
     children = [body, title(TITLE_X, H - 44, s("ui_weapons", lang)), back_button()]
     return layout(node("Node", "root", children=[dim_panel("panel_gun", children)]))
@@ -249,7 +252,9 @@ def task_layer(lang):
             text("text_points_" + str(n), x, 56, str(30 * n), size=18, outline=2),
         ]
     body = image("img_task", W / 2, H / 2 - 12, frame("panel_large.png"), children=rows + bar + [
-        image("img_title", TITLE_X - 128, 540, frame("title_ribbon.png"), children=[
+        # at the other screens' title place (TITLE_X, H - 44), in the panel's own coordinates
+        image("img_title", TITLE_X - (W / 2 - 440), H - 44 - (H / 2 - 12 - 270),
+              frame("title_ribbon.png"), children=[
             text("text_tasktitle", 210, 46, "", size=32, outline=3)]),
         button("btn_close", 850, 508, "btn_close.png"),
     ])
@@ -273,7 +278,9 @@ def rank_layer(lang):
             text("text_data_" + str(i + 20), x, y, "", visible=False),
         ]
     body = image("img_rank", W / 2, H / 2 - 12, frame("panel_large.png"), children=stats + [
-        image("img_title", TITLE_X - 128, 540, frame("title_ribbon.png"), children=[
+        # at the other screens' title place (TITLE_X, H - 44), in the panel's own coordinates
+        image("img_title", TITLE_X - (W / 2 - 440), H - 44 - (H / 2 - 12 - 270),
+              frame("title_ribbon.png"), children=[
             text("text_title_1", 210, 46, "", size=32, outline=3)]),
         text("text_title_2", 440, 462, "", size=24, color=AMBER),
     ])

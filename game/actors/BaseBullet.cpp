@@ -12,9 +12,8 @@
 #include "game/kit/UIUtils.h"
 
 namespace game {
-namespace {
-// Damage before the shooter's multipliers: base + spread x r.
-bool damageOf(int bulletType, float* base, float* spread) {
+
+bool BaseBullet::baseDamage(int bulletType, float* base, float* spread) {
   switch (bulletType) {
     case 2002:
       *base = 100, *spread = 20;
@@ -29,7 +28,6 @@ bool damageOf(int bulletType, float* base, float* spread) {
       return false;
   }
 }
-}  // namespace
 
 BaseBullet::BaseBullet() = default;
 BaseBullet::~BaseBullet() = default;
@@ -71,7 +69,7 @@ void BaseBullet::rollDamage() {
   if (isCrit_) m *= 2;
   const double r = randomUnit();
   float base = 0, spread = 0;
-  atk_ = damageOf(bulletType_, &base, &spread) ? float(m * (base + spread * r)) : 0;
+  atk_ = baseDamage(bulletType_, &base, &spread) ? float(m * (base + spread * r)) : 0;
 }
 
 // Seconds of the whole flight; a bullet without speed ends at once.

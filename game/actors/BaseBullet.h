@@ -70,6 +70,9 @@ class BaseBullet : public engine::Sprite {
   void destroy();
   // Whether the last damage roll was a critical hit.
   bool getIsCrit() const { return isCrit_; }
+  // A bullet kind's damage before the shooter's multipliers: base + spread x r, r in [0, 1);
+  // false for a kind that does none.
+  static bool baseDamage(int bulletType, float* base, float* spread);
 
  protected:
   // The factory every bullet kind shares: allocates a T, runs init and initBullet, hands it to

@@ -39,6 +39,12 @@ bool kindOf(int weaponId, int* bullets, const char** sound) {
 }
 }  // namespace
 
+int WeaponSprite::bulletsPerShot(int weaponId) {
+  int bullets = 0;
+  const char* sound = nullptr;
+  return kindOf(weaponId, &bullets, &sound) ? bullets : 0;
+}
+
 WeaponSprite* WeaponSprite::createWeaponSprite(int weaponId) {
   auto* weapon = new (std::nothrow) WeaponSprite();
   if (weapon && weapon->init() &&
@@ -119,7 +125,7 @@ void WeaponSprite::shoot() {
   const engine::Vec2 muzzleWorld =
       gunSkeleton_ ? gunSkeleton_->convertToWorldSpace({10, 0}) : convertToWorldSpace({});
   const engine::Vec2 muzzle = sm->convertToNodeSpaceByDynamic(muzzleWorld);
-  const int bulletType = weaponId_ + 1000;
+  const int bulletType = weaponId_ + kBulletKindOffset;
   for (int i = 0; i < bullets; ++i) {
     const float heading =
         bullets == 3 ? UIUtils::rotateDirection(direction_, (i - 1) * kFanAngle) : direction_;

@@ -31,6 +31,10 @@ class WeaponSprite : public engine::Node {
 
   // A weapon of the table record of `weaponId`, with a full clip.
   static WeaponSprite* createWeaponSprite(int weaponId);
+  // The bullets one shot of a weapon kind fires (0 for an id that fires nothing); each is of the
+  // kind weaponId + kBulletKindOffset.
+  static int bulletsPerShot(int weaponId);
+  static constexpr int kBulletKindOffset = 1000;
   bool initWeaponSprite(const WeaponInformation& record);
 
   // The shot cool-down.

@@ -114,9 +114,9 @@ std::vector<ShopItemInformation> UIUtils::loadShopItemInformations() {
   return table;
 }
 
-std::vector<std::string> UIUtils::loadPlayerName() {
+std::vector<std::string> UIUtils::loadPlayerName(const char* fileName) {
   std::vector<std::string> names;
-  auto doc = readDocument("PlayerName.json");
+  auto doc = readDocument(fileName);
   const rapidjson::Value* array = tableArray(doc.get(), "names");
   if (!array) return names;
   for (const auto& e : array->GetArray())

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/device.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/storage/settings_store.h"
 #include "game/data/ProfileJournal.h"
@@ -72,6 +73,11 @@ bool hasRunDifficulty = false;
 Difficulty runDifficulty = Difficulty::Standard;
 
 constexpr int kBotNames = 35;
+// The "nameLanguage" code of the running language: 1 Chinese, 0 English (every other).
+int nameLanguageNow() {
+  return engine::getLanguageCode() == "zh" ? 1 : 0;
+}
+
 constexpr int kNameCount = 900;
 
 }  // namespace
@@ -159,6 +165,7 @@ void DataManager::loadData() {
 void DataManager::loadTexts() {
   strings_ = UIUtils::loadStringJson("strings.json");
   playerNames_ = UIUtils::loadPlayerName();
+  readOwnName();
   tipsStrings_ = UIUtils::loadStringJson("tipsStrings.json");
   skinInformations_ = UIUtils::loadSkinInformations();
   weaponInformations_ = UIUtils::loadWeaponInformations();
@@ -241,13 +248,42 @@ std::string DataManager::getStringByName(const char* key) const {
   return lookUpText(strings_.get(), key);
 }
 
+std::string DataManager::getCountedString(const char* key, int n) const {
+  if (n == 1) {
+    std::string singular = key;
+    singular += "_one";
+    const std::string one = getStringByName(singular.c_str());
+    if (!one.empty() && one != "error") return formatText(one, n);
+  }
+  return formatText(getStringByName(key), n);
+}
+
 std::string DataManager::getTipsStringByName(const char* key) const {
   return lookUpText(tipsStrings_.get(), key);
 }
 
 std::string DataManager::getPlayerNameByIndex(int index) const {
+  // No bot draws the player's index.
+  if (index == nameIndex_ && !ownName_.empty()) return ownName_;
   if (index < 1 || index > static_cast<int>(playerNames_.size())) return "Young";
   return playerNames_[index - 1];
+}
+
+void DataManager::readOwnName() {
+  const int here = nameLanguageNow();
+  int drawnIn = readInt("nameLanguage", -1);
+  if (drawnIn != 0 && drawnIn != 1) {
+    // A profile from before the language was kept: its name is the one it shows now.
+    drawnIn = here;
+    writeInt("nameLanguage", here);
+  }
+  std::vector<std::string> other;
+  if (drawnIn != here)
+    other = UIUtils::loadPlayerName(drawnIn == 1 ? "data_zh/PlayerName.json"
+                                                 : "data_en/PlayerName.json");
+  const std::vector<std::string>& list = drawnIn == here ? playerNames_ : other;
+  ownName_ = nameIndex_ >= 1 && nameIndex_ <= static_cast<int>(list.size()) ? list[nameIndex_ - 1]
+                                                                            : std::string();
 }
 
 // ---- Saving ---------------------------------------------------------------------------------
@@ -402,6 +438,9 @@ engine::Color3B DataManager::getSkinNameColor(int skintype) {
 int DataManager::getRandomNameIndex() {
   nameIndex_ = nameIndex_ > kNameCount - 1 ? 1 : nameIndex_ + 1;
   writeInt("nameIndex", nameIndex_);
+  writeInt("nameLanguage", nameLanguageNow());
+  ownName_ = nameIndex_ <= static_cast<int>(playerNames_.size()) ? playerNames_[nameIndex_ - 1]
+                                                                 : std::string();
   return nameIndex_;
 }
 
@@ -502,7 +541,7 @@ void DataManager::completeTask(int slot) {
   const int reward = 10 + 10 * (level / 6);
   setGemNum(reward);
   SceneManager::getInstance()->refushCoinNum();
-  SceneManager::getInstance()->showTips(formatText(getStringByName("zuanshihuode"), reward), false);
+  SceneManager::getInstance()->showTips(getCountedString("zuanshihuode", reward), false);
   int next = level + 1;
   if (next >= 46) next = 1;
   taskPercent_[kind - 1] = next;

@@ -47,6 +47,9 @@ class DataManager : public engine::Ref {
   engine::SkeletonData* getCachedSkeletonData(const std::string& name) const;
   std::string getStringByName(const char* key) const;
   std::string getTipsStringByName(const char* key) const;
+  // The text of `key` filled with the count n; for n = 1 the text of key + "_one" where there is
+  // one (English says "1 chest", "2 chests").
+  std::string getCountedString(const char* key, int n) const;
   std::vector<SkinInformation> getSkinInformations() const { return skinInformations_; }
   std::vector<WeaponInformation> getWeaponInformations() const { return weaponInformations_; }
   std::vector<ShopItemInformation> getShopItemInformations() const { return shopItems_; }
@@ -103,6 +106,8 @@ class DataManager : public engine::Ref {
   static engine::Color3B getSkinNameColor(int skintype);
 
   // ---- Names --------------------------------------------------------------------------------
+  // The player's own name is the one drawn in the language it was drawn in (profile key
+  // "nameLanguage", 0 English, 1 Chinese): a change of language leaves it as it is.
   int getNameIndex() const { return nameIndex_; }
   int getRandomNameIndex();
   // Name position of bot n = 1..35.
@@ -157,6 +162,8 @@ class DataManager : public engine::Ref {
   DataManager();
   ~DataManager() override;
   void readProfile();
+  // The player's name for the running language's lists (after they are read).
+  void readOwnName();
   void drawAINames();
   int taskLevelOfSlot(int slot) const;
   void persistTaskSlot(int slot);
@@ -195,6 +202,7 @@ class DataManager : public engine::Ref {
   std::vector<WeaponInformation> weaponInformations_;
   std::vector<ShopItemInformation> shopItems_;
   std::vector<std::string> playerNames_;
+  std::string ownName_;  // the player's name, in the language it was drawn in
   std::unique_ptr<rapidjson::Document> strings_;
   std::unique_ptr<rapidjson::Document> tipsStrings_;
   std::map<std::string, engine::SkeletonData*> skeletons_;  // retained, never released

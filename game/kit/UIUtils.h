@@ -90,7 +90,8 @@ class UIUtils {
   static std::vector<SkinInformation> loadSkinInformations();
   static std::vector<WeaponInformation> loadWeaponInformations();
   static std::vector<ShopItemInformation> loadShopItemInformations();
-  static std::vector<std::string> loadPlayerName();
+  // The name list of the running language, or of the one given by its file ("data_zh/...").
+  static std::vector<std::string> loadPlayerName(const char* fileName = "PlayerName.json");
   // The parsed document, or null when the file is missing or not JSON (logged).
   static std::unique_ptr<rapidjson::Document> loadStringJson(const char* fileName);
   static int getJsonIntData(const rapidjson::Value& object, const char* key);

@@ -10,10 +10,10 @@
 
 #include "engine/audio/audio_engine.h"
 #include "engine/base/ref.h"
+#include "engine/render/texture.h"
 #include "engine/resources/file_utils.h"
 #include "engine/resources/json.h"
 #include "engine/resources/sprite_frame_cache.h"
-#include "engine/render/texture.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/tilemap/tmx_map.h"
@@ -170,7 +170,8 @@ TEST_P(Resources, DataFilesAndLayouts) {
 // the label's first character, so an atlas in any other order shows gaps ("0 10").
 TEST_P(Resources, DigitLabelsHoldEveryCounterCharacter) {
   std::vector<std::string> layouts;
-  for (const auto& entry : std::filesystem::directory_iterator(resourceRoot() + "/data_" + GetParam()))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(resourceRoot() + "/data_" + GetParam()))
     if (entry.path().extension() == ".csb") layouts.push_back(entry.path().string());
   ASSERT_FALSE(layouts.empty());
   int labels = 0;

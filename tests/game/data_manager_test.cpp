@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
+#include "engine/platform/device.h"
+#include "engine/resources/file_utils.h"
 #include "engine/storage/settings_store.h"
+#include "game/app/GameApplication.h"
 #include "game/app/HostCallbacks.h"
 #include "tests/support/game_env.h"
 
@@ -115,6 +119,49 @@ TEST_F(DataManagerTest, NamesWalkAndBotsNeverShareOne) {
     }
     EXPECT_EQ(seen.size(), 35u);
   }
+}
+
+// The player's name is theirs: a change of language (as the settings make it: the language code,
+// the search paths, the texts read again) leaves it, bots take the new language's names, and a
+// name drawn in the new language stays after going back.
+TEST_F(DataManagerTest, ThePlayersNameIsKeptAcrossLanguages) {
+  auto switchTo = [this](const char* lang) {
+    engine::setLanguageCode(lang);
+    engine::FileUtils::getInstance().setSearchPaths(GameApplication::searchPathsFor(lang));
+    dm()->loadTexts();
+  };
+  switchTo("en");
+  const int own = dm()->getNameIndex();
+  const int bot = dm()->getRandomAINameIndex(1);
+  const std::string english = dm()->getPlayerNameByIndex(own);
+  const std::string englishBot = dm()->getPlayerNameByIndex(bot);
+  switchTo("zh");
+  EXPECT_EQ(dm()->getPlayerNameByIndex(own), english);
+  EXPECT_NE(dm()->getPlayerNameByIndex(bot), englishBot);
+  const std::string chinese = dm()->getPlayerNameByIndex(dm()->getRandomNameIndex());
+  EXPECT_NE(chinese, dm()->getPlayerNameByIndex(own));  // another name, drawn in Chinese
+  switchTo("en");
+  EXPECT_EQ(dm()->getPlayerNameByIndex(dm()->getNameIndex()), chinese);
+  env.restartProfile();  // and after a restart
+  dm()->loadTexts();
+  EXPECT_EQ(dm()->getPlayerNameByIndex(dm()->getNameIndex()), chinese);
+}
+
+TEST_F(DataManagerTest, CountedTextsSayOneInTheSingular) {
+  dm()->loadData();
+  struct Case {
+    const char* key;
+    int n;
+    const char* shown;
+  } cases[] = {{"text_task_5", 1, "Open 1 chest"},
+               {"text_task_5", 3, "Open 3 chests"},
+               {"text_task_1", 1, "Get 1 kill in total"},
+               {"text_task_3", 1, "Finish once in the top 5"},
+               {"text_task_3", 2, "Finish 2 times in the top 5"},
+               {"suipianhuode", 1, "Got 1 skin piece!"},
+               {"suipianhuode", 4, "Got 4 skin pieces!"},
+               {"text_weiwancheng", 1, "Unfinished"}};  // a key with no "_one": as it stands
+  for (const Case& c : cases) EXPECT_EQ(dm()->getCountedString(c.key, c.n), c.shown) << c.key;
 }
 
 TEST_F(DataManagerTest, ValueTables) {

@@ -22,6 +22,7 @@
 #include "game/screens/match/RankLayer.h"
 #include "game/screens/meta/BoxLayer.h"
 #include "game/screens/meta/ChooseLayer.h"
+#include "game/screens/meta/GunLayer.h"
 #include "game/screens/meta/SkinNode.h"
 #include "game/screens/meta/TaskLayer.h"
 #include "tests/support/game_env.h"
@@ -262,13 +263,28 @@ TEST_F(MetaScreensTest, AFinishedTaskIsClaimedOnce) {
 
 // ---- Career record --------------------------------------------------------------------------
 
+TEST_F(MetaScreensTest, TheWeaponsPageTellsEachWeaponsDamage) {
+  EXPECT_EQ(GunLayer::damageLine("Damage", 1002), "Damage  100-120 x3");
+  EXPECT_EQ(GunLayer::damageLine("Damage", 1003), "Damage  48-53");
+  EXPECT_EQ(GunLayer::damageLine("Damage", 1005), "Damage  300-360");
+  EXPECT_EQ(GunLayer::damageLine("Damage", 9999), "Damage  -");
+  SceneManager::getInstance()->addDialog(GunLayer::createLayer());
+  env.frames(1);
+  auto* line = dynamic_cast<engine::ui::Text*>(
+      UIUtils::seekNodeByName(MainScene::g_mainScene, "text_damage_1"));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(
+      line->getString(),
+      GunLayer::damageLine(DataManager::getInstance()->getStringByName("ui_weapon_damage"), 1002));
+}
+
 TEST_F(MetaScreensTest, TheRecordFormatsEachStatistic) {
   struct {
     int i, value;
     const char* shown;
-  } cases[] = {{1, 12, "12"},     {4, 25, "25%"},  {4, 0, "0%"},      {5, 150, "1.50"},
-               {5, 0, "0.00"},    {6, 3, "#3"},    {8, 125, "02:05"}, {8, 59, "00:59"},
-               {8, 600, "10:00"}, {8, 0, "00:00"}, {8, -5, "00:00"}};
+  } cases[] = {{1, 12, "12"},    {4, 25, "25%"},    {4, 0, "0%"},    {5, 150, "1.50"},
+               {5, 0, "0.00"},   {6, 3, "#3"},      {6, 0, "-"},     {8, 125, "02:05"},
+               {8, 59, "00:59"}, {8, 600, "10:00"}, {8, 0, "00:00"}, {8, -5, "00:00"}};
   for (const auto& c : cases)
     EXPECT_EQ(RankLayer::formatValue(c.i, c.value), c.shown) << c.i << " " << c.value;
 }

@@ -60,10 +60,11 @@ class HostOverlayTest : public ::testing::Test {
     services.install();
     game::AdsUtils::getInstance()->setIsShowExitDialog(1);
     // Stands for the game's own keys (the match's controls): what it hears, the player did.
-    gameListener = engine::KeyInput::getInstance().addListener([this](const std::string& k, bool d) {
-      if (d) heard.push_back(k);
-      return true;
-    });
+    gameListener =
+        engine::KeyInput::getInstance().addListener([this](const std::string& k, bool d) {
+          if (d) heard.push_back(k);
+          return true;
+        });
   }
   void TearDown() override {
     withoutGameKeys();

@@ -4,8 +4,8 @@
 // 10 s, shrinking from scale 1.8 to 0.8 as it nears the ground. The player's is steered by the
 // joystick (150 units a second, never into the 1356-unit band along the map's edges), zooms the
 // map from 0.4 to 0.8, keeps the camera on itself, wears the PlayerMarker, rushes clouds past while
-// high, and on touching the ground tells SceneManager::startGame(). A bot's glides on its own to its landing point
-// (moveToPos) and triggers nothing.
+// high, and on touching the ground tells SceneManager::startGame(). A bot's glides on its own to
+// its landing point (moveToPos) and triggers nothing.
 //
 //   FlySprite* fly = FlySprite::createFlySprite(map, false);
 //   map->getDynamicLayer()->addChild(fly, 99999);

@@ -29,7 +29,8 @@ std::string RankLayer::formatValue(int i, int value) {
       std::snprintf(buffer, sizeof buffer, "%.02f", value / 100.0);
       break;
     case 6:
-      std::snprintf(buffer, sizeof buffer, "#%d", value);
+      // No match played yet: no average to tell.
+      std::snprintf(buffer, sizeof buffer, value > 0 ? "#%d" : "-", value);
       break;
     case 8: {
       // A damaged store may hold a negative time: show it as none rather than "-1:-5".

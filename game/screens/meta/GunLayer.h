@@ -1,5 +1,8 @@
-// GunLayer: the weapons page, opened from the lobby; it shows what its layout holds.
+// GunLayer: the weapons page, opened from the lobby: what its layout holds (clip, range, the time
+// between shots), and each weapon's damage from the bullets' own table.
 #pragma once
+
+#include <string>
 
 #include "game/kit/BaseLayer.h"
 
@@ -11,6 +14,9 @@ class GunLayer : public BaseLayer {
   bool init();
   void initUI() override;
   void dealButtonClick(engine::Ref* sender);
+  // "Damage  100-120 x3": the roll's range before the shooter's bonus, and the bullets a shot
+  // fires when more than one.
+  static std::string damageLine(const std::string& label, int weaponId);
 };
 
 }  // namespace game

@@ -8,7 +8,6 @@
 #include "game/data/Purchases.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
 
 namespace game {
@@ -46,15 +45,15 @@ void OpenBoxLayer::initBox(TreasureAward award) {
   std::string text;
   if (award.awardType == 2) {
     if (icon_) icon_->loadTexture("gem_1.png", engine::ui::TextureResType::Plist);
-    text = formatText(dm->getStringByName("zuanshihuode"), award.awardNum);
+    text = dm->getCountedString("zuanshihuode", award.awardNum);
   } else if (award.awardType == 1) {
     if (icon_) icon_->loadTexture("gold_1.png", engine::ui::TextureResType::Plist);
-    text = formatText(dm->getStringByName("jinbihuode"), award.awardNum);
+    text = dm->getCountedString("jinbihuode", award.awardNum);
   } else {
     if (icon_)
       icon_->loadTexture("card_p_" + std::to_string(award.awardType) + ".png",
                          engine::ui::TextureResType::Local);
-    text = formatText(dm->getStringByName("suipianhuode"), award.awardNum);
+    text = dm->getCountedString("suipianhuode", award.awardNum);
   }
   if (awardText_) awardText_->setString(text);
 

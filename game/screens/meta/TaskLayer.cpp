@@ -11,7 +11,6 @@
 #include "game/kit/AdsUtils.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
 
 namespace game {
@@ -66,7 +65,7 @@ void TaskLayer::initUI() {
       setText(slot.label, dm->getStringByName("text_weiwancheng"));
     if (slot.claim) slot.claim->setEnabled(done);
     const std::string kindKey = "text_task_" + std::to_string(dm->getTaskIdByIndex(n - 1));
-    setText(slot.description, formatText(dm->getStringByName(kindKey.c_str()), t));
+    setText(slot.description, dm->getCountedString(kindKey.c_str(), t));
     setText(slot.reward, std::to_string(dm->getTaskAwardByIndx(n - 1)));
     setText(slot.progress, std::to_string(p) + "/" + std::to_string(t));
   }
@@ -174,7 +173,7 @@ void TaskLayer::dealButtonClick(engine::Ref* sender) {
     if (dm->getIsTaskBoxOpened(e - 1) || dm->getTaskPoint() < 30 * e) return;
     const bool cycled = Purchases::openTaskChest(e - 1);
     hub->refushCoinNum();
-    hub->showTips(formatText(dm->getStringByName("zuanshihuode"), 20 * e), false);
+    hub->showTips(dm->getCountedString("zuanshihuode", 20 * e), false);
     if (cycled) updateTaskBox(false);
   }
 }
