@@ -8,6 +8,7 @@
 #include "game/app/GameApplication.h"
 #include "host/app.h"
 #include "host/autoplay.h"
+#include "host/battle_map.h"
 #include "host/build_info.h"
 #include "host/desktop_window.h"
 #include "host/game_start.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     std::printf("stormcircuit %s (commit %s)\n", host::kBuildVersion, host::kBuildCommit);
     return 0;
   }
+  if (!options.checkMap.empty()) return host::checkMapCommand(options.checkMap, stdout);
+  if (!options.map.empty() && !host::chooseBattleMap(options.map)) return 2;
   if (!host::isKnownScreen(options.screen)) {
     std::fprintf(stderr, "stormcircuit: unknown screen '%s'; the screens are: %s\n",
                  options.screen.c_str(), host::knownScreens().c_str());

@@ -90,7 +90,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     static const std::set<std::string> valued = {
         "--frames", "--seconds", "--frame-size", "--lang",  "--profile-dir", "--res",
         "--clock",  "--matches", "--screenshot", "--trace", "--screen",
-        "--pilot",  "--difficulty"};
+        "--pilot",  "--difficulty", "--map", "--check-map"};
     const bool isFlag = flags.count(name) > 0, isValued = valued.count(name) > 0;
     if (!isFlag && !isValued) {
       error = "unknown option '" + arg + "'";
@@ -154,6 +154,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
       if (name == "--res") out.resDir = value;
       if (name == "--trace") out.trace = value;
       if (name == "--screen") out.screen = value;
+      if (name == "--map") out.map = value;
+      if (name == "--check-map") out.checkMap = value;
     }
   }
   if (out.frames && out.seconds > 0) {
@@ -168,6 +170,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     error = "--pilot needs --autoplay";
     return false;
   }
+  if (!out.map.empty() && !out.checkMap.empty()) {
+    error = "--map and --check-map cannot be used together";
+    return false;
+  }
   return true;
 }
 
@@ -176,7 +182,7 @@ std::string hostUsage() {
          "                    [--lang CODE] [--profile-dir DIR] [--res DIR] [--clock SECONDS]\n"
          "                    [--autoplay [--matches K] [--pilot NAME]] [--difficulty NAME]\n"
          "                    [--screenshot FILE.png] [--trace FILE.jsonl] [--screen NAME]\n"
-         "                    [--version]\n"
+         "                    [--map FILE.tmx] [--check-map FILE.tmx] [--version]\n"
          "\n"
          "  --headless          no window: a fixed frame time of 1/60 s, drawn only for "
          "screenshots\n"
@@ -193,6 +199,8 @@ std::string hostUsage() {
          "  --screenshot FILE   write the final frame as a PNG\n"
          "  --trace FILE        write screen and match events, one JSON object per line\n"
          "  --screen NAME       open that screen over the lobby once it shows (e.g. ShopLayer)\n"
+         "  --map FILE          play the battles on that map (made in the Tiled editor, docs/maps.md)\n"
+         "  --check-map FILE    list what stops that map from being played; exit 0 when it can be\n"
          "  --version           print the version and the commit it was built from\n"
          "\n"
          "Without a display: stormcircuit --headless --seconds 3 --screenshot out.png\n";

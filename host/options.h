@@ -34,6 +34,8 @@ struct HostOptions {
   std::string screenshot;  // --screenshot FILE.png: the final frame
   std::string trace;       // --trace FILE.jsonl
   std::string screen;      // --screen NAME: a lobby dialog opened once the lobby shows
+  std::string map;         // --map FILE.tmx: battles on a player's map
+  std::string checkMap;    // --check-map FILE.tmx: say whether it can be played, then stop
   bool help = false;       // --help / -h
   bool version = false;    // --version
 };

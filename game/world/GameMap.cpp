@@ -31,6 +31,11 @@ namespace {
 
 constexpr const char* kPrepareFile = "map/prepare.tmx";
 constexpr const char* kBattleFile = "map/fight.tmx";
+
+std::string& battleMapFile() {
+  static std::string file = kBattleFile;
+  return file;
+}
 constexpr float kNoShake = -100000;
 constexpr int kBattleGuns = 38;
 constexpr float kCameraScale = 0.8f;
@@ -72,6 +77,14 @@ GameMap* GameMap::createGameMap(int mapType) {
   return map;
 }
 
+void GameMap::setBattleMapFile(const std::string& file) {
+  battleMapFile() = file.empty() ? kBattleFile : file;
+}
+
+const std::string& GameMap::getBattleMapFile() {
+  return battleMapFile();
+}
+
 GameMap::GameMap() : shakeOrigin_(kNoShake, kNoShake) {}
 
 GameMap::~GameMap() = default;
@@ -89,7 +102,7 @@ bool GameMap::initMap(int mapType) {
   player_ = nullptr;
   shakeOrigin_ = engine::Vec2(kNoShake, kNoShake);
   mapType_ = mapType;
-  mapFile_ = mapType == kPrepareMap ? kPrepareFile : kBattleFile;
+  mapFile_ = mapType == kPrepareMap ? kPrepareFile : battleMapFile();
 
   mapTmx_ = engine::TMXTiledMap::create(mapFile_);
   if (!mapTmx_) return false;  // the loader has named the file and the fault

@@ -48,9 +48,16 @@ class GameMap : public engine::Node {
   static constexpr int kDynamicLayerZ = 50;
   static constexpr int kHurtNumZ = 120;
 
+  // Where roles may be placed on a battle map: the map less this margin on each side (units).
+  static constexpr float kBattleSpawnMargin = 1350;
+
   // A map of the type, built and adopted by the registry. Null (with the fault logged, naming
   // the file) when the map file is missing or broken.
   static GameMap* createGameMap(int mapType);
+  // The file battles are played on: "map/fight.tmx" unless a player's map was chosen (a full
+  // path, checked with checkBattleMap first). The prepare area always uses the game's own map.
+  static void setBattleMapFile(const std::string& file);
+  static const std::string& getBattleMapFile();
   GameMap();
   ~GameMap() override;
   bool init() { return true; }
@@ -82,7 +89,7 @@ class GameMap : public engine::Node {
   engine::TMXTiledMap* getMapTmx() const { return mapTmx_; }
   engine::Layer* getDynamicLayer() const { return dynamicLayer_; }
   float getTileWidth() const { return tileWidth_; }
-  // The map file it was built from ("map/prepare.tmx" or "map/fight.tmx").
+  // The map file it was built from ("map/prepare.tmx" or the battle map file).
   const std::string& getMapFile() const { return mapFile_; }
   // Obstacles and grass areas in file order (copies of the lists).
   engine::RefVector<ZhangaiRect> getZhangaiRects() const { return zhangaiRects_; }

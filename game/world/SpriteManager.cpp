@@ -19,7 +19,6 @@ namespace game {
 namespace {
 
 constexpr float kPrepareMargin = 950;
-constexpr float kBattleMargin = 1350;
 // Far more tries than a playable map ever needs; only a map without free space reaches it.
 constexpr int kRandomPosTries = 100000;
 
@@ -128,7 +127,7 @@ void SpriteManager::initMap(GameMap* map) {
   zhangaiRects_ = map->getZhangaiRects();
   grassRects_ = map->getGrassRects();
   engine::Size size = map->getMapSize();
-  float margin = map->getMapType() == GameMap::kPrepareMap ? kPrepareMargin : kBattleMargin;
+  float margin = map->getMapType() == GameMap::kPrepareMap ? kPrepareMargin : GameMap::kBattleSpawnMargin;
   spawnMinX_ = spawnMinY_ = margin;
   spawnMaxX_ = size.width - margin;
   spawnMaxY_ = size.height - margin;

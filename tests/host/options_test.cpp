@@ -78,6 +78,9 @@ TEST(HostOptionsTest, GoodCommandLines) {
       {{"--help"}, [](const HostOptions& o) { EXPECT_TRUE(o.help); }},
       {{"--version"}, [](const HostOptions& o) { EXPECT_TRUE(o.version); }},
       {{"--screen=ShopLayer"}, [](const HostOptions& o) { EXPECT_EQ(o.screen, "ShopLayer"); }},
+      {{"--map", "maps/arena.tmx", "--autoplay"},
+       [](const HostOptions& o) { EXPECT_EQ(o.map, "maps/arena.tmx"); }},
+      {{"--check-map=arena.tmx"}, [](const HostOptions& o) { EXPECT_EQ(o.checkMap, "arena.tmx"); }},
       {{}, [](const HostOptions& o) { EXPECT_FALSE(o.hasDifficulty); }},
       {{"--difficulty", "veteran"},
        [](const HostOptions& o) {
@@ -143,6 +146,8 @@ TEST(HostOptionsTest, BadCommandLinesSayWhatIsWrong) {
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--res="}, "--res needs a value"},
       {{"--screen"}, "--screen needs a value"},
+      {{"--map"}, "--map needs a value"},
+      {{"--map", "a.tmx", "--check-map", "b.tmx"}, "--map and --check-map cannot be used together"},
       {{"--headless=yes"}, "takes no value"},
       {{"--frames", "1", "--frames", "2"}, "given twice"},
       {{"--difficulty", "hard"}, "'hard' is not a difficulty (Recruit, Standard, Veteran)"},
