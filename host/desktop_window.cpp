@@ -44,8 +44,7 @@ engine::WindowPlacement DesktopWindow::loadPlacement() const {
   std::string line;
   int number = 0;
   auto broken = [&](const std::string& why) {
-    std::fprintf(stderr,
-                 "stormcircuit: window state '%s', line %d: %s; the window opens centred\n",
+    std::fprintf(stderr, "stormcircuit: window state '%s', line %d: %s; the window opens centred\n",
                  file.c_str(), number, why.c_str());
     return none;
   };
@@ -108,12 +107,12 @@ void DesktopWindow::attach(engine::WindowView* view) {
     game::Settings::getInstance().setFullscreen(on);
     savePlacement(view_->placement());
   });
-  engine::HostBridge::getInstance().registerStaticMethod(
-      kHostClass, "setFullscreen", "(I)V", [this](const engine::HostArgs& a) {
-        if (!view_ || a.empty()) return;
-        view_->setFullscreen(a.at(0) != 0);
-        savePlacement(view_->placement());
-      });
+  engine::HostBridge::getInstance().registerStaticMethod(kHostClass, "setFullscreen", "(I)V",
+                                                         [this](const engine::HostArgs& a) {
+                                                           if (!view_ || a.empty()) return;
+                                                           view_->setFullscreen(a.at(0) != 0);
+                                                           savePlacement(view_->placement());
+                                                         });
 }
 
 void DesktopWindow::applySettings() {

@@ -17,6 +17,7 @@
 #include "engine/storage/settings_store.h"
 #include "game/app/GameApplication.h"
 #include "game/app/MainScene.h"
+#include "game/app/PadFocus.h"
 #include "game/data/DataManager.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
@@ -43,6 +44,7 @@ GameStart::GameStart(const HostOptions& options, std::string profileFolder)
 
 GameStart::~GameStart() {
   engine::ImagePreloader::getInstance().stop();
+  game::PadFocus::uninstall();
   game::trace::setSink(nullptr);
   services_.uninstall();
   engine::Application::setViewFactory(nullptr);
@@ -103,6 +105,7 @@ void GameStart::start() {
       [view](const std::string&, const engine::SurfaceAttributes&) { return view; });
   app_ = std::make_unique<game::GameApplication>();
   app_->applicationDidFinishLaunching();
+  game::PadFocus::install();
   if (!options_.screen.empty()) openScreenOverLobby();
 }
 

@@ -30,7 +30,8 @@
 // - Kinds draw their own parts (images, text) in draw(), under the children with z >= 0; those
 //   parts are not children, so getChildren() holds only what the user (or a layout) added.
 //
-// Not here: focus navigation, keyboard input, layout managers (linear / relative), nine-slicing.
+// Not here: keyboard input and focus (a pad's focus: focus_navigator.h), layout managers (linear /
+// relative), nine-slicing.
 #pragma once
 
 #include <functional>
@@ -85,6 +86,8 @@ class Widget : public Node {
   virtual bool isClippingChildren() const { return false; }
 
   void addClickEventListener(ClickCallback callback) { click_ = std::move(callback); }
+  // Whether anything listens to its clicks or touches (a widget that only blocks touches: no).
+  bool hasListener() const { return bool(click_) || bool(touch_); }
   void addTouchEventListener(TouchCallback callback) { touch_ = std::move(callback); }
 
   // Ends the press in progress without a click: the touch listener hears Canceled now and nothing

@@ -88,13 +88,13 @@ TEST(DesktopWindowTest, ThePlacementIsKeptBetweenRunsAndABrokenFileIsRefused) {
 
   const std::string file = folder.file(DesktopWindow::kFileName);
   const char* broken[] = {
-      "x 1\ny 2\nwidth 3\n",                                     // a name missing
-      "x 1\ny 2\nwidth 3\nheight 4\nfullscreen 0\nx 5\n",        // a name twice
-      "x 1\ny 2\nwidth three\nheight 4\nfullscreen 0\n",         // not a number
-      "x 1\ny 2\nwidth 0\nheight 4\nfullscreen 0\n",             // no size
-      "x 1\ny 2\nwidth 3\nheight 4\nfullscreen 0\ndepth 9\n",    // an unknown name
-      "x 1 2\ny 2\nwidth 3\nheight 4\nfullscreen 0\n",           // more than a value
-      "x 99999999\ny 2\nwidth 3\nheight 4\nfullscreen 0\n",      // far off any display
+      "x 1\ny 2\nwidth 3\n",                                   // a name missing
+      "x 1\ny 2\nwidth 3\nheight 4\nfullscreen 0\nx 5\n",      // a name twice
+      "x 1\ny 2\nwidth three\nheight 4\nfullscreen 0\n",       // not a number
+      "x 1\ny 2\nwidth 0\nheight 4\nfullscreen 0\n",           // no size
+      "x 1\ny 2\nwidth 3\nheight 4\nfullscreen 0\ndepth 9\n",  // an unknown name
+      "x 1 2\ny 2\nwidth 3\nheight 4\nfullscreen 0\n",         // more than a value
+      "x 99999999\ny 2\nwidth 3\nheight 4\nfullscreen 0\n",    // far off any display
   };
   for (const char* text : broken) {
     SCOPED_TRACE(text);

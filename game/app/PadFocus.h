@@ -1,0 +1,28 @@
+// PadFocus: where a game controller's focus moves in each screen (engine/ui/focus_navigator.h).
+//
+// - Outside a match: the front-most screen or dialog (a dialog's panel takes every touch, so
+//   only its buttons can be pressed while it shows); the lobby together with its currency bar.
+// - A match being played: nowhere; the pad plays (MatchKeys).
+// - The leave question and the end panel of a battle: their buttons.
+// B goes back through the first of these buttons reachable: close, back, stay (the leave
+// question), the end panel's way back to the lobby.
+//
+//   PadFocus::install();     // once the game has started
+//   PadFocus::uninstall();   // before it is torn down
+#pragma once
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class PadFocus {
+ public:
+  static void install();
+  static void uninstall();
+  // The part of the running scene the focus moves in now, or null.
+  static engine::Node* scope();
+};
+
+}  // namespace game

@@ -1,0 +1,168 @@
+// A game controller's focus: it moves to the button that lies that way, A presses what it holds
+// through the touch path, B takes the way back, a dialog's panel hides what lies under it, and a
+// list scrolls to the item that takes the focus.
+#include "engine/ui/focus_navigator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/director.h"
+#include "engine/input/key_input.h"
+#include "engine/platform/headless_view.h"
+#include "engine/resources/file_utils.h"
+#include "engine/resources/sprite_frame_cache.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/scroll_view.h"
+#include "tests/support/test_env.h"
+
+namespace engine::ui {
+namespace {
+
+class FocusNavigatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FileUtils& files = FileUtils::getInstance();
+    files.setResourceRoot(testing_support::resourceRoot());
+    files.setSearchPaths({"img", "data_en", "img_en"});
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/comm.plist"));
+    view = HeadlessView::create({1136, 640});
+    Director* d = Director::getInstance();
+    d->setView(view.get());
+    d->setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedHeight);
+    scene = create<Scene>();
+    d->runWithScene(scene);
+    d->mainLoop(1.0f / 60);
+    pad().install([this] { return scope; }, {"btn_close"});
+    scope = scene;
+  }
+  void TearDown() override {
+    pad().uninstall();
+    KeyInput::getInstance().releaseAll();
+    Director::destroyInstance();
+    view.reset();
+  }
+  static FocusNavigator& pad() { return FocusNavigator::getInstance(); }
+  // A press and a release of a controller key, as the window reports them.
+  static bool tapKey(const std::string& key) {
+    const bool taken = KeyInput::getInstance().keyChanged(key, true);
+    KeyInput::getInstance().keyChanged(key, false);
+    return taken;
+  }
+  Button* button(Node* parent, const std::string& name, Vec2 at) {
+    Button* b = Button::create("btn_blue_s.png", "", "", TextureResType::Plist);
+    b->setName(name);
+    b->setPosition(at);
+    b->addClickEventListener([this, name](Ref*) { clicks.push_back(name); });
+    // A list takes its items into its inner container: its own addChild, not a node's.
+    if (auto* list = dynamic_cast<ScrollView*>(parent))
+      list->addChild(b);
+    else
+      parent->addChild(b);
+    return b;
+  }
+  std::string focusedName() const {
+    Widget* w = pad().focused();
+    return w ? w->getName() : "";
+  }
+
+  std::unique_ptr<HeadlessView> view;
+  Scene* scene = nullptr;
+  Node* scope = nullptr;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(FocusNavigatorTest, TheFocusMovesThatWayAndAPressesThroughTheTouchPath) {
+  //   a   b   c
+  //       d
+  button(scene, "a", {200, 500});
+  button(scene, "b", {500, 500});
+  button(scene, "c", {800, 480});
+  button(scene, "d", {520, 200});
+  struct Step {
+    const char* key;
+    const char* focus;
+  };
+  const Step steps[] = {
+      {"Pad dpright", "a"},  // the first move focuses the top-left one
+      {"Pad dpright", "b"}, {"Pad stickright", "c"}, {"Pad dpright", "c"},  // nothing further
+      {"Pad dpleft", "b"},  {"Pad dpdown", "d"},     {"Pad stickup", "b"}, {"Pad dpup", "b"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.key) + " -> " + s.focus);
+    EXPECT_TRUE(tapKey(s.key));
+    EXPECT_EQ(focusedName(), s.focus);
+  }
+  // A is a tap: the press begins on the way down and clicks on the way up.
+  KeyInput::getInstance().keyChanged("Pad a", true);
+  EXPECT_TRUE(clicks.empty());
+  KeyInput::getInstance().keyChanged("Pad a", false);
+  EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+
+  // A disabled or hidden button is no target: the focus passes it by.
+  dynamic_cast<Button*>(scene->getChildByName("c"))->setEnabled(false);
+  EXPECT_TRUE(tapKey("Pad dpright"));
+  EXPECT_EQ(focusedName(), "b");
+}
+
+TEST_F(FocusNavigatorTest, ADialogHidesWhatLiesUnderItAndBClosesIt) {
+  button(scene, "lobby", {300, 300});
+  // A dialog as the screens make it: a full-screen touch-enabled panel that swallows.
+  auto* dialog = create<Layout>();
+  dialog->setContentSize({1136, 640});
+  dialog->setTouchEnabled(true);
+  scene->addChild(dialog, 10);
+  button(dialog, "buy", {500, 300});
+  Button* close = button(dialog, "btn_close", {900, 550});
+  close->addClickEventListener([dialog](Ref*) { dialog->removeFromParent(); });
+  Director::getInstance()->mainLoop(1.0f / 60);
+
+  std::vector<std::string> names;
+  for (Widget* w : pad().targets()) names.push_back(w->getName());
+  EXPECT_EQ(names, (std::vector<std::string>{"buy", "btn_close"}));
+
+  EXPECT_TRUE(tapKey("Pad b"));
+  EXPECT_EQ(dialog->getParent(), nullptr);
+  ASSERT_EQ(pad().targets().size(), 1u);
+  EXPECT_EQ(pad().targets()[0]->getName(), "lobby");
+  // Without a way back, B is left to the screen.
+  EXPECT_FALSE(tapKey("Pad b"));
+}
+
+TEST_F(FocusNavigatorTest, WithoutAScopeOrAFocusTheKeysAreLeftToTheGame) {
+  button(scene, "a", {200, 500});
+  EXPECT_FALSE(tapKey("Pad a"));  // nothing focused yet: the screen's own A holds
+  scope = nullptr;                // a match being played
+  for (const char* key : {"Pad dpup", "Pad stickleft", "Pad a", "Pad b"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(tapKey(key));
+  }
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(FocusNavigatorTest, AListScrollsToTheItemThatTakesTheFocus) {
+  // A 200x200 list showing the top of 600 units of items, one every 100 units.
+  auto* list = create<ScrollView>();
+  list->setContentSize({200, 200});
+  list->setPosition(400, 200);
+  list->setInnerContainerSize({200, 600});
+  scene->addChild(list);
+  for (int i = 0; i < 6; ++i) button(list, "item" + std::to_string(i), {100, 550.0f - 100 * i});
+  Director::getInstance()->mainLoop(1.0f / 60);
+  const float top = list->getInnerContainerPosition().y;
+
+  EXPECT_EQ(pad().targets().size(), 6u);  // every item, shown or scrolled away
+  tapKey("Pad dpdown");
+  EXPECT_EQ(focusedName(), "item0");
+  for (int i = 1; i < 6; ++i) tapKey("Pad dpdown");
+  EXPECT_EQ(focusedName(), "item5");
+  EXPECT_GT(list->getInnerContainerPosition().y, top + 300);  // scrolled down to it
+  tapKey("Pad a");
+  EXPECT_EQ(clicks, std::vector<std::string>{"item5"});  // pressed where it now shows
+}
+
+}  // namespace
+}  // namespace engine::ui

@@ -1,0 +1,120 @@
+// A player with only a game controller: the focus walks the lobby's buttons, A opens the skin
+// shop and the prepare screen's start, B goes back; in a match the pad plays, and the leave
+// question takes A and B again.
+#include "game/app/PadFocus.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/base/director.h"
+#include "engine/input/key_input.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/focus_navigator.h"
+#include "engine/ui/widget.h"
+#include "game/kit/UIUtils.h"
+#include "game/screens/match/LeaveMatchLayer.h"
+#include "tests/support/game_env.h"
+
+namespace game {
+namespace {
+
+class PadFocusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env.bootToLobby();
+    PadFocus::install();
+  }
+  void TearDown() override {
+    PadFocus::uninstall();
+    engine::KeyInput::getInstance().releaseAll();
+  }
+  static engine::ui::FocusNavigator& pad() { return engine::ui::FocusNavigator::getInstance(); }
+  static void tapKey(const std::string& key) {
+    engine::KeyInput::getInstance().keyChanged(key, true);
+    engine::KeyInput::getInstance().keyChanged(key, false);
+  }
+  engine::Node* scene() const { return engine::Director::getInstance()->getRunningScene(); }
+  std::string focusedName() const {
+    engine::ui::Widget* w = pad().focused();
+    return w ? w->getName() : "";
+  }
+  // Moves the focus with the d-pad towards the named button until it holds it.
+  bool padTo(const std::string& name) {
+    engine::Node* goal = UIUtils::seekNodeByName(scene(), name);
+    if (!goal) return false;
+    const engine::Vec2 to = goal->convertToWorldSpace(
+        {goal->getContentSize().width / 2, goal->getContentSize().height / 2});
+    for (int step = 0; step < 12; ++step) {
+      if (focusedName() == name) return true;
+      engine::ui::Widget* at = pad().focused();
+      if (!at) {
+        tapKey("Pad dpdown");
+        continue;
+      }
+      const engine::Vec2 from = at->convertToWorldSpace(
+          {at->getContentSize().width / 2, at->getContentSize().height / 2});
+      const engine::Vec2 d = to - from;
+      tapKey(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? "Pad dpright" : "Pad dpleft")
+                                           : (d.y > 0 ? "Pad dpup" : "Pad dpdown"));
+    }
+    return focusedName() == name;
+  }
+  void pressA() {
+    tapKey("Pad a");
+    env.frames(2);
+  }
+
+  testing_support::GameEnv env;
+};
+
+TEST_F(PadFocusTest, TheLobbyAndItsDialogsArePlayedWithThePad) {
+  ASSERT_NE(scene()->getChildByName("MainLayer"), nullptr);
+  tapKey("Pad dpdown");
+  EXPECT_NE(pad().focused(), nullptr);  // the first move shows where the focus is
+
+  ASSERT_TRUE(padTo("btn_skin"));
+  pressA();
+  ASSERT_NE(scene()->getChildByName("ShopLayer"), nullptr);
+  env.frames(60);  // the cards come in
+  // The cards, also those scrolled out of sight, and the way back.
+  EXPECT_GT(pad().targets().size(), 20u);
+  // The lobby under the shop is out of reach.
+  for (engine::ui::Widget* w : pad().targets())
+    EXPECT_EQ(UIUtils::seekNodeByName(scene()->getChildByName("MainLayer"), w->getName()), nullptr)
+        << w->getName();
+  tapKey("Pad b");
+  env.frames(2);
+  EXPECT_EQ(scene()->getChildByName("ShopLayer"), nullptr);
+
+  // Start, the skin choice before the match, and into the prepare area.
+  ASSERT_TRUE(padTo("btn_start_solo"));
+  pressA();
+  ASSERT_NE(scene()->getChildByName("ChooseLayer"), nullptr);
+  env.frames(60);  // the cards deal in before start takes a press
+  ASSERT_TRUE(padTo("btn_start"));
+  pressA();
+  env.frames(30);
+  ASSERT_NE(scene()->getChildByName("PrepareLayer"), nullptr);
+
+  // In the match the pad plays: no focus, the keys go to the match.
+  EXPECT_EQ(PadFocus::scope(), nullptr);
+  EXPECT_TRUE(pad().targets().empty());
+
+  // Start asks to leave; the question's buttons take the focus, B stays.
+  tapKey("Pad start");
+  ASSERT_NE(LeaveMatchLayer::showing(), nullptr);
+  EXPECT_EQ(PadFocus::scope(), LeaveMatchLayer::showing());
+  tapKey("Pad b");
+  EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);
+  EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+  // Asked again, A without a focus is the question's own answer: leave.
+  tapKey("Pad start");
+  tapKey("Pad a");
+  env.frames(2);
+  EXPECT_NE(scene()->getChildByName("MainLayer"), nullptr);
+}
+
+}  // namespace
+}  // namespace game
