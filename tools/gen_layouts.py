@@ -166,8 +166,11 @@ def tips_node(t):
                     node("TextBMFont", "bfl_killnum", width - 40, 42, text="0",
                          fnt="fonts/digits.fnt"),
                 ])
+    # the notice's banner: InfoTips widens it to its text
+    backing = node("ImageView", "img_contentBg", 0, 0, image=frame("tips_kill_bg.png"),
+                   ignoreContentAdapt=True, scaleY=0.66)
     content = text("text_content", 0, 0, "", size=30, outline=3)
-    return layout(node("Node", "root", children=[kill, content]))
+    return layout(node("Node", "root", children=[kill, backing, content]))
 
 
 def open_box_layer(t):

@@ -12,8 +12,8 @@ import os
 from gen_layouts import H, ROOT, W, file, frame, layout, node, text
 
 TEXTS = {
-    "en": {"rank": "TOP 5", "kills": "Kills", "choose": "Choose an upgrade", "total": "Total"},
-    "zh": {"rank": "排行榜", "kills": "击杀", "choose": "选择一项强化", "total": "合计"},
+    "en": {"kills": "Kills", "choose": "Choose an upgrade", "total": "Total"},
+    "zh": {"kills": "击杀", "choose": "选择一项强化", "total": "合计"},
 }
 
 
@@ -23,8 +23,8 @@ def image(name, x, y, picture, **props):
 
 def rank_panel(t):
     """Top-right list of the five best killers."""
-    rows = [image("img_rankbg", 120, 95, file("rankinglist.png"), opacity=210),
-            text("text_ranktitle", 120, 176, t["rank"], size=18, outline=2)]
+    # the picture carries the list's title in each language: a label over it drew it twice
+    rows = [image("img_rankbg", 120, 95, file("rankinglist.png"), opacity=210)]
     for i in range(1, 6):
         y = 148 - (i - 1) * 30
         rows.append(text("text_name_%d" % i, 44, y, "", size=18, outline=2, anchorX=0))
@@ -59,7 +59,9 @@ def upgrade_panel(t):
                                  text("text_attlv", 37.5, 92, "", size=18, color="#FFD54A",
                                       outline=2),
                              ]))
-    return node("Panel", "panel_gradeatt", W / 2 - 330, 150, width=660, height=230,
+    # low in the middle, under the player (who stands at the screen's centre) and between the
+    # stick's side and the fire buttons: the match runs on while it shows
+    return node("Panel", "panel_gradeatt", W / 2 - 330, 8, width=660, height=230,
                 visible=False, zOrder=10, children=children)
 
 

@@ -497,7 +497,10 @@ def chest(name, D):
     rays = p.union(*[p.m_poly([(0, 0), (185 * math.cos(a - 0.13), 185 * math.sin(a - 0.13)),
                                (185 * math.cos(a + 0.13), 185 * math.sin(a + 0.13))])
                      for a in [i * TAU / 12 for i in range(12)]])
-    p.fill(rays * (1 - p.m_circle(0, 0, 20)), c["rays"], outline=False, shade=False, alpha=0.55)
+    # the rays fade out towards their tips instead of ending in flat cuts
+    fade = sum(p.m_circle(0, 0, r) for r in range(100, 186, 5)) / len(range(100, 186, 5))
+    p.fill(rays * fade * (1 - p.m_circle(0, 0, 20)), c["rays"], outline=False, shade=False,
+           alpha=0.55)
     p.glow(p.m_circle(0, 0, 60), P.WHITE, 30, 0.7)
     sk.attach("default", "rays", "rays", "rays", p.finish())
     p = Part(-110, -20, 110, 20, D)
@@ -533,9 +536,12 @@ def chest(name, D):
     p.poly([(-80, 12), (80, 12), (72, 62), (-72, 62)], P.shade(body, -0.45), outline=False, clip=m)
     p.rrect(-96, 2, 96, 10, 3, trim)
     sk.attach("default", "lid", "lid_open", "lid_open", p.finish())
-    # light from the opening
-    p = Part(-110, -10, 110, 190, D, outline=0)
+    # light from the opening; the part reaches past the blur on every side, or its box cuts
+    # the glow off in straight edges
+    p = Part(-160, -40, 160, 240, D, outline=0)
     beam = p.m_poly([(-70, 0), (70, 0), (105, 180), (-105, 180)])
+    # and the beam thins out as it rises
+    beam = beam * sum(p.m_rrect(-200, -40, 200, y, 0) for y in range(40, 181, 10)) / len(range(40, 181, 10))
     p.glow(beam, P.shade(c["rays"], 0.5), 14, 0.7)
     p.glow(p.m_ellipse(0, 4, 70, 10), P.WHITE, 6, 1.0)
     sk.attach("default", "light", "light", "light", p.finish())

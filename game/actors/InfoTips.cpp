@@ -16,6 +16,9 @@
 namespace game {
 namespace {
 
+// How far the notice banner reaches beyond its text on each side (its ends fade out).
+constexpr float kBackingMargin = 70;
+
 const char* soundOfType(int type) {
   switch (type) {
     case 2:
@@ -64,7 +67,18 @@ bool InfoTips::loadLayout() {
   killNumText_ =
       dynamic_cast<engine::ui::TextBMFont*>(UIUtils::seekNodeByName(root, "bfl_killnum"));
   contentText_ = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root, "text_content"));
+  contentBacking_ = UIUtils::seekNodeByName(root, "img_contentBg");
   return true;
+}
+
+void InfoTips::fitBacking() {
+  if (!contentBacking_) return;
+  const bool shown = contentText_ && contentText_->isVisible();
+  contentBacking_->setVisible(shown);
+  if (!shown) return;
+  const float plate = contentBacking_->getContentSize().width;
+  const float width = contentText_->getContentSize().width + 2 * kBackingMargin;
+  if (plate > 0) contentBacking_->setScaleX(width / plate);
 }
 
 bool InfoTips::initInfoTips() {
@@ -106,6 +120,7 @@ void InfoTips::showInfo(int type, const std::string& a, const std::string& b, in
       trace::emit("notice", {trace::number("type", type), {"text", text}});
     }
   }
+  fitBacking();
   setScale(2);
   setOpacity(0);
   setVisible(true);
@@ -123,6 +138,7 @@ void InfoTips::showInfo(const std::string& text, bool isKey) {
   const std::string shown =
       isKey ? DataManager::getInstance()->getStringByName(text.c_str()) : text;
   if (contentText_) contentText_->setString(shown);
+  fitBacking();
   trace::emit("notice", {{"text", shown}});
   setOpacity(0);
   setPositionY(engine::Director::getInstance()->getVisibleSize().height / 2 + 30);

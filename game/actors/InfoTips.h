@@ -36,12 +36,16 @@ class InfoTips : public engine::Node {
 
  private:
   bool loadLayout();
+  // The banner behind the content text, as wide as the text: a notice reads over the map and
+  // over the lobby's own labels.
+  void fitBacking();
 
   int tipsType_ = 0;
   engine::Node* killPanel_ = nullptr;
   engine::ui::TextBMFont* killNumText_ = nullptr;
   engine::ui::Text* killNameText_ = nullptr;
   engine::ui::Text* contentText_ = nullptr;
+  engine::Node* contentBacking_ = nullptr;
 };
 
 }  // namespace game
