@@ -12,7 +12,9 @@
 #include "engine/bridge/host_bridge.h"
 #include "engine/scene/scene.h"
 #include "game/data/Settings.h"
+#include "game/kit/SceneManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/GameLayer.h"
 #include "game/screens/match/LeaveMatchLayer.h"
 
 namespace host {
@@ -134,7 +136,10 @@ void DesktopWindow::onFocusChanged(bool focused) {
   if (focused) return;
   // A match screen listens to its keys through its MatchKeys node: where Escape would ask to
   // leave, losing the focus asks too.
+  // After the end there is nothing to stand still: the end panel waits as it is.
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  game::GameLayer* battle = game::SceneManager::getInstance()->getGameLayer();
+  if (battle && battle->getIsGameOver()) return;
   if (scene && game::UIUtils::seekNodeByName(scene, "MatchKeys")) game::LeaveMatchLayer::ask();
 }
 

@@ -6,21 +6,15 @@
 #include "engine/base/director.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/focus_navigator.h"
-#include "game/kit/SceneManager.h"
-#include "game/kit/UIUtils.h"
+#include "game/kit/BaseLayer.h"
 #include "game/screens/match/GameLayer.h"
-#include "game/screens/match/LeaveMatchLayer.h"
+#include "game/screens/meta/SettingsLayer.h"
 
 namespace game {
 
 engine::Node* PadFocus::scope() {
   engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
   if (!scene) return nullptr;
-  if (LeaveMatchLayer* question = LeaveMatchLayer::showing()) return question;
-  if (UIUtils::seekNodeByName(scene, "MatchKeys")) {
-    GameLayer* battle = SceneManager::getInstance()->getGameLayer();
-    return battle && battle->getIsGameOver() ? battle : nullptr;
-  }
   // The front-most screen or dialog: a dialog's panel takes every touch (through listeners the
   // navigator cannot ask), so its buttons are the only ones a finger reaches.
   std::vector<engine::Node*> children(scene->getChildren().begin(), scene->getChildren().end());
@@ -28,14 +22,21 @@ engine::Node* PadFocus::scope() {
                    [](const engine::Node* a, const engine::Node* b) {
                      return a->getLocalZOrder() < b->getLocalZOrder();
                    });
-  for (auto child = children.rbegin(); child != children.rend(); ++child) {
-    auto* layer = dynamic_cast<BaseLayer*>(*child);
-    if (!layer || !layer->isVisible()) continue;
-    // The lobby goes with the currency bar above it.
-    if (layer->getName() == "MainLayer") return scene;
-    return layer;
+  BaseLayer* front = nullptr;
+  for (auto child = children.rbegin(); child != children.rend() && !front; ++child)
+    if (auto* layer = dynamic_cast<BaseLayer*>(*child); layer && layer->isVisible()) front = layer;
+  if (!front) return scene;
+  // A key cell waits for the pad button to bind: that press is its answer.
+  if (auto* settings = dynamic_cast<SettingsLayer*>(front); settings && settings->isListening())
+    return nullptr;
+  // The lobby goes with the currency bar above it.
+  if (front->getName() == "MainLayer") return scene;
+  // A match screen itself: the pad plays, until the battle's end panel shows.
+  if (front->getChildByName("MatchKeys")) {
+    auto* battle = dynamic_cast<GameLayer*>(front);
+    return battle && battle->getIsGameOver() ? front : nullptr;
   }
-  return scene;
+  return front;
 }
 
 void PadFocus::install() {

@@ -1,9 +1,10 @@
 // PadFocus: where a game controller's focus moves in each screen (engine/ui/focus_navigator.h).
 //
-// - Outside a match: the front-most screen or dialog (a dialog's panel takes every touch, so
-//   only its buttons can be pressed while it shows); the lobby together with its currency bar.
-// - A match being played: nowhere; the pad plays (MatchKeys).
-// - The leave question and the end panel of a battle: their buttons.
+// - The front-most screen or dialog (a dialog's panel takes every touch, so only its buttons can
+//   be pressed while it shows); the lobby together with its currency bar.
+// - A match screen itself: nowhere, the pad plays (MatchKeys), until the battle's end panel
+//   shows; a dialog over a match (the leave question, the settings) takes the focus.
+// - Nowhere while a settings key cell waits for the pad button to bind.
 // B goes back through the first of these buttons reachable: close, back, stay (the leave
 // question), the end panel's way back to the lobby.
 //

@@ -13,8 +13,13 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/widget.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/GameLayer.h"
 #include "game/screens/match/LeaveMatchLayer.h"
+#include "game/world/GameMap.h"
+#include "host/desktop_window.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -113,6 +118,39 @@ TEST_F(PadFocusTest, TheLobbyAndItsDialogsArePlayedWithThePad) {
   tapKey("Pad start");
   tapKey("Pad a");
   env.frames(2);
+  EXPECT_NE(scene()->getChildByName("MainLayer"), nullptr);
+}
+
+TEST_F(PadFocusTest, TheEndPanelTakesTheFocusAndBGoesBackToTheLobby) {
+  // A battle of three bots, as the prepare area records them.
+  SpriteManager* world = SpriteManager::getInstance();
+  world->clearAllData();
+  world->clearPlayerInfo();
+  engine::RefPtr<GameMap> prepare = GameMap::createGameMap(1);
+  for (int i = 0; i < 3; ++i) world->addRole();
+  world->clearAllData();
+  GameLayer* battle = GameLayer::createLayer({0.5f, 0.5f});
+  engine::RefPtr<GameLayer> keep(battle);
+  SceneManager::getInstance()->addLayer(battle);
+  SceneManager::getInstance()->startGame();
+  env.frames(2);
+  EXPECT_EQ(PadFocus::scope(), nullptr);  // the pad plays
+
+  SceneManager::getInstance()->gameOver(false);
+  env.frames(200);  // the panel, its reward, then its back button
+  EXPECT_EQ(PadFocus::scope(), battle);
+  // Losing the window's focus now only mutes: the panel stays as it is.
+  host::DesktopWindow window("");
+  window.onFocusChanged(false);
+  window.onFocusChanged(true);
+  EXPECT_EQ(battle->getParent(), scene());
+  EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);
+
+  tapKey("Pad dpdown");
+  EXPECT_NE(pad().focused(), nullptr);
+  tapKey("Pad b");
+  env.frames(2);
+  EXPECT_EQ(battle->getParent(), nullptr);
   EXPECT_NE(scene()->getChildByName("MainLayer"), nullptr);
 }
 
