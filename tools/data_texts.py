@@ -227,6 +227,10 @@ MATCH_HELP = {
     "ui_key_leave": ("Leave", "离开"),
     # Filled with the killer's name, then the weapon's.
     "ui_death_by": ("Knocked out by %s with the %s", "被 %s 用%s击倒"),
+    # When the shooter or the weapon is not known: the one that is, or neither.
+    "ui_death_by_role": ("Knocked out by %s", "被 %s 击倒"),
+    "ui_death_by_weapon": ("Knocked out by a %s", "被%s击倒"),
+    "ui_death_shot": ("Knocked out by a shot", "被击倒"),
     "ui_death_gas": ("Knocked out by the poison gas", "倒在了毒气中"),
     "ui_death_strike": ("Knocked out by an air strike", "被轰炸击倒"),
 }

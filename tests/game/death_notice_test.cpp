@@ -15,6 +15,7 @@
 #include "game/data/DataManager.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
+#include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/DeathNotice.h"
 #include "game/screens/match/GameLayer.h"
@@ -74,6 +75,12 @@ TEST_F(DeathNoticeTest, TheWordsNameTheKillerAndTheWeaponOrTheHazard) {
   EXPECT_EQ(deathNoticeText({DeathCause::Gas, "", 0}), dm->getStringByName("ui_death_gas"));
   EXPECT_EQ(deathNoticeText({DeathCause::Strike, "", 0}), dm->getStringByName("ui_death_strike"));
   EXPECT_NE(dm->getStringByName("ui_death_gas"), dm->getStringByName("ui_death_strike"));
+  // A shooter gone from the world, or a weapon not in the table: what is known, and no gap.
+  EXPECT_EQ(deathNoticeText({DeathCause::Bullet, "", 1005}),
+            formatText(dm->getStringByName("ui_death_by_weapon"), {rocket}));
+  EXPECT_EQ(deathNoticeText({DeathCause::Bullet, "Zilrour", 0}),
+            formatText(dm->getStringByName("ui_death_by_role"), {"Zilrour"}));
+  EXPECT_EQ(deathNoticeText({DeathCause::Bullet, "", 0}), dm->getStringByName("ui_death_shot"));
 }
 
 TEST_F(DeathNoticeTest, ADeathShowsTheNoticeAndTheEndPanelKeepsItsWords) {

@@ -29,7 +29,11 @@ std::string deathNoticeText(const PlayerDeath& death) {
     case DeathCause::Bullet:
       break;
   }
-  const std::string weapon = dm->getWeaponInformationByWeaponId(death.weaponId).name;
+  const std::string weapon =
+      death.weaponId ? dm->getWeaponInformationByWeaponId(death.weaponId).name : "";
+  if (death.killer.empty() && weapon.empty()) return dm->getStringByName("ui_death_shot");
+  if (death.killer.empty()) return formatText(dm->getStringByName("ui_death_by_weapon"), {weapon});
+  if (weapon.empty()) return formatText(dm->getStringByName("ui_death_by_role"), {death.killer});
   return formatText(dm->getStringByName("ui_death_by"), {death.killer, weapon});
 }
 

@@ -2,7 +2,8 @@
 // end panel ("Knocked out by Vialluk with the Rocket", "Knocked out by the poison gas").
 //
 // deathNoticeText() words a PlayerDeath from the general dictionary ("ui_death_by" with the
-// killer's name and the weapon's, "ui_death_gas", "ui_death_strike"), in the profile's language;
+// killer's name and the weapon's, or the one of them that is known; "ui_death_gas",
+// "ui_death_strike"), in the profile's language;
 // the end panel shows the same words. The node is a banner on a dark plate that pops in at the
 // screen's middle, a little above the player; it draws only.
 //
