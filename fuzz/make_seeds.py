@@ -70,6 +70,50 @@ def tmx_seeds():
             yield "%s_%s.tmx" % (name, encoding), small_map(os.path.join(RES, "map", name + ".tmx"),
                                                             encoding)
     yield "hello.tmx", read(TESTS, "tilemap", "hello.tmx")
+    for name, text in EDITOR_SEEDS.items():
+        yield name, text.encode()
+
+
+# What the editor writes beyond the game's own maps, one feature set a seed. A second file after
+# "%%file%%" stands in for res/map/starter/starter.tsx (a tile set or a template).
+MAP = ('<map orientation="%s" renderorder="%s" width="2" height="2" tilewidth="16" '
+       'tileheight="16"%s>\n%s\n</map>\n')
+SOLID = ('<tileset firstgid="1" name="s" tilewidth="16" tileheight="16">'
+         '<image source="tiles.png" trans="ff00ff"/></tileset>')
+EDITOR_SEEDS = {
+    "external_tileset.tmx": MAP % ("orthogonal", "left-up", "", (
+        '<tileset firstgid="1" source="starter/starter.tsx"/>\n'
+        '<layer name="g"><data encoding="csv">1,2,3,4</data></layer>')) +
+        '\n%%file%%\n<tileset name="t" tilewidth="16" tileheight="16" tilecount="4" columns="2">'
+        '<tileoffset x="2" y="-3"/><image source="../tiles.png"/>'
+        '<tile id="1"><animation><frame tileid="0" duration="100"/><frame tileid="3" duration="50"/>'
+        '</animation></tile></tileset>\n',
+    "collection_objects.tmx": MAP % ("orthogonal", "right-up", "", (
+        '<tileset firstgid="1" name="c" tilewidth="60" tileheight="60" objectalignment="center">'
+        '<tile id="0"><image source="tiles.png"/></tile>'
+        '<tile id="3" x="60" y="0" width="60" height="60"><image source="tiles.png"/></tile>'
+        '</tileset>\n'
+        '<group name="g" opacity="0.5" tintcolor="#80ff8000" parallaxx="0.5">'
+        '<layer name="l" offsetx="3"><data encoding="csv">1,4,2147483652,0</data></layer>'
+        '<imagelayer name="i" repeatx="1"><image source="tiles.png" trans="#000000"/></imagelayer>'
+        '</group>\n<objectgroup name="o" draworder="index">'
+        '<object id="1" gid="1073741828" x="5" y="30" width="40" height="20" rotation="45"/>'
+        '<object id="2" template="starter/starter.tsx" x="8" y="8"/></objectgroup>')) +
+        '\n%%file%%\n<template><tileset firstgid="1" name="t" tilewidth="60" tileheight="60">'
+        '<image source="../tiles.png"/></tileset>'
+        '<object name="crate" gid="2" width="16" height="16"><properties>'
+        '<property name="hp" type="int" value="3"/></properties></object></template>\n',
+    "infinite.tmx": MAP % ("orthogonal", "right-down", ' infinite="1"', SOLID + (
+        '\n<layer name="a"><data encoding="csv"><chunk x="-2" y="-1" width="2" height="1">1,2'
+        '</chunk><chunk x="0" y="0" width="1" height="2">2,1</chunk></data></layer>\n'
+        '<layer name="b"><data encoding="base64" compression="zstd">'
+        '<chunk x="0" y="0" width="2" height="2">KLUv/SQQTQAAAkEBgSHnvRMAx8uRgQ==</chunk></data></layer>'
+        '\n<objectgroup name="o"><object id="1" x="-20" y="-4" width="3" height="3"/></objectgroup>')),
+    "isometric.tmx": MAP % ("isometric", "right-down", "", SOLID + (
+        '\n<layer name="g"><data encoding="base64" compression="zstd">'
+        'KLUv/SQQTQAAAkEBgSHnvRMAx8uRgQ==</data></layer>\n'
+        '<objectgroup name="o"><object id="1" gid="2" x="16" y="16"/></objectgroup>')),
+}
 
 
 def trimmed_json(value, rows=2, members=12):

@@ -1,11 +1,16 @@
 // A tiled map read in place of the prepare map, queried the way the game reads its maps (object
-// groups, layers, tiles) and drawn.
+// groups, layers, tiles) and drawn. An input may carry a second file after a line "%%file%%": it is
+// read in place of the starter map's tile set, which the map may name as an external tile set
+// (source="starter/starter.tsx") or as an object template (template="starter/starter.tsx").
 #include "engine/tilemap/tmx_map.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Round round;
-  fuzz::Substitute input("map/prepare.tmx", fuzz::bytes(data, size));
+  auto [mapText, other] = fuzz::splitAt(fuzz::bytes(data, size), "\n%%file%%\n");
+  std::vector<std::pair<std::string, std::string>> files{{"map/prepare.tmx", std::move(mapText)}};
+  if (!other.empty()) files.emplace_back("map/starter/starter.tsx", std::move(other));
+  fuzz::Substitute input(std::move(files));
   engine::TMXTiledMap* map = engine::TMXTiledMap::create("map/prepare.tmx");
   if (!map) return 0;
   double sum = 0;

@@ -212,19 +212,18 @@ void TMXImageLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
   const float w = float(img.width), h = float(img.height), top = float(shared_->contentHeight);
   const Rect view = viewIn(renderer, t);
   // Copy (i, k) covers [i w, (i + 1) w] x [top - (k + 1) h, top - k h] (k counts downward).
-  long long i0 = 0, i1 = 0, k0 = 0, k1 = 0;
-  if (repeatX_) {
-    i0 = (long long)std::floor(view.getMinX() / w), i1 = (long long)std::floor(view.getMaxX() / w);
-  }
+  double i0 = 0, i1 = 0, k0 = 0, k1 = 0;
+  if (repeatX_) i0 = std::floor(view.getMinX() / w), i1 = std::floor(view.getMaxX() / w);
   if (repeatY_) {
-    k0 = (long long)std::floor((top - view.getMaxY()) / h);
-    k1 = (long long)std::floor((top - view.getMinY()) / h);
+    k0 = std::floor((top - view.getMaxY()) / h);
+    k1 = std::floor((top - view.getMinY()) / h);
   }
-  if ((i1 - i0 + 1) * (k1 - k0 + 1) > kMaxImageCopies) return;
+  // Also false for NaN: a view too wide for a repeat is left empty rather than counted.
+  if (!((i1 - i0 + 1) * (k1 - k0 + 1) <= double(kMaxImageCopies))) return;
   const Vec2 origin(t.tx, t.ty), ex(t.a, t.b), ey(t.c, t.d);
   auto world = [&](float px, float py) { return origin + ex * px + ey * py; };
-  for (long long k = k0; k <= k1; ++k)
-    for (long long i = i0; i <= i1; ++i) {
+  for (double k = k0; k <= k1; ++k)
+    for (double i = i0; i <= i1; ++i) {
       const float x0 = float(i) * w, y1 = top - float(k) * h, x1 = x0 + w, y0 = y1 - h;
       const Vec2 corners[4] = {world(x0, y0), world(x1, y0), world(x0, y1), world(x1, y1)};
       drawImageQuad(renderer, img, 0, corners, color);
