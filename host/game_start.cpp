@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -89,14 +91,12 @@ void GameStart::start() {
   else
     engine::AudioEngine::openDeviceInBackground();
   if (!options_.trace.empty()) {
+    errno = 0;
     trace_.open(options_.trace, std::ios::out | std::ios::trunc);
     if (trace_)
-      game::trace::setSink([this](const std::string& line) {
-        trace_ << line << '\n' << std::flush;
-      });
+      game::trace::setSink([this](const std::string& line) { writeTraceLine(line); });
     else
-      std::fprintf(stderr, "stormcircuit: cannot write the trace file '%s'\n",
-                   options_.trace.c_str());
+      reportTraceFailure();
   }
   services_.install();
   engine::Director* director = engine::Director::getInstance();
@@ -116,6 +116,20 @@ void GameStart::afterFrame() {
   if (soundReady_ || engine::Director::getInstance()->getTotalTime() < 0.25) return;
   soundReady_ = true;
   game::SoundManager::getInstance();
+}
+
+void GameStart::writeTraceLine(const std::string& line) {
+  if (traceFailed_) return;
+  errno = 0;
+  trace_ << line << '\n' << std::flush;
+  if (!trace_) reportTraceFailure();
+}
+
+void GameStart::reportTraceFailure() {
+  const int why = errno;
+  std::fprintf(stderr, "stormcircuit: cannot write the trace file '%s'%s%s\n",
+               options_.trace.c_str(), why ? ": " : "", why ? std::strerror(why) : "");
+  traceFailed_ = true;
 }
 
 void GameStart::openScreenOverLobby() {

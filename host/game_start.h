@@ -34,12 +34,17 @@ class GameStart {
   // Runs after every frame the host loop steps.
   void afterFrame();
   HostServices& services() { return services_; }
+  // The --trace file could not be opened or a line could not be written (said once on stderr):
+  // the run stops and ends with status 1, since the trace it was asked for is lost.
+  bool traceFailed() const { return traceFailed_; }
   // The window was minimised (false) or restored (true).
   void onLifeEvent(bool foreground);
 
  private:
   // Opens the --screen dialog in the first frame that shows the lobby.
   void openScreenOverLobby();
+  void writeTraceLine(const std::string& line);
+  void reportTraceFailure();
 
   const HostOptions& options_;
   std::string profileFolder_;
@@ -48,6 +53,7 @@ class GameStart {
   std::ofstream trace_;
   std::string autoplayProfile_;  // the throw-away profile folder of --autoplay, or empty
   bool soundReady_ = false;
+  bool traceFailed_ = false;
 };
 
 }  // namespace host

@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
       [&game, &pilot] {
         game.afterFrame();
         if (pilot) pilot->afterFrame();
-        return game.services().quitRequested() || (pilot && pilot->finished());
+        return game.services().quitRequested() || (pilot && pilot->finished()) ||
+               game.traceFailed();
       },
       [&game](float seconds) { game.services().tick(seconds); }, &desktop);
-  return pilot && pilot->failed() ? 1 : status;
+  return (pilot && pilot->failed()) || game.traceFailed() ? 1 : status;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_env.h"
+
 namespace {
 
 using host::HostOptions;
@@ -194,6 +196,24 @@ TEST(HostOptionsTest, ExecutableExitStatus) {
   EXPECT_EQ(run("--frames 3", &err), 1);
   EXPECT_NE(err.find("--headless --seconds 3 --screenshot out.png"), std::string::npos) << err;
   EXPECT_EQ(run("--headless --frames 3", &err), 0) << err;
+
+  // A trace that cannot be written is said once and fails the run, whether the file cannot be
+  // made or the disk is full.
+  testing_support::TempDir profile;
+  const std::string headless = "--headless --seconds 20 --profile-dir " + profile.path() + " ";
+  struct TraceCase {
+    const char* file;
+    const char* said;
+  };
+  for (const TraceCase& c : {TraceCase{"/dev/full", "'/dev/full': No space left on device"},
+                             TraceCase{"/nonexistent/t.jsonl", "'/nonexistent/t.jsonl'"}}) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(run(headless + "--trace " + c.file, &err), 1);
+    const std::string said = std::string("cannot write the trace file ") + c.said;
+    const std::size_t at = err.find(said);
+    EXPECT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot write the trace file", at + 1), std::string::npos) << err;
+  }
 }
 
 }  // namespace
