@@ -110,6 +110,8 @@ void GameStart::start() {
 }
 
 void GameStart::afterFrame() {
+  // Headless frames draw nothing: a picture cut short would otherwise go unnoticed.
+  if (options_.headless) engine::TextureCache::getInstance().checkDeferred();
   // The sound device (opened in the background since start()) and the effects are taken a
   // quarter second into the loading screen, between its first frame and its data load, so that
   // the lobby's first frame does not wait for them.

@@ -42,6 +42,37 @@ bool readPngSize(const std::string& fullPath, int& width, int& height) {
   return true;
 }
 
+// Why a PNG's chunks do not reach a whole end chunk, or "" when they do. Only the chunk
+// headers are read.
+std::string pngCutShort(const std::string& fullPath) {
+  std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+  if (!file) return "cannot be opened any more";
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  long at = 8;  // past the signature
+  std::string why;
+  for (;;) {
+    unsigned char head[8];
+    if (std::fseek(file, at, SEEK_SET) != 0 || std::fread(head, 1, 8, file) != 8) {
+      why = "is cut short: it ends at byte " + std::to_string(size) + " without its end chunk";
+      break;
+    }
+    const long length = long((uint32_t(head[0]) << 24) | (uint32_t(head[1]) << 16) |
+                             (uint32_t(head[2]) << 8) | uint32_t(head[3]));
+    const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+    const long end = at + 12 + length;  // length, type, data, CRC
+    if (end > size) {
+      why = "is cut short: its " + type + " chunk at byte " + std::to_string(at) +
+            " ends past the file's " + std::to_string(size) + " bytes";
+      break;
+    }
+    if (type == "IEND") break;
+    at = end;
+  }
+  std::fclose(file);
+  return why;
+}
+
 // The pixels of a PNG measured earlier, decoded now (or taken from the preloader, which may
 // still be decoding them); a file that no longer decodes to the size it announced is reported.
 bool decodeLater(const std::string& fullPath, int width, int height, std::vector<uint8_t>& rgba) {
@@ -111,7 +142,19 @@ Texture* TextureCache::addImage(const std::string& name) {
     return nullptr;
   }
   textures_[path] = texture;
+  if (!texture->hasPixelsInMemory()) unchecked_.push_back(path);
   return texture;
+}
+
+void TextureCache::checkDeferred() {
+  for (const std::string& path : unchecked_) {
+    auto hit = textures_.find(path);
+    // Dropped, or decoded meanwhile (and reported then if broken).
+    if (hit == textures_.end() || hit->second->hasPixelsInMemory()) continue;
+    const std::string why = pngCutShort(path);
+    if (!why.empty()) logMessage(Msg::TextureLoad, "'%s' %s", path.c_str(), why.c_str());
+  }
+  unchecked_.clear();
 }
 
 void TextureCache::addTexture(const std::string& name, Texture* texture) {
@@ -134,6 +177,7 @@ void TextureCache::removeUnused() {
 }
 
 void TextureCache::removeAll() {
+  unchecked_.clear();
   textures_.clear();
   failed_.clear();
 }

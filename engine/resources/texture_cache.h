@@ -11,6 +11,9 @@
 // header when loaded and decoded when its pixels are first needed (drawn, read); a file whose
 // header is not a PNG's is decoded at once as usual, and one whose pixels then prove unreadable
 // is reported (naming the file) and stays transparent. The image preloader idles meanwhile.
+// Since such a run may never draw a picture, checkDeferred() (the headless host calls it after
+// each frame) walks the chunks of the files measured since its last call: a file cut short is
+// reported then, once, without decoding anything.
 // A PNG the preloader holds (resources/image_preloader.h) is loaded the same way at any time:
 // its texture takes the decoded pixels when they are first needed, waiting for them then.
 #pragma once
@@ -19,6 +22,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/base/ref.h"
 
@@ -42,9 +46,13 @@ class TextureCache {
   std::size_t size() const { return textures_.size(); }
   void setDecodeOnFirstUse(bool onFirstUse) { decodeOnFirstUse_ = onFirstUse; }
   bool decodesOnFirstUse() const { return decodeOnFirstUse_; }
+  // Reports (Msg::TextureLoad) the PNGs measured but not decoded since the last call whose
+  // chunks run past the end of the file or that lack their end chunk.
+  void checkDeferred();
 
  private:
   bool decodeOnFirstUse_ = false;
+  std::vector<std::string> unchecked_;  // paths measured, not yet looked at by checkDeferred()
   std::unordered_map<std::string, RefPtr<Texture>> textures_;
   std::unordered_set<std::string> failed_;
 };

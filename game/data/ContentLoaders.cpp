@@ -10,25 +10,44 @@
 namespace game {
 namespace {
 
-// Reads and parses a data file; null (and the content error line) when missing or not JSON.
+// Reads and parses a data file; null when missing or not JSON, with the content error line and
+// one that names the file and the fault (a missing or unreadable file is named by FileUtils).
 std::unique_ptr<rapidjson::Document> readDocument(const char* fileName) {
   std::string text;
   auto doc = std::make_unique<rapidjson::Document>();
-  std::string error;
-  if (!engine::FileUtils::getInstance().getContents(fileName, text) ||
-      !engine::parseJson(text, *doc, error)) {
+  if (!engine::FileUtils::getInstance().getContents(fileName, text)) {
     UIUtils::logParseError();
+    return nullptr;
+  }
+  std::string error;
+  if (!engine::parseJson(text, *doc, error)) {
+    UIUtils::logParseError();
+    engine::logMessage(engine::Msg::ParseError, "'%s': %s", fileName, error.c_str());
     return nullptr;
   }
   return doc;
 }
 
-// The non-empty array under the table key, or null.
-const rapidjson::Value* tableArray(const rapidjson::Document* doc, const char* key) {
-  if (!doc || !doc->IsObject()) return nullptr;
-  auto it = doc->FindMember(key);
-  if (it == doc->MemberEnd() || !it->value.IsArray() || it->value.Empty()) return nullptr;
-  return &it->value;
+// The non-empty array under the table key, or null; a document of another shape is named.
+const rapidjson::Value* tableArray(const rapidjson::Document* doc, const char* fileName,
+                                   const char* key) {
+  if (!doc) return nullptr;  // already reported
+  const rapidjson::Value* table = nullptr;
+  if (doc->IsObject()) {
+    auto it = doc->FindMember(key);
+    if (it != doc->MemberEnd()) table = &it->value;
+  }
+  if (!table || !table->IsArray()) {
+    engine::logMessage(engine::Msg::FormatError, "'%s': no \"%s\" array at the top", fileName,
+                       key);
+    return nullptr;
+  }
+  if (table->Empty()) {
+    engine::logMessage(engine::Msg::FormatError, "'%s': the \"%s\" array is empty", fileName,
+                       key);
+    return nullptr;
+  }
+  return table;
 }
 
 float floatOf(const rapidjson::Value& o, const char* key) {
@@ -52,7 +71,7 @@ std::string UIUtils::getJsonStringData(const rapidjson::Value& object, const cha
 std::vector<SkinInformation> UIUtils::loadSkinInformations() {
   std::vector<SkinInformation> table;
   auto doc = readDocument("skins.json");
-  const rapidjson::Value* array = tableArray(doc.get(), "skins");
+  const rapidjson::Value* array = tableArray(doc.get(), "skins.json", "skins");
   if (!array) return table;
   for (const auto& e : array->GetArray()) {
     SkinInformation s;
@@ -79,7 +98,7 @@ std::vector<SkinInformation> UIUtils::loadSkinInformations() {
 std::vector<WeaponInformation> UIUtils::loadWeaponInformations() {
   std::vector<WeaponInformation> table;
   auto doc = readDocument("weapon.json");
-  const rapidjson::Value* array = tableArray(doc.get(), "weapon");
+  const rapidjson::Value* array = tableArray(doc.get(), "weapon.json", "weapon");
   if (!array) return table;
   for (const auto& e : array->GetArray()) {
     WeaponInformation w;
@@ -100,7 +119,7 @@ std::vector<WeaponInformation> UIUtils::loadWeaponInformations() {
 std::vector<ShopItemInformation> UIUtils::loadShopItemInformations() {
   std::vector<ShopItemInformation> table;
   auto doc = readDocument("shopitem.json");
-  const rapidjson::Value* array = tableArray(doc.get(), "shopitem");
+  const rapidjson::Value* array = tableArray(doc.get(), "shopitem.json", "shopitem");
   if (!array) return table;
   for (const auto& e : array->GetArray()) {
     ShopItemInformation s;
@@ -117,7 +136,7 @@ std::vector<ShopItemInformation> UIUtils::loadShopItemInformations() {
 std::vector<std::string> UIUtils::loadPlayerName(const char* fileName) {
   std::vector<std::string> names;
   auto doc = readDocument(fileName);
-  const rapidjson::Value* array = tableArray(doc.get(), "names");
+  const rapidjson::Value* array = tableArray(doc.get(), fileName, "names");
   if (!array) return names;
   for (const auto& e : array->GetArray())
     names.push_back(e.IsString() ? std::string(e.GetString(), e.GetStringLength()) : std::string());
@@ -125,7 +144,10 @@ std::vector<std::string> UIUtils::loadPlayerName(const char* fileName) {
 }
 
 std::unique_ptr<rapidjson::Document> UIUtils::loadStringJson(const char* fileName) {
-  return readDocument(fileName);
+  auto doc = readDocument(fileName);
+  if (doc && !doc->IsObject())
+    engine::logMessage(engine::Msg::FormatError, "'%s': not an object of texts", fileName);
+  return doc;
 }
 
 engine::SkeletonData* UIUtils::getSkeletonDataByName(const char* name) {

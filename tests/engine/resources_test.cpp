@@ -375,6 +375,29 @@ TEST_F(ResourcesTest, ImagesDecodedOnFirstUseGiveTheSamePixelsAndReportABrokenBo
   EXPECT_TRUE(logged(log, Msg::TextureLoad, fixture("not_an_image.png"))) << log.text();
 }
 
+// A run that never draws still hears of a picture cut short, once, and nothing is decoded for it.
+TEST_F(ResourcesTest, PicturesNeverDrawnAreCheckedForACutShortFile) {
+  TempDir dir;
+  std::ifstream in(fixture("page.png"), std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  writeFile(dir.file("half.png"), png.substr(0, png.size() / 2));
+  writeFile(dir.file("no_end.png"), png.substr(0, png.size() - 12));  // all but IEND
+  writeFile(dir.file("whole.png"), png);
+  TextureCache& textures = TextureCache::getInstance();
+  textures.setDecodeOnFirstUse(true);
+  std::vector<Texture*> loaded;
+  for (const char* name : {"half.png", "no_end.png", "whole.png"})
+    loaded.push_back(textures.addImage(dir.file(name)));
+  CapturedLog log;
+  textures.checkDeferred();
+  textures.checkDeferred();  // once only
+  EXPECT_EQ(log.lines().size(), 2u) << log.text();
+  EXPECT_TRUE(logged(log, Msg::TextureLoad, dir.file("half.png"))) << log.text();
+  EXPECT_TRUE(logged(log, Msg::TextureLoad, dir.file("no_end.png"))) << log.text();
+  EXPECT_TRUE(log.contains("cut short")) << log.text();
+  for (Texture* t : loaded) EXPECT_FALSE(t->hasPixelsInMemory());
+}
+
 TEST_F(ResourcesTest, RemoveUnusedKeepsTexturesInUse) {
   TempDir dir;
   TextureCache& textures = TextureCache::getInstance();

@@ -2,6 +2,8 @@
 // files, read through a resource root of their own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/resources/file_utils.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
@@ -66,24 +68,35 @@ TEST_F(ContentLoaders, HealthFromAnyHealthBonusStaysAnInt) {
 }
 
 TEST_F(ContentLoaders, BrokenFilesGiveEmptyTablesAndOneLinePerFile) {
+  // Besides the design's fixed line, one line names the file and what is wrong with it.
   struct {
     const char* text;
     bool logged;
     std::size_t records;
+    const char* named;  // the line naming the fault, or null for a sound file
   } cases[] = {
-      {"", true, 0},                          // empty
-      {"{\"skins\": [", true, 0},             // truncated
-      {"[1, 2]", false, 0},                   // not an object: no table key
-      {"{\"skins\": {}}", false, 0},          // not an array
-      {"{\"skins\": []}", false, 0},          // empty array
-      {"{\"skins\": [\"x\", 3]}", false, 2},  // elements of the wrong kind: all-zero records
+      {"", true, 0, "'skins.json': line 1, column 1: The document is empty."},  // empty
+      {"{\"skins\": [", true, 0, "'skins.json': line 1, column 12"},           // truncated
+      {"[1, 2]", false, 0, "'skins.json': no \"skins\" array"},                // not an object
+      {"{\"skins\": {}}", false, 0, "'skins.json': no \"skins\" array"},       // not an array
+      {"{\"skins\": []}", false, 0, "'skins.json': the \"skins\" array is empty"},
+      {"{\"skins\": [\"x\", 3]}", false, 2, nullptr},  // elements of the wrong kind: zero records
   };
   for (const auto& c : cases) {
     write("skins.json", c.text);
     testing_support::CapturedLog log;
     EXPECT_EQ(UIUtils::loadSkinInformations().size(), c.records) << c.text;
     EXPECT_EQ(log.contains("解析出现错误"), c.logged) << c.text;
+    const std::size_t lines = (c.logged ? 1 : 0) + (c.named ? 1 : 0);
+    EXPECT_EQ(log.lines().size(), lines) << c.text << "\n" << log.text();
+    if (c.named) EXPECT_TRUE(log.contains(c.named)) << c.text << "\n" << log.text();
   }
+  // A missing file is named where it is looked for, once, beside the fixed line.
+  std::filesystem::remove(data.file("skins.json"));
+  testing_support::CapturedLog log;
+  EXPECT_TRUE(UIUtils::loadSkinInformations().empty());
+  EXPECT_EQ(log.lines().size(), 2u) << log.text();
+  EXPECT_TRUE(log.contains("skins.json")) << log.text();
 }
 
 TEST_F(ContentLoaders, TextsFromABrokenDictionaryReadAsErrorAndAreReported) {
