@@ -88,8 +88,13 @@ void GameStart::start() {
   engine::SettingsStore::getInstance().open(folder);
   if (options_.headless)
     engine::AudioEngine::useSilentBackend();
+#ifdef __EMSCRIPTEN__
+  else
+    engine::AudioEngine::getInstance();  // the page has no threads to open it on
+#else
   else
     engine::AudioEngine::openDeviceInBackground();
+#endif
   if (!options_.trace.empty()) {
     errno = 0;
     trace_.open(options_.trace, std::ios::out | std::ios::trunc);

@@ -4,7 +4,9 @@
 #include <tinyxml2.h>
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -69,10 +71,31 @@ class BraceReader {
     if (i_ < s_.size() && s_[i_] == '+') ++i_;
     const char* first = s_.data() + i_;
     const char* last = s_.data() + s_.size();
-    auto [end, ec] = std::from_chars(first, last, out);
-    if (ec != std::errc() || !std::isfinite(out)) return false;
+    const char* end = parseDouble(first, last, out);
+    if (!end || !std::isfinite(out)) return false;
     i_ += std::size_t(end - first);
     return true;
+  }
+
+  // The end of the decimal number at `first`, or null when there is none.
+  static const char* parseDouble(const char* first, const char* last, double& out) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    // libc++ before 17 (the browser build's) has no from_chars for floating point: strtod on
+    // the same characters from_chars takes (no sign '+', hex, spaces, inf or nan), in the C
+    // locale the game never leaves.
+    const char* stop = first;
+    while (stop < last && (std::isdigit(static_cast<unsigned char>(*stop)) || *stop == '.' ||
+                           *stop == 'e' || *stop == 'E' || *stop == '-' || *stop == '+'))
+      ++stop;
+    if (first == stop || *first == '+') return nullptr;
+    const std::string text(first, stop);
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() ? nullptr : first + (end - text.c_str());
+#else
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() ? end : nullptr;
+#endif
   }
 
   std::string_view s_;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine {
@@ -33,8 +34,18 @@ std::string Value::asString() const {
   if (type_ == Type::String) return text_;
   if (type_ == Type::None) return "";
   char buffer[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+  // libc++ before 17 (the browser build's) has no to_chars for floating point: the shortest
+  // %g that reads back as the same number.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, number_);
+    if (std::strtod(buffer, nullptr) == number_) break;
+  }
+  return buffer;
+#else
   auto result = std::to_chars(buffer, buffer + sizeof buffer, number_);
   return std::string(buffer, result.ptr);
+#endif
 }
 
 const Value& valueOr(const ValueMap& map, const std::string& key) {

@@ -1,0 +1,125 @@
+// stormcircuit in the browser: the host the page (web/shell.html) starts.
+//
+// The page turns its address's query into the desktop options (?autoplay=1&clock=1000 is
+// "--autoplay --clock 1000"), fills the profile folder from IndexedDB and holds the profile's
+// lock (a second tab is refused there) before main() runs. Then the game runs as on the desktop,
+// one frame per browser frame (emscripten_set_main_loop), on the one thread: the engine paints,
+// decodes pictures and feeds the sound device on the game thread here (one painting thread, no
+// preloading workers, the sound device opened in place).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/base/director.h"
+#include "engine/storage/settings_store.h"
+#include "host/app.h"
+#include "host/autoplay.h"
+#include "host/game_start.h"
+#include "host/options.h"
+#include "host/web/browser_view.h"
+#include "host/web/profile_sync.h"
+
+namespace {
+
+constexpr const char* kProfileFolder = "/profile";
+// Autoplay steps frames for this long per browser frame, then draws the last one.
+constexpr double kAutoplayBudgetMs = 12;
+
+struct Page {
+  host::HostOptions options;
+  std::unique_ptr<host::BrowserView> view;
+  std::unique_ptr<host::GameStart> game;
+  std::unique_ptr<host::Autoplay> pilot;
+  std::unique_ptr<host::ProfileSync> sync;
+};
+Page* page = nullptr;
+
+void end(int status) {
+  emscripten_cancel_main_loop();
+  if (page->sync) page->sync->now();
+  EM_ASM({ if (Module.stormcircuitEnded) Module.stormcircuitEnded($0); }, status);
+}
+
+void step() {
+  engine::Director* director = engine::Director::getInstance();
+  page->view->pollEvents();
+  if (!director->isAnimating()) {
+    // The frame loop is stopped (a question waits for its answer): keep showing the scene.
+    director->drawScene();
+    page->view->present();
+    return;
+  }
+  if (page->pilot) {
+    const double start = emscripten_get_now();
+    do {
+      director->mainLoop();
+      page->game->afterFrame();
+      page->pilot->afterFrame();
+    } while (!page->pilot->finished() && director->isAnimating() &&
+             emscripten_get_now() - start < kAutoplayBudgetMs);
+    director->drawScene();
+    page->view->present();
+  } else {
+    director->mainLoop();
+    page->game->afterFrame();
+  }
+  if (page->sync) page->sync->afterFrame();
+  if (page->pilot && page->pilot->finished()) return end(page->pilot->failed() ? 1 : 0);
+  if (page->game->services().quitRequested()) end(0);
+}
+
+}  // namespace
+
+// For the page's console and the browser test: a value of the profile (web/shell.js,
+// Module.profileInteger).
+extern "C" EMSCRIPTEN_KEEPALIVE int stormcircuit_profile_integer(const char* key) {
+  return engine::SettingsStore::getInstance().getIntegerForKey(key, 0);
+}
+
+int main(int argc, char** argv) {
+  page = new Page();
+  host::HostOptions& options = page->options;
+  std::string error;
+  if (!host::parseHostOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "stormcircuit: %s\n%s", error.c_str(), host::hostUsage().c_str());
+    return 2;
+  }
+  if (!host::isKnownScreen(options.screen)) {
+    std::fprintf(stderr, "stormcircuit: unknown screen '%s'; the screens are: %s\n",
+                 options.screen.c_str(), host::knownScreens().c_str());
+    return 2;
+  }
+  // The engine's painting threads: one, the game thread (the page has no threads).
+  setenv("STORMCIRCUIT_RENDER_THREADS", "1", 1);
+  // Autoplay without a profile folder plays on a throw-away profile, as on the desktop.
+  std::string folder;
+  if (!options.autoplay || !options.profileDir.empty()) {
+    folder = options.profileDir.empty() ? kProfileFolder : options.profileDir;
+    page->sync = std::make_unique<host::ProfileSync>(folder);
+  }
+  host::applyEnvironmentOptions(options);
+  page->view = host::BrowserView::create(options.frameWidth, options.frameHeight,
+                                         options.autoplay, &error);
+  if (!page->view) {
+    std::fprintf(stderr, "stormcircuit: cannot draw into the page: %s\n", error.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "stormcircuit: %dx%d canvas, %s renderer\n",
+               int(page->view->getFrameSize().width), int(page->view->getFrameSize().height),
+               page->view->window().backendName().c_str());
+  page->game = std::make_unique<host::GameStart>(options, folder);
+  engine::Director* director = engine::Director::getInstance();
+  director->setView(page->view.get());
+  director->setDisplayStats(true);
+  page->game->start();
+  host::GameStart* game = page->game.get();
+  page->view->window().setKeyHandler(
+      [game](const std::string& key, bool down) { game->services().onKey(key, down); });
+  page->view->window().setLifeHandler([game](bool foreground) { game->onLifeEvent(foreground); });
+  if (options.autoplay) page->pilot = std::make_unique<host::Autoplay>(options.matches);
+  emscripten_set_main_loop(step, 0, 1);
+  return 0;
+}

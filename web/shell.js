@@ -1,0 +1,129 @@
+// The page around the game (build/web/stormcircuit.js, made by scripts/build-web).
+//
+// - The address's query becomes the game's command line: ?autoplay=1 is --autoplay, any other
+//   name=value is --name value (?autoplay=1&clock=1000, ?lang=zh, ?screen=ShopLayer,
+//   ?trace=/dev/stdout writes the trace to the console).
+// - The profile folder /profile is kept in IndexedDB: filled from it before the game starts,
+//   copied back whenever the game wrote it (Module.syncProfile, called by the host) and when the
+//   page is hidden.
+// - One tab per profile: the profile's lock is taken before the game starts; a second tab says
+//   the profile is in use and does not start, as a second copy on the desktop does.
+// - Sound starts with the first tap or key (SDL resumes the audio the browsers keep off till then).
+// - Module.profileInteger(key) reads a value of the profile, for the console and the tests.
+'use strict';
+(function () {
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+  const say = (text) => {
+    status.textContent = text;
+    status.hidden = !text;
+  };
+
+  const query = new URLSearchParams(location.search);
+  const args = [];
+  for (const [name, value] of query) {
+    if (name === 'autoplay') {
+      if (value === '1') args.push('--autoplay');
+    } else {
+      args.push('--' + name, value);
+    }
+  }
+  const autoplay = args.includes('--autoplay');
+  // The pilot plays on a throw-away profile unless a folder is named, as on the desktop.
+  const keepsProfile = !autoplay || query.has('profile-dir');
+  const folder = query.get('profile-dir') || '/profile';
+  if (!query.has('frame-size')) {
+    args.push('--frame-size', `${Math.max(1, canvas.clientWidth)}x${Math.max(1, canvas.clientHeight)}`);
+  }
+
+  let syncing = false;
+  let again = false;
+  function syncProfile() {
+    if (!keepsProfile) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    Module.FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.error('stormcircuit: the profile could not be written to the browser\'s storage: ' + err);
+      if (again) {
+        again = false;
+        syncProfile();
+      }
+    });
+  }
+
+  const Module = (window.Module = {
+    canvas,
+    arguments: args,
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    syncProfile,
+    profileInteger: (key) => Module.ccall('stormcircuit_profile_integer', 'number', ['string'], [key]),
+    stormcircuitEnded: (code) => {
+      syncProfile();
+      say(code === 0 ? 'The game has ended. Reload the page to play again.' : 'The game stopped (status ' + code + ').');
+    },
+    preRun: [() => {
+      if (!keepsProfile) return;
+      Module.FS.mkdirTree(folder);
+      Module.FS.mount(Module.IDBFS, {}, folder);
+      Module.addRunDependency('profile');
+      Module.FS.syncfs(true, (err) => {
+        if (err) console.error('stormcircuit: the profile could not be read from the browser\'s storage: ' + err);
+        Module.removeRunDependency('profile');
+      });
+    }],
+    onRuntimeInitialized: () => say(''),
+    onAbort: (what) => say('The game stopped: ' + what),
+  });
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && Module.FS) syncProfile();
+  });
+
+  function start() {
+    canvas.focus();
+    const script = document.createElement('script');
+    script.src = 'stormcircuit.js';
+    script.onerror = () => say('The game could not be loaded.');
+    document.body.appendChild(script);
+  }
+
+  function refuse() {
+    const text = 'Stormcircuit cannot start: the profile is in use in another tab or window of this browser. Close it first.';
+    console.error('stormcircuit: ' + text);
+    say(text);
+  }
+
+  if (!keepsProfile) {
+    start();
+  } else if (navigator.locks) {
+    // Held until the tab closes: the callback's promise never settles.
+    navigator.locks.request('stormcircuit-profile:' + folder, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        refuse();
+        return undefined;
+      }
+      start();
+      return new Promise(() => {});
+    });
+  } else {
+    // Without the Locks API (a page not served from localhost or https): ask the other tabs.
+    const channel = new BroadcastChannel('stormcircuit-profile:' + folder);
+    let taken = false;
+    let running = false;
+    channel.onmessage = (e) => {
+      if (e.data === 'who' && running) channel.postMessage('here');
+      if (e.data === 'here') taken = true;
+    };
+    channel.postMessage('who');
+    setTimeout(() => {
+      if (taken) return refuse();
+      running = true;
+      start();
+    }, 300);
+  }
+})();
