@@ -9,7 +9,8 @@
 // - One tab per profile: the profile's lock is taken before the game starts; a second tab says
 //   the profile is in use and does not start, as a second copy on the desktop does.
 // - Sound starts with the first tap or key (SDL resumes the audio the browsers keep off till then).
-// - Module.profileInteger(key) reads a value of the profile, for the console and the tests.
+// - Module.profileInteger(key) reads a value of the profile, Module.profileSaved() resolves once
+//   every change is in IndexedDB: for the console and the tests.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -38,6 +39,7 @@
 
   let syncing = false;
   let again = false;
+  let saved = [];  // resolvers of Module.profileSaved()
   function syncProfile() {
     if (!keepsProfile) return;
     if (syncing) {
@@ -51,8 +53,14 @@
       if (again) {
         again = false;
         syncProfile();
+        return;
       }
+      for (const resolve of saved.splice(0)) resolve();
     });
+  }
+  // Resolves once every change so far is in IndexedDB.
+  function profileSaved() {
+    return syncing ? new Promise((resolve) => saved.push(resolve)) : Promise.resolve();
   }
 
   const Module = (window.Module = {
@@ -61,6 +69,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     syncProfile,
+    profileSaved,
     profileInteger: (key) => Module.ccall('stormcircuit_profile_integer', 'number', ['string'], [key]),
     stormcircuitEnded: (code) => {
       syncProfile();
@@ -101,15 +110,18 @@
   if (!keepsProfile) {
     start();
   } else if (navigator.locks) {
-    // Held until the tab closes: the callback's promise never settles.
-    navigator.locks.request('stormcircuit-profile:' + folder, { ifAvailable: true }, (lock) => {
+    // Held until the tab closes: the callback's promise never settles. A page being reloaded or
+    // just closed may hold it a moment longer: ask again for a second before refusing.
+    const claim = (tries) => navigator.locks.request('stormcircuit-profile:' + folder, { ifAvailable: true }, (lock) => {
       if (!lock) {
-        refuse();
+        if (tries > 1) setTimeout(() => claim(tries - 1), 200);
+        else refuse();
         return undefined;
       }
       start();
       return new Promise(() => {});
     });
+    claim(5);
   } else {
     // Without the Locks API (a page not served from localhost or https): ask the other tabs.
     const channel = new BroadcastChannel('stormcircuit-profile:' + folder);

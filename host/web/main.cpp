@@ -8,11 +8,13 @@
 // preloading workers, the sound device opened in place).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_engine.h"
 #include "engine/base/director.h"
 #include "engine/storage/settings_store.h"
 #include "host/app.h"
@@ -28,17 +30,31 @@ constexpr const char* kProfileFolder = "/profile";
 // Autoplay steps frames for this long per browser frame, then draws the last one.
 constexpr double kAutoplayBudgetMs = 12;
 
+// What the frames of an autoplay run cost (the figures the page's speed is judged by).
+struct FrameCosts {
+  long frames = 0, draws = 0;
+  double updateMs = 0, drawMs = 0, slowestDrawMs = 0;
+  void print() const {
+    if (frames == 0 || draws == 0) return;
+    std::printf("stormcircuit: frame costs: update %.2f ms, draw %.2f ms (slowest %.2f ms) on "
+                "average over %ld frames, %ld drawn\n",
+                updateMs / frames, drawMs / draws, slowestDrawMs, frames, draws);
+  }
+};
+
 struct Page {
   host::HostOptions options;
   std::unique_ptr<host::BrowserView> view;
   std::unique_ptr<host::GameStart> game;
   std::unique_ptr<host::Autoplay> pilot;
   std::unique_ptr<host::ProfileSync> sync;
+  FrameCosts costs;
 };
 Page* page = nullptr;
 
 void end(int status) {
   emscripten_cancel_main_loop();
+  page->costs.print();
   if (page->sync) page->sync->now();
   EM_ASM({ if (Module.stormcircuitEnded) Module.stormcircuitEnded($0); }, status);
 }
@@ -53,15 +69,23 @@ void step() {
     return;
   }
   if (page->pilot) {
+    FrameCosts& costs = page->costs;
     const double start = emscripten_get_now();
     do {
       director->mainLoop();
       page->game->afterFrame();
       page->pilot->afterFrame();
+      ++costs.frames;
     } while (!page->pilot->finished() && director->isAnimating() &&
              emscripten_get_now() - start < kAutoplayBudgetMs);
+    costs.updateMs += emscripten_get_now() - start;
+    const double drawStart = emscripten_get_now();
     director->drawScene();
     page->view->present();
+    const double drawMs = emscripten_get_now() - drawStart;
+    ++costs.draws;
+    costs.drawMs += drawMs;
+    costs.slowestDrawMs = std::max(costs.slowestDrawMs, drawMs);
   } else {
     director->mainLoop();
     page->game->afterFrame();
@@ -114,6 +138,9 @@ int main(int argc, char** argv) {
   engine::Director* director = engine::Director::getInstance();
   director->setView(page->view.get());
   director->setDisplayStats(true);
+  // Autoplay steps many frames per browser frame: their sounds would pile up faster than the
+  // device plays them.
+  if (options.autoplay) engine::AudioEngine::useSilentBackend();
   page->game->start();
   host::GameStart* game = page->game.get();
   page->view->window().setKeyHandler(
