@@ -1,8 +1,9 @@
 // The page around the game (build/web/stormcircuit.js, made by scripts/build-web).
 //
 // - The address's query becomes the game's command line: ?autoplay=1 is --autoplay, any other
-//   name=value is --name value (?autoplay=1&clock=1000, ?lang=zh, ?screen=ShopLayer,
-//   ?trace=/dev/stdout writes the trace to the console).
+//   name=value is --name value (?autoplay=1&clock=1000; with &demo=1 at normal speed; ?lang=zh, ?screen=ShopLayer,
+//   ?trace=/dev/stdout writes the trace to the console); ?software=1 draws with the game's own
+//   rasteriser instead of WebGL.
 // - The profile folder /profile is kept in IndexedDB: filled from it before the game starts,
 //   copied back whenever the game wrote it (Module.syncProfile, called by the host) and when the
 //   page is hidden.
@@ -22,9 +23,12 @@
 
   const query = new URLSearchParams(location.search);
   const args = [];
+  const environment = {};
   for (const [name, value] of query) {
-    if (name === 'autoplay') {
-      if (value === '1') args.push('--autoplay');
+    if (name === 'autoplay' || name === 'demo') {
+      if (value === '1') args.push('--' + name);
+    } else if (name === 'software') {
+      environment.STORMCIRCUIT_SOFTWARE = value;  // 1: the game's own rasteriser, 0: WebGL
     } else {
       args.push('--' + name, value);
     }
@@ -76,6 +80,7 @@
       say(code === 0 ? 'The game has ended. Reload the page to play again.' : 'The game stopped (status ' + code + ').');
     },
     preRun: [() => {
+      Object.assign(Module.ENV, environment);
       if (!keepsProfile) return;
       Module.FS.mkdirTree(folder);
       Module.FS.mount(Module.IDBFS, {}, folder);

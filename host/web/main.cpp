@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_engine.h"
 #include "engine/base/director.h"
@@ -30,15 +31,29 @@ constexpr const char* kProfileFolder = "/profile";
 // Autoplay steps frames for this long per browser frame, then draws the last one.
 constexpr double kAutoplayBudgetMs = 12;
 
-// What the frames of an autoplay run cost (the figures the page's speed is judged by).
+// What the frames of an autoplay run cost (the figures the page's speed is judged by). Fast
+// autoplay steps many frames per browser frame and draws one: the update and the draw are timed
+// apart. The demo plays one frame per browser frame: the whole frame is timed.
 struct FrameCosts {
   long frames = 0, draws = 0;
-  double updateMs = 0, drawMs = 0, slowestDrawMs = 0;
+  double updateMs = 0, drawMs = 0;
+  std::vector<double> frameMs;  // the demo's frames
+  double firstFrame = 0, lastFrame = 0;
+
   void print() const {
-    if (frames == 0 || draws == 0) return;
-    std::printf("stormcircuit: frame costs: update %.2f ms, draw %.2f ms (slowest %.2f ms) on "
-                "average over %ld frames, %ld drawn\n",
-                updateMs / frames, drawMs / draws, slowestDrawMs, frames, draws);
+    if (draws > 0)
+      std::printf("stormcircuit: frame costs: update %.2f ms per frame, draw %.2f ms per drawn "
+                  "frame, over %ld frames, %ld drawn\n",
+                  updateMs / std::max(frames, 1L), drawMs / draws, frames, draws);
+    if (frameMs.size() < 2) return;
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double ms : sorted) sum += ms;
+    std::printf("stormcircuit: frame costs: %.2f ms per frame on average, 95th percentile "
+                "%.2f ms, slowest %.2f ms, %zu frames at %.1f frames per second\n",
+                sum / sorted.size(), sorted[sorted.size() * 95 / 100], sorted.back(),
+                sorted.size(), 1000.0 * (sorted.size() - 1) / (lastFrame - firstFrame));
   }
 };
 
@@ -48,6 +63,7 @@ struct Page {
   std::unique_ptr<host::GameStart> game;
   std::unique_ptr<host::Autoplay> pilot;
   std::unique_ptr<host::ProfileSync> sync;
+  bool demo = false;  // autoplay at normal speed, one frame per browser frame
   FrameCosts costs;
 };
 Page* page = nullptr;
@@ -68,8 +84,16 @@ void step() {
     page->view->present();
     return;
   }
-  if (page->pilot) {
-    FrameCosts& costs = page->costs;
+  FrameCosts& costs = page->costs;
+  if (page->pilot && page->demo) {
+    const double start = emscripten_get_now();
+    director->mainLoop();
+    page->game->afterFrame();
+    page->pilot->afterFrame();
+    costs.lastFrame = emscripten_get_now();
+    if (costs.frameMs.empty()) costs.firstFrame = start;
+    costs.frameMs.push_back(costs.lastFrame - start);
+  } else if (page->pilot) {
     const double start = emscripten_get_now();
     do {
       director->mainLoop();
@@ -82,10 +106,8 @@ void step() {
     const double drawStart = emscripten_get_now();
     director->drawScene();
     page->view->present();
-    const double drawMs = emscripten_get_now() - drawStart;
     ++costs.draws;
-    costs.drawMs += drawMs;
-    costs.slowestDrawMs = std::max(costs.slowestDrawMs, drawMs);
+    costs.drawMs += emscripten_get_now() - drawStart;
   } else {
     director->mainLoop();
     page->game->afterFrame();
@@ -105,9 +127,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int stormcircuit_profile_integer(const char* key
 
 int main(int argc, char** argv) {
   page = new Page();
+  // The page's own option: --demo (?demo=1) plays autoplay at normal speed, as in a desktop
+  // window; the rest are the desktop's.
+  std::vector<const char*> args(argv, argv + argc);
+  auto demo = std::find_if(args.begin(), args.end(),
+                           [](const char* arg) { return std::string(arg) == "--demo"; });
+  if (demo != args.end()) {
+    page->demo = true;
+    args.erase(demo);
+  }
   host::HostOptions& options = page->options;
   std::string error;
-  if (!host::parseHostOptions(argc, argv, options, error)) {
+  if (!host::parseHostOptions(int(args.size()), args.data(), options, error)) {
     std::fprintf(stderr, "stormcircuit: %s\n%s", error.c_str(), host::hostUsage().c_str());
     return 2;
   }
@@ -126,7 +157,7 @@ int main(int argc, char** argv) {
   }
   host::applyEnvironmentOptions(options);
   page->view = host::BrowserView::create(options.frameWidth, options.frameHeight,
-                                         options.autoplay, &error);
+                                         options.autoplay && !page->demo, &error);
   if (!page->view) {
     std::fprintf(stderr, "stormcircuit: cannot draw into the page: %s\n", error.c_str());
     return 1;
@@ -140,7 +171,7 @@ int main(int argc, char** argv) {
   director->setDisplayStats(true);
   // Autoplay steps many frames per browser frame: their sounds would pile up faster than the
   // device plays them.
-  if (options.autoplay) engine::AudioEngine::useSilentBackend();
+  if (options.autoplay && !page->demo) engine::AudioEngine::useSilentBackend();
   page->game->start();
   host::GameStart* game = page->game.get();
   page->view->window().setKeyHandler(
