@@ -6,8 +6,8 @@
 //
 //   node tests/web/browser_test.js BUILD_WEB_DIR OUT_DIR      (tests/web/run sets it up)
 //
-// Screenshots go to OUT_DIR (lobby.png, prepare.png, reload.png). Figures (load time, frame
-// costs, download size) are printed, never asserted. Exits non-zero on the first failure.
+// Screenshots go to OUT_DIR (lobby.png, prepare.png, reload.png, portrait.png). Figures (load
+// time, frame costs, download size) are printed, never asserted. Exits non-zero on the first failure.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -145,6 +145,13 @@ let baseUrl = '';
   const coinsReloaded = await later.page.evaluate(() => Module.profileInteger('coinNum'));
   if (coinsReloaded !== coinsAfter) fail(`coins ${coinsAfter} before the reload, ${coinsReloaded} after`);
   console.log(`browser test: coins ${coinsBefore} -> ${coinsAfter} (the match paid ${paid}), ${coinsReloaded} after a reload`);
+
+  // A phone turned upright: the canvas follows the window and the game letterboxes in it.
+  await later.page.setViewportSize({ width: 360, height: 640 });
+  await later.page.waitForTimeout(1000);
+  const canvas = await later.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  if (canvas[0] !== 360 || canvas[1] !== 640) fail(`the canvas is ${canvas.join('x')} in a 360x640 window`);
+  await later.page.screenshot({ path: path.join(out, 'portrait.png') });
 
   await browser.close();
   server.close();
