@@ -117,10 +117,13 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
   int width = int(desc.width * scale), height = int(desc.height * scale);
   int x = int(SDL_WINDOWPOS_CENTERED), y = int(SDL_WINDOWPOS_CENTERED);
   std::vector<ScreenRect> displays;
+#ifndef __EMSCRIPTEN__
+  // In a browser the page is the display, and the window its canvas, sized by the page.
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect r{};
     if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
   }
+#endif
   if (desc.placement.rect.width > 0 && desc.placement.rect.height > 0) {
     const ScreenRect kept = keepOnScreen(desc.placement.rect, displays);
     x = kept.x, y = kept.y, width = kept.width, height = kept.height;

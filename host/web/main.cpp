@@ -64,6 +64,7 @@ struct Page {
   std::unique_ptr<host::Autoplay> pilot;
   std::unique_ptr<host::ProfileSync> sync;
   bool demo = false;  // autoplay at normal speed, one frame per browser frame
+  double lastStep = 0;  // emscripten_get_now() at the previous browser frame
   FrameCosts costs;
 };
 Page* page = nullptr;
@@ -78,10 +79,15 @@ void end(int status) {
 void step() {
   engine::Director* director = engine::Director::getInstance();
   page->view->pollEvents();
+  const double now = emscripten_get_now();
+  const float seconds = float(std::min(now - page->lastStep, 100.0) / 1000);
+  page->lastStep = now;
   if (!director->isAnimating()) {
-    // The frame loop is stopped (a question waits for its answer): keep showing the scene.
+    // The frame loop stands still (an overlay or a question waits for its answer): keep showing
+    // the scene and let the overlay count down.
     director->drawScene();
     page->view->present();
+    page->game->services().tick(page->view->drawsEveryFrame() ? seconds : 1.0f / 60);
     return;
   }
   FrameCosts& costs = page->costs;
@@ -177,7 +183,7 @@ int main(int argc, char** argv) {
   page->view->window().setKeyHandler(
       [game](const std::string& key, bool down) { game->services().onKey(key, down); });
   page->view->window().setLifeHandler([game](bool foreground) { game->onLifeEvent(foreground); });
-  if (options.autoplay) page->pilot = std::make_unique<host::Autoplay>(options.matches);
+  if (options.autoplay) page->pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   emscripten_set_main_loop(step, 0, 1);
   return 0;
 }
