@@ -3,7 +3,8 @@
 // - The address's query becomes the game's command line: ?autoplay=1 is --autoplay, any other
 //   name=value is --name value (?autoplay=1&clock=1000; with &demo=1 at normal speed; ?lang=zh, ?screen=ShopLayer,
 //   ?trace=/dev/stdout writes the trace to the console); ?software=1 draws with the game's own
-//   rasteriser instead of WebGL.
+//   rasteriser instead of WebGL, ?software=0 with WebGL; without either, WebGL unless the
+//   browser draws WebGL in software.
 // - The profile folder /profile is kept in IndexedDB: filled from it before the game starts,
 //   copied back whenever the game wrote it (Module.syncProfile, called by the host) and when the
 //   page is hidden.
@@ -37,8 +38,20 @@
   // The pilot plays on a throw-away profile unless a folder is named, as on the desktop.
   const keepsProfile = !autoplay || query.has('profile-dir');
   const folder = query.get('profile-dir') || '/profile';
+  // A browser without a graphics device draws WebGL in software (SwiftShader, llvmpipe): the
+  // game's own rasteriser is faster there, as on a desktop without one.
+  if (!('STORMCIRCUIT_SOFTWARE' in environment) && webglIsSoftware()) environment.STORMCIRCUIT_SOFTWARE = '1';
   if (!query.has('frame-size')) {
     args.push('--frame-size', `${Math.max(1, canvas.clientWidth)}x${Math.max(1, canvas.clientHeight)}`);
+  }
+
+  function webglIsSoftware() {
+    const gl = document.createElement('canvas').getContext('webgl');
+    if (!gl) return false;  // no WebGL at all: SDL falls back to the rasteriser by itself
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    const renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    gl.getExtension('WEBGL_lose_context')?.loseContext();
+    return /swiftshader|llvmpipe|softpipe|software/i.test(renderer);
   }
 
   let syncing = false;
