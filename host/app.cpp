@@ -12,6 +12,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/headless_view.h"
 #include "engine/platform/window_view.h"
+#include "host/desktop_scale.h"
 #include "host/desktop_window.h"
 
 #ifdef STORMCIRCUIT_HAVE_ALSA
@@ -96,6 +97,7 @@ int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction
     desc.width = o.frameWidth;
     desc.height = o.frameHeight;
     desc.iconFile = engine::getResourceRoot() + "/icons/stormcircuit-128.png";
+    desc.dotsPerInch = desktopTextDpi();
     if (desktop) {
       desc.placement = desktop->loadPlacement();
       desc.controllerMappings = desktop->controllerMappingsFile();

@@ -65,14 +65,19 @@ ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays
   return rect;
 }
 
-float displayScaleFor(float dotsPerInch) {
+float displayScaleFor(float desktopDpi, float physicalDpi) {
   if (const char* gdk = std::getenv("GDK_SCALE")) {
     const int whole = std::atoi(gdk);
     if (whole >= 1 && whole <= 4) return float(whole);
   }
-  if (!(dotsPerInch > 0)) return 1;
-  const float steps = std::round(dotsPerInch / 96 * 4) / 4;
-  return steps >= 1.25f ? std::min(steps, 4.0f) : 1;
+  if (desktopDpi > 0) {
+    const float steps = std::round(desktopDpi / 96 * 4) / 4;
+    return steps >= 1.25f ? std::min(steps, 4.0f) : 1;
+  }
+  // A monitor's own size says little about the scale its user wants: only a plainly
+  // high-density one counts, in whole steps.
+  if (physicalDpi >= 168) return std::min(std::round(physicalDpi / 96), 4.0f);
+  return 1;
 }
 
 void fitSizeInBounds(int& width, int& height, int maxWidth, int maxHeight) {
@@ -110,9 +115,10 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
   float scale = 1;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::string(driver) == "x11") {
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) != 0) ddpi = 0;
-    scale = displayScaleFor(ddpi);
+    float physical = 0;
+    if (desc.dotsPerInch <= 0 && SDL_GetDisplayDPI(0, &physical, nullptr, nullptr) != 0)
+      physical = 0;
+    scale = displayScaleFor(desc.dotsPerInch, physical);
   }
   int width = int(desc.width * scale), height = int(desc.height * scale);
   int x = int(SDL_WINDOWPOS_CENTERED), y = int(SDL_WINDOWPOS_CENTERED);

@@ -67,6 +67,8 @@ struct WindowDesc {
   WindowPlacement placement;
   // A PNG for the window's icon ("" or unreadable: the system's default).
   std::string iconFile;
+  // The desktop's text DPI when the host knows it (X11's Xft.dpi); 0: the display's, from SDL.
+  float dotsPerInch = 0;
   // A controller mappings file (SDL's gamecontrollerdb.txt format); skipped when absent.
   std::string controllerMappings;
 };
@@ -81,10 +83,11 @@ void fitSizeInBounds(int& width, int& height, int maxWidth, int maxHeight);
 // `displays` empty: the rectangle as it is.
 ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays);
 
-// The scale a window should have on a display of `dotsPerInch` when the system does not scale
-// windows itself: $GDK_SCALE when set to a whole number, else the DPI over 96 in quarter steps
-// when that is 1.25 or more (0 or less: unknown, 1).
-float displayScaleFor(float dotsPerInch);
+// The scale a window should have where the system does not scale windows itself: $GDK_SCALE when
+// set to a whole number; else the desktop's text DPI (X11's Xft.dpi, 0: unknown) over 96 in
+// quarter steps when that is 1.25 or more; else, for a display of 168 DPI or more by its own
+// size, the nearest whole scale; else 1.
+float displayScaleFor(float desktopDpi, float physicalDpi);
 
 using FocusHandler = std::function<void(bool focused)>;
 using FullscreenHandler = std::function<void(bool fullscreen)>;
