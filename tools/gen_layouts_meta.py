@@ -177,10 +177,10 @@ def gun_layer(lang):
                  (s("ui_weapon_range", lang), "%d" % w["range"]),
                  (s("ui_weapon_rate", lang), "%.2f s" % w["shootdelay"])]
         for j, (label, value) in enumerate(stats):
-            rows.append(text("", x, 260 - j * 36, "%s  %s" % (label, value), size=20,
+            rows.append(text("", x, 272 - j * 30, "%s  %s" % (label, value), size=20,
                              color="#DDE3F5"))
         # the damage comes from the game's bullet table: GunLayer fills it in
-        rows.append(text("text_damage_" + str(i + 1), x, 260 - len(stats) * 36, "", size=20,
+        rows.append(text("text_damage_" + str(i + 1), x, 272 - len(stats) * 30, "", size=20,
                          color="#DDE3F5"))
     body = image("img_gun", W / 2, H / 2 - 20, frame("panel_large.png"), children=rows)
     children = [body, title(TITLE_X, H - 44, s("ui_weapons", lang)), back_button()]

@@ -247,6 +247,11 @@ TEST_F(MetaScreensTest, AFinishedTaskIsClaimedOnce) {
   }
   ASSERT_GE(dm()->getTaskJinduByIndex(0), dm()->getTaskNeedNum(0));
   auto* tasks = open<TaskLayer>("TaskLayer");
+  const std::string need = std::to_string(dm()->getTaskNeedNum(0));
+  auto* progress =
+      dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(tasks, "text_task_jindu_1"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->getString(), need + "/" + need);  // never past the target
   engine::ui::Button* claim = tasks->getClaimButton(0);
   ASSERT_TRUE(claim->isEnabled());
   EXPECT_EQ(tasks->getClaimLabel(0)->getString(), dm()->getStringByName("text_lingqu"));

@@ -1,5 +1,7 @@
 #include "game/screens/meta/TaskLayer.h"
 
+#include <algorithm>
+
 #include "engine/actions/composite.h"
 #include "engine/actions/interval.h"
 #include "engine/ui/button.h"
@@ -67,7 +69,8 @@ void TaskLayer::initUI() {
     const std::string kindKey = "text_task_" + std::to_string(dm->getTaskIdByIndex(n - 1));
     setText(slot.description, dm->getCountedString(kindKey.c_str(), t));
     setText(slot.reward, std::to_string(dm->getTaskAwardByIndx(n - 1)));
-    setText(slot.progress, std::to_string(p) + "/" + std::to_string(t));
+    // Progress past the target reads as the target reached ("1/1", not "11/1").
+    setText(slot.progress, std::to_string(std::min(p, t)) + "/" + std::to_string(t));
   }
   updateTaskBox(true);
   setText(UIUtils::seekNodeByName<engine::ui::Text>(root_, "text_tasktitle"),
