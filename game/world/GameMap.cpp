@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/math/random.h"
 #include "engine/resources/sprite_frame_cache.h"
+#include "engine/render/texture.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
@@ -207,6 +210,50 @@ bool GameMap::loadObjects(const std::string& file) {
     }
   }
   return true;
+}
+
+engine::Texture* GameMap::getMinimapPicture(int side) {
+  if (mapType_ != kBattleMap || mapFile_ == kBattleFile || !mapTmx_ || side <= 0) return nullptr;
+  if (minimapPicture_) return minimapPicture_.get();
+  const engine::Size cells = mapTmx_->getMapSize();
+  const std::vector<std::string> names = mapTmx_->getLayerNames();
+  std::map<uint32_t, engine::Color4B> average;  // by tile id
+  auto colourOf = [&](uint32_t gid) {
+    auto known = average.find(gid);
+    if (known != average.end()) return known->second;
+    engine::Color4B c{0, 0, 0, 0};
+    for (const engine::TMXTileset& set : mapTmx_->getTilesets()) {
+      if (!set.contains(gid)) continue;
+      const engine::TMXTileImage& img = set.tiles[gid - set.firstGid];
+      const std::vector<uint8_t>& px = img.texture->getPixels();
+      const int w = img.texture->getPixelsWide();
+      double r = 0, g = 0, b = 0, a = 0;
+      for (int y = img.y; y < img.y + img.height; ++y)
+        for (int x = img.x; x < img.x + img.width; ++x) {
+          const uint8_t* p = &px[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+          const double alpha = p[3] / 255.0;
+          r += p[0] * alpha, g += p[1] * alpha, b += p[2] * alpha, a += alpha;
+        }
+      if (a > 0) c = {uint8_t(r / a), uint8_t(g / a), uint8_t(b / a), 255};
+    }
+    average.emplace(gid, c);
+    return c;
+  };
+  std::vector<uint8_t> rgba(std::size_t(side) * std::size_t(side) * 4, 0);
+  for (int py = 0; py < side; ++py)
+    for (int px = 0; px < side; ++px) {
+      const int column = int(float(px) * cells.width / float(side));
+      const int row = int(float(py) * cells.height / float(side));
+      engine::Color4B c{0, 0, 0, 0};
+      for (auto it = names.rbegin(); it != names.rend() && c.a == 0; ++it) {
+        const engine::TMXLayer* layer = mapTmx_->getLayer(*it);
+        if (!layer || !layer->isVisible()) continue;
+        if (uint32_t gid = layer->getTileGIDAt(column, row)) c = colourOf(gid);
+      }
+      std::memcpy(&rgba[(std::size_t(py) * std::size_t(side) + std::size_t(px)) * 4], &c, 4);
+    }
+  minimapPicture_ = engine::create<engine::Texture>(side, side, std::move(rgba));
+  return minimapPicture_.get();
 }
 
 engine::Vec2 GameMap::snapToGrid(float x, float y) const {

@@ -33,6 +33,7 @@
 namespace engine {
 class Layer;
 class Sprite;
+class Texture;
 class TMXTiledMap;
 }  // namespace engine
 
@@ -91,6 +92,10 @@ class GameMap : public engine::Node {
   float getTileWidth() const { return tileWidth_; }
   // The map file it was built from ("map/prepare.tmx" or the battle map file).
   const std::string& getMapFile() const { return mapFile_; }
+  // The minimap's picture of a player's battle map: side x side pixels, each the colour of the
+  // topmost tile drawn there (a tile's average colour). Null for the game's own maps, whose
+  // picture is drawn ahead ("little_map.png"). Built on first use, then kept.
+  engine::Texture* getMinimapPicture(int side);
   // Obstacles and grass areas in file order (copies of the lists).
   engine::RefVector<ZhangaiRect> getZhangaiRects() const { return zhangaiRects_; }
   engine::RefVector<ZhangaiRect> getGrassRects() const { return grassRects_; }
@@ -134,6 +139,7 @@ class GameMap : public engine::Node {
   engine::RefVector<ZhangaiRect> grassRects_;
   engine::RefVector<engine::Sprite> scenerySprites_;
   engine::Layer* dynamicLayer_ = nullptr;  // a child of mapTmx_
+  engine::RefPtr<engine::Texture> minimapPicture_;
   engine::Vec2 shakeOrigin_;
   bool hasFocus_ = false;
   engine::Vec2 focus_;

@@ -48,9 +48,14 @@ engine::Label* MiniMap::makeLabel(const char* key, float size, engine::Color4B c
 }
 
 void MiniMap::initMiniMap() {
-  mapImage_ = engine::createSpriteWithFile("little_map.png");
-  const engine::Size image = mapImage_->getContentSize();
   GameMap* map = SpriteManager::getInstance()->getRoleMap();
+  // A player's battle map brings its own picture, the size of the game's.
+  engine::Texture* own = map ? map->getMinimapPicture(kPictureSide) : nullptr;
+  auto picture = [own] {
+    return own ? engine::create<engine::Sprite>(own) : engine::createSpriteWithFile("little_map.png");
+  };
+  mapImage_ = picture();
+  const engine::Size image = mapImage_->getContentSize();
   const float mapWidth = map ? map->getMapSize().width : 0;
   scale_ = mapWidth > 0 ? image.width / mapWidth : 1;
 
@@ -58,7 +63,7 @@ void MiniMap::initMiniMap() {
   plate->setPosition(image.width / 2, image.height / 2);
   addChild(plate, -1);
 
-  engine::Sprite* stencil = engine::createSpriteWithFile("little_map.png");
+  engine::Sprite* stencil = picture();
   auto* clip = engine::create<engine::ClippingNode>(stencil);
   clip->setAlphaThreshold(0.05f);
   clip->setInverted(false);

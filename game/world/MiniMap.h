@@ -1,6 +1,7 @@
 // MiniMap: the battle screen's small map.
 //
-// A scaled picture of the battle map ("little_map.png", cut to its own shape) on which it marks
+// A scaled picture of the battle map ("little_map.png", cut to its own shape; a player's map
+// brings its own, GameMap::getMinimapPicture) on which it marks
 // the player, the supply boxes, the next safe circle (with a pulse and a label), the gas (a green
 // tint outside the gas-free circle, hatched, its edge a ring: GasPattern) and the area of an
 // announced air strike. It also runs the strike: once released it drops 15 missiles, one every
@@ -32,6 +33,7 @@ class MiniMap : public engine::Node {
  public:
   static constexpr int kStrikeMissiles = 15;
   static constexpr float kStrikeHalfSide = 800;  // map units
+  static constexpr int kPictureSide = 204;  // pixels, the side of the map's picture
 
   static MiniMap* createMiniMap();
   // Leaves the registry if it is still the minimap registered there.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/texture.h"
 #include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
 #include "tests/support/game_env.h"
@@ -116,6 +117,14 @@ TEST(BattleMapCheckTest, AChosenMapCarriesTheBattle) {
   EXPECT_FLOAT_EQ(world->getSafeCenterRadius(), float(3840 * 0.5 * 1.415));
   EXPECT_EQ(world->getSafeCenterPoint(), engine::Vec2(1920, 1920));
   EXPECT_GE(battle->getZhangaiRects().size(), 4u);  // the water around the island at least
+  // The minimap pictures the map's own tiles: water at the edge, grass in the middle.
+  engine::Texture* picture = battle->getMinimapPicture(64);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->getPixelsWide(), 64);
+  const engine::Color4B edge = picture->pixelAt(1, 1), middle = picture->pixelAt(20, 20);
+  EXPECT_GT(edge.b, edge.g);
+  EXPECT_GT(middle.g, middle.b);
+  EXPECT_EQ(battle->getMinimapPicture(64), picture);
   for (int i = 0; i < 50; ++i) {
     const engine::Vec2 p = world->getRandomPos(true);
     EXPECT_GE(p.x, GameMap::kBattleSpawnMargin);
@@ -125,8 +134,13 @@ TEST(BattleMapCheckTest, AChosenMapCarriesTheBattle) {
   GameMap* prepare = GameMap::createGameMap(GameMap::kPrepareMap);
   ASSERT_NE(prepare, nullptr);
   EXPECT_EQ(prepare->getMapFile(), "map/prepare.tmx");
+  EXPECT_EQ(prepare->getMinimapPicture(64), nullptr);
   GameMap::setBattleMapFile("");
   EXPECT_EQ(GameMap::getBattleMapFile(), "map/fight.tmx");
+  world->clearAllData();
+  GameMap* own = GameMap::createGameMap(GameMap::kBattleMap);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->getMinimapPicture(64), nullptr);  // the game's island has its drawn picture
 }
 
 }  // namespace
