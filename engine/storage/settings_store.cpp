@@ -464,6 +464,7 @@ void SettingsStore::set(const std::string& key, Type type, int32_t value) {
   Entry& e = lookup(key);
   // Writing what the file already holds changes nothing.
   if (e.present && e.type == type && e.value == value && !e.pending) return;
+  if (writeObserver_) writeObserver_(key, value, type == Type::Bool);
   e.present = true;
   e.type = type;
   e.value = value;

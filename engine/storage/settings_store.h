@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -91,6 +92,12 @@ class SettingsStore {
   int32_t getIntegerForKey(const std::string& key, int32_t defaultValue);
   void setIntegerForKey(const std::string& key, int32_t value);
 
+  // Tests: told of every set that changes a value, in order, just before it is made (a get of
+  // that key from the observer still reads the old value); null stops it. A test replays a
+  // change's writes up to any point to see what a stop there would leave.
+  using WriteObserver = std::function<void(const std::string& key, int32_t value, bool isBool)>;
+  void setWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
+
  private:
   enum class State { Closed, Persistent, Memory };
   enum class Connect { Ok, Broken, Unavailable };
@@ -118,6 +125,7 @@ class SettingsStore {
   bool writePending(const std::string& key);
   bool upsert(const std::string& key, const Entry& entry, int& rc);
 
+  WriteObserver writeObserver_;
   State state_ = State::Closed;
   std::string folder_;
   std::string path_;

@@ -576,51 +576,87 @@ void DataManager::addOpenBoxTimes() {
 
 // ---- Statistics -----------------------------------------------------------------------------
 
-void DataManager::gameOverData(int place, int kills, int seconds) {
+DataManager::MatchRecord DataManager::recordMatch(int place, int kills, int seconds) const {
+  MatchRecord r;
   // Matches played before this one; kept in range so that n + 1 neither overflows nor is 0.
   const int n = std::clamp(totalPlayTimes_, 0, INT_MAX - 1);
-  bool won = false;
-  if (place <= 5) {
-    top5Times_ = applyDelta(top5Times_, 1);
-    writeInt("top5Times", top5Times_);
-    if (place == 1) {
-      winTimes_ = applyDelta(winTimes_, 1);
-      writeInt("winTimes", winTimes_);
-      won = true;
+  r.top5 = place <= 5;
+  r.won = r.top5 && place == 1;
+  r.top5Times = r.top5 ? applyDelta(top5Times_, 1) : top5Times_;
+  r.winTimes = r.won ? applyDelta(winTimes_, 1) : winTimes_;
+  r.avgSurTimes = int(std::floor((double(avgSurTimes_) * n + seconds) / (n + 1)));
+  r.totalPlayTimes = n + 1;
+  r.avgRankNum = int(std::ceil((double(avgRankNum_) * n + place) / (n + 1)));
+  r.totalKillNum = applyDelta(totalKillNum_, kills);
+  r.newBest = kills > bestKillNum_;
+  r.bestKillNum = r.newBest ? kills : bestKillNum_;
+  for (int slot = 0; slot < 3; ++slot) {
+    const int before = taskJindu_[slot];
+    int& after = r.taskJindu[slot];
+    after = before;
+    switch (taskId_[slot]) {
+      case 1:
+        after = applyDelta(before, kills);
+        break;
+      case 2:
+        if (r.won) after = applyDelta(before, 1);
+        break;
+      case 3:
+        if (r.top5) after = applyDelta(before, 1);
+        break;
+      case 4:
+        if (kills > before) after = kills;
+        break;
+      default:
+        break;
     }
   }
-  avgSurTimes_ = int(std::floor((double(avgSurTimes_) * n + seconds) / (n + 1)));
-  totalPlayTimes_ = n + 1;
-  avgRankNum_ = int(std::ceil((double(avgRankNum_) * n + place) / (n + 1)));
-  totalKillNum_ = applyDelta(totalKillNum_, kills);
-  if (kills > bestKillNum_) {
-    bestKillNum_ = kills;
-    writeInt("bestKillNum", bestKillNum_);
-  }
+  return r;
+}
+
+void DataManager::applyMatchRecord(const MatchRecord& r) {
+  top5Times_ = r.top5Times;
+  winTimes_ = r.winTimes;
+  bestKillNum_ = r.bestKillNum;
+  avgRankNum_ = r.avgRankNum;
+  avgSurTimes_ = r.avgSurTimes;
+  totalKillNum_ = r.totalKillNum;
+  totalPlayTimes_ = r.totalPlayTimes;
+  // The store's order of writes is the design's.
+  if (r.top5) writeInt("top5Times", top5Times_);
+  if (r.won) writeInt("winTimes", winTimes_);
+  if (r.newBest) writeInt("bestKillNum", bestKillNum_);
   writeInt("avgRankNum", avgRankNum_);
   writeInt("avgSurTimes", avgSurTimes_);
   writeInt("totalKillNum", totalKillNum_);
   writeInt("totalPlayTimes", totalPlayTimes_);
   for (int slot = 0; slot < 3; ++slot) {
-    int before = taskJindu_[slot];
-    switch (taskId_[slot]) {
-      case 1:
-        taskJindu_[slot] = applyDelta(before, kills);
-        break;
-      case 2:
-        if (won) taskJindu_[slot] = applyDelta(before, 1);
-        break;
-      case 3:
-        if (place <= 5) taskJindu_[slot] = applyDelta(before, 1);
-        break;
-      case 4:
-        if (kills > before) taskJindu_[slot] = kills;
-        break;
-      default:
-        break;
-    }
-    if (taskJindu_[slot] != before) writeInt(key("taskJindu_", slot + 1), taskJindu_[slot]);
+    if (r.taskJindu[slot] == taskJindu_[slot]) continue;
+    taskJindu_[slot] = r.taskJindu[slot];
+    writeInt(key("taskJindu_", slot + 1), taskJindu_[slot]);
   }
+}
+
+void DataManager::gameOverData(int place, int kills, int seconds) {
+  applyMatchRecord(recordMatch(place, kills, seconds));
+}
+
+void DataManager::payOutMatch(int coins, int place, int kills, int seconds) {
+  const MatchRecord r = recordMatch(place, kills, seconds);
+  ProfileJournal change;
+  change.set("coinNum", applyDelta(coinNum_, coins));
+  change.set("top5Times", r.top5Times);
+  change.set("winTimes", r.winTimes);
+  change.set("bestKillNum", r.bestKillNum);
+  change.set("avgRankNum", r.avgRankNum);
+  change.set("avgSurTimes", r.avgSurTimes);
+  change.set("totalKillNum", r.totalKillNum);
+  change.set("totalPlayTimes", r.totalPlayTimes);
+  for (int slot = 0; slot < 3; ++slot) change.set(key("taskJindu_", slot + 1), r.taskJindu[slot]);
+  change.commit([&] {
+    setCoinNum(coins);
+    applyMatchRecord(r);
+  });
 }
 
 std::vector<int> DataManager::getGameData() const {

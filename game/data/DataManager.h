@@ -132,6 +132,10 @@ class DataManager : public engine::Ref {
   int getOpenBoxTimes() const { return openBoxTimes_; }
   int getTaskPercent(int kind) const;
   void gameOverData(int place, int kills, int seconds);
+  // The end panel's payout of a finished match: the coins (a signed delta, the currency rule)
+  // and gameOverData(place, kills, seconds), as one journal change (ProfileJournal.h), so that a
+  // stop in the middle never pays the coins without counting the match, or the reverse.
+  void payOutMatch(int coins, int place, int kills, int seconds);
   std::vector<int> getGameData() const;
   int getTotalPlayTimes() const { return totalPlayTimes_; }
 
@@ -167,6 +171,16 @@ class DataManager : public engine::Ref {
   void drawAINames();
   int taskLevelOfSlot(int slot) const;
   void persistTaskSlot(int slot);
+
+  // What recording a match makes of the statistics and the task progress (gameOverData).
+  struct MatchRecord {
+    bool top5 = false, won = false, newBest = false;
+    int top5Times = 0, winTimes = 0, bestKillNum = 0, avgRankNum = 0, avgSurTimes = 0;
+    int totalKillNum = 0, totalPlayTimes = 0;
+    std::array<int, 3> taskJindu{};
+  };
+  MatchRecord recordMatch(int place, int kills, int seconds) const;
+  void applyMatchRecord(const MatchRecord& record);
 
   // Persisted.
   bool isMusic_ = true, isAudio_ = true, isHaveAds_ = true, isClikNewApp_ = false;

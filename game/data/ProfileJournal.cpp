@@ -17,6 +17,10 @@ const std::vector<std::string>& keyTable() {
     for (int n = 1; n <= 30; ++n) t.push_back("skin_" + std::to_string(n));
     t.push_back("taskPoint");
     for (int n = 1; n <= 4; ++n) t.push_back("isTaskBoxOpened_" + std::to_string(n));
+    for (const char* k : {"top5Times", "winTimes", "bestKillNum", "avgRankNum", "avgSurTimes",
+                          "totalKillNum", "totalPlayTimes"})
+      t.push_back(k);
+    for (int n = 1; n <= 3; ++n) t.push_back("taskJindu_" + std::to_string(n));
     return t;
   }();
   return table;

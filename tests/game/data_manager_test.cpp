@@ -354,3 +354,77 @@ TEST_F(DataManagerTest, ContentTablesAndTexts) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// What the payout touches, as the profile reads it back.
+struct Payout {
+  int coins;
+  std::vector<int> stats;
+  int progress[3];
+  bool operator==(const Payout& o) const {
+    return coins == o.coins && stats == o.stats && std::equal(progress, progress + 3, o.progress);
+  }
+};
+Payout readPayout() {
+  DataManager* dm = DataManager::getInstance();
+  return {dm->getCoinNum(),
+          dm->getGameData(),
+          {dm->getTaskJinduByIndex(0), dm->getTaskJinduByIndex(1), dm->getTaskJinduByIndex(2)}};
+}
+
+TEST(PayoutTest, AStopBetweenAnyTwoWritesLeavesTheWholeMatchOrNone) {
+  // The end panel pays the coins and counts the match as one change. Each round below puts the
+  // touched keys back as they were, replays the change's first k writes (what the file holds
+  // after a stop there) and starts again.
+  struct Write {
+    std::string key;
+    int value, old;
+    bool isBool;
+  };
+  GameEnv env;
+  DataManager* dm = DataManager::getInstance();
+  dm->setCoinNum(100);
+  dm->gameOverData(3, 2, 90);  // one match already played
+  const Payout before = readPayout();
+  auto& store = engine::SettingsStore::getInstance();
+  std::vector<Write> writes;
+  store.setWriteObserver([&](const std::string& key, int value, bool isBool) {
+    writes.push_back({key, value, store.getIntegerForKey(key, 0), isBool});
+  });
+  dm->payOutMatch(440, 1, 3, 200);
+  store.setWriteObserver(nullptr);
+  const Payout after = readPayout();
+  EXPECT_EQ(after.coins, 540);
+  EXPECT_EQ(after.stats[0], 2);  // matches played
+  ASSERT_FALSE(before == after);
+  ASSERT_GT(writes.size(), 10u);
+
+  auto put = [&](const std::string& key, int value, bool isBool) {
+    if (isBool)
+      store.setBoolForKey(key, value != 0);
+    else
+      store.setIntegerForKey(key, value);
+  };
+  int whole = 0;
+  for (std::size_t k = 0; k <= writes.size(); ++k) {
+    SCOPED_TRACE("stopped after write " + std::to_string(k));
+    for (auto w = writes.rbegin(); w != writes.rend(); ++w) put(w->key, w->old, w->isBool);
+    for (std::size_t i = 0; i < k; ++i) put(writes[i].key, writes[i].value, writes[i].isBool);
+    env.restartProfile();
+    const Payout now = readPayout();
+    EXPECT_TRUE(now == before || now == after) << "coins " << now.coins;
+    whole += now == after ? 1 : 0;
+    if (k == 0) EXPECT_TRUE(now == before);
+    if (k == writes.size()) EXPECT_TRUE(now == after);
+    if (k == writes.size() / 2) {
+      env.restartProfile();  // a second start changes nothing more
+      EXPECT_TRUE(readPayout() == now);
+    }
+  }
+  EXPECT_GT(whole, 1);  // a stop after the journal entry is complete finishes the change
+}
+
+}  // namespace
+}  // namespace game

@@ -669,8 +669,7 @@ void GameLayer::showResults() {
   if (endPanel_) endPanel_->setVisible(true);
 
   const int survival = int(std::floor(elapsedTime_));
-  dm->setCoinNum(coins.total);
-  dm->gameOverData(endRank_, kills, survival);
+  dm->payOutMatch(coins.total, endRank_, kills, survival);
   endResult_ = {endWin_, endRank_, kills, coins.total, survival};
   trace::emit("end", {{"win", endWin_ ? "true" : "false", true},
                       trace::number("rank", endRank_),
