@@ -93,9 +93,13 @@ bool GameApplication::applicationDidFinishLaunching() {
   deviceLanguage() = engine::getLanguageCode();
   engine::setLanguageCode(settings.languageCode(deviceLanguage()));
   engine::FileUtils::getInstance().setSearchPaths(searchPathsFor(engine::getLanguageCode()));
-  if (languageListener_) settings.removeListener(languageListener_);
-  languageListener_ = settings.addListener([](Setting which) {
+  if (settingsListener_) settings.removeListener(settingsListener_);
+  UIUtils::interfaceScale = float(settings.getInterfaceScale()) / 100;
+  // Before any screen's listener: a screen rebuilt for a change finds it applied.
+  settingsListener_ = settings.addListener([](Setting which) {
     if (which == Setting::Language) switchLanguage();
+    if (which == Setting::InterfaceScale)
+      UIUtils::interfaceScale = float(Settings::getInstance().getInterfaceScale()) / 100;
   });
   auto& frames = engine::SpriteFrameCache::getInstance();
   for (const char* sheet : kSheets) frames.addSpriteFramesWithFile(sheet);
@@ -108,7 +112,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 GameApplication::~GameApplication() {
   // The settings may outlive this application object (tests make several).
-  if (languageListener_) Settings::getInstance().removeListener(languageListener_);
+  if (settingsListener_) Settings::getInstance().removeListener(settingsListener_);
 }
 
 std::string& GameApplication::deviceLanguage() {

@@ -35,7 +35,7 @@ class GameApplication : public engine::Application {
  private:
   // The device's language code as the launch found it.
   static std::string& deviceLanguage();
-  int languageListener_ = 0;
+  int settingsListener_ = 0;  // applies the language and the interface scale
 };
 
 }  // namespace game

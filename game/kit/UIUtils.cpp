@@ -1,5 +1,6 @@
 #include "game/kit/UIUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/composite.h"
@@ -21,6 +22,7 @@ using engine::Vec2;
 engine::Size UIUtils::designResolutionSize{1334, 750};
 engine::Size UIUtils::winSize{1334, 750};
 int UIUtils::fixedModel = 2;
+float UIUtils::interfaceScale = 1;
 
 // ---- Layouts, lookup and binding --------------------------------------------------------------
 
@@ -109,9 +111,61 @@ engine::Action* UIUtils::getEffectAction(int count, const char* name, float dela
 
 // ---- Screen fitting ---------------------------------------------------------------------------
 
+namespace {
+
+// The rectangle a child covers in its parent: its own box and its children's (a dialog's title
+// ribbon and close button stand out of its panel).
+engine::Rect coveredBox(const Node* child) {
+  engine::Rect box = child->getBoundingBox();
+  const engine::AffineTransform& toParent = child->getNodeToParentTransform();
+  for (const Node* grandchild : child->getChildren())
+    if (grandchild->isVisible())
+      box = box.unionWithRect(toParent.apply(grandchild->getBoundingBox()));
+  return box;
+}
+
+bool growsWithTheInterface(const Node* child) {
+  const std::string& name = child->getName();
+  return name != "img_bg" && name != "img_allBg" && name != "img_map";
+}
+
+// Grows the root's children together, as one picture, about the middle of what they cover: they
+// keep their places relative to each other (nothing comes to overlap), and grow only as far as
+// the whole still fits the area (a dialog grows, a screen already filled to its edges does not).
+void growByInterfaceScale(Node* root, engine::Size area) {
+  engine::Rect covered;
+  bool any = false;
+  for (const Node* child : root->getChildren()) {
+    if (!growsWithTheInterface(child) || !child->isVisible()) continue;
+    covered = any ? covered.unionWithRect(coveredBox(child)) : coveredBox(child);
+    any = true;
+  }
+  if (!any || covered.size.width <= 0 || covered.size.height <= 0) return;
+  const float k = std::min({UIUtils::interfaceScale, area.width / covered.size.width,
+                            area.height / covered.size.height});
+  if (!(k > 1)) return;
+  const engine::Vec2 middle(covered.getMidX(), covered.getMidY());
+  // Where the grown whole would stand out of the area, it moves back in.
+  engine::Vec2 shift;
+  const float halfW = covered.size.width * k / 2, halfH = covered.size.height * k / 2;
+  shift.x = std::clamp(middle.x, halfW, area.width - halfW) - middle.x;
+  shift.y = std::clamp(middle.y, halfH, area.height - halfH) - middle.y;
+  for (Node* child : root->getChildren()) {
+    if (!growsWithTheInterface(child)) continue;
+    child->setScale(child->getScaleX() * k, child->getScaleY() * k);
+    child->setPosition(middle + shift + (child->getPosition() - middle) * k);
+  }
+}
+
+}  // namespace
+
 void UIUtils::adjustRootNode(Node* root) {
   if (!root) return;
   for (Node* child : root->getChildren()) adjustNode(child);
+  if (!(interfaceScale > 1)) return;
+  engine::Size area = root->getContentSize();
+  if (area.width <= 0 || area.height <= 0) area = winSize;
+  growByInterfaceScale(root, area);
 }
 
 void UIUtils::adjustNode(Node* node) {

@@ -42,6 +42,8 @@ class UIUtils {
   static engine::Size designResolutionSize;
   static engine::Size winSize;
   static int fixedModel;  // 1 fixed width, 2 fixed height
+  // The player's interface scale, 1 to 1.5 (the app sets it from the settings).
+  static float interfaceScale;
 
   // ---- Layouts, lookup and binding ----------------------------------------------------------
   // Loads a layout file; null (with a message naming the file) when it is missing or broken.
@@ -68,6 +70,10 @@ class UIUtils {
   static engine::Action* getEffectAction(int count, const char* name, float delay, bool forever);
 
   // ---- Screen fitting -----------------------------------------------------------------------
+  // adjustNode() on each direct child; then the children grow by the interface scale together,
+  // about the middle of what they cover, as far as the whole fits the root's rectangle (so
+  // nothing comes to overlap or leaves the screen: a dialog grows, a screen whose buttons reach
+  // its edges keeps its size).
   static void adjustRootNode(engine::Node* root);
   static void adjustNode(engine::Node* node);
   static void adjustNodeScale(engine::Node* node);

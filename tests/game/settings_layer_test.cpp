@@ -17,6 +17,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/GameLayer.h"
 #include "game/screens/match/LeaveMatchLayer.h"
 #include "tests/support/game_env.h"
 
@@ -65,8 +66,9 @@ TEST_F(SettingsLayerTest, EveryPressChangesItsSettingAtOnce) {
   EXPECT_EQ(shown(layer, "row_music"), "60 %");
   EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getBackgroundMusicVolume(), 0.6f);
   EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance().getEffectsVolume(), 0.4f);
-  for (int i = 0; i < 8; ++i) press(layer, "row_scale", "btn_plus");
-  EXPECT_EQ(s.getInterfaceScale(), 150);  // held at its top
+  for (int i = 0; i < 8; ++i) press(showing(), "row_scale", "btn_plus");  // built anew each time
+  EXPECT_EQ(s.getInterfaceScale(), 150);                                  // held at its top
+  layer = showing();
   struct Toggle {
     const char* row;
     bool (Settings::*get)() const;
@@ -164,6 +166,44 @@ TEST_F(SettingsLayerTest, OpensOverTheLeaveQuestionAndClosesBackToIt) {
   EXPECT_NE(LeaveMatchLayer::showing(), nullptr);
   EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
   LeaveMatchLayer::showing()->stay();
+}
+
+TEST_F(SettingsLayerTest, AtTheLargestInterfaceScaleTheDialogGrowsAndStaysOnTheScreen) {
+  SettingsLayer* layer = open();
+  ASSERT_NE(layer, nullptr);
+  engine::Node* body = UIUtils::seekNodeByName(layer->getRoot(), "img_settings");
+  const float before = body->getScale();
+  layer->showPage(4);
+  for (int i = 0; i < 5; ++i) press(showing(), "row_scale", "btn_plus");  // built anew each time
+  EXPECT_EQ(Settings::getInstance().getInterfaceScale(), 150);
+  layer = showing();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(layer->getPage(), 4);
+  body = UIUtils::seekNodeByName(layer->getRoot(), "img_settings");
+  EXPECT_GT(body->getScale(), before);
+  // The panel, its title ribbon and its close button all inside the frame.
+  const engine::Size frame = engine::Director::getInstance()->getVisibleSize();
+  for (const char* name : {"img_settings", "img_title", "btn_back", "btn_tab_5"}) {
+    engine::Node* n = UIUtils::seekNodeByName(layer->getRoot(), name);
+    const engine::Rect box = n->getParent()->getNodeToWorldTransform().apply(n->getBoundingBox());
+    EXPECT_GE(box.getMinX(), -0.5f) << name;
+    EXPECT_GE(box.getMinY(), -0.5f) << name;
+    EXPECT_LE(box.getMaxX(), frame.width + 0.5f) << name;
+    EXPECT_LE(box.getMaxY(), frame.height + 0.5f) << name;
+  }
+}
+
+TEST_F(SettingsLayerTest, TheHudTextSizeActsOnARunningMatch) {
+  GameLayer* battle = GameLayer::createLayer({0.5f, 0.5f});
+  ASSERT_NE(battle, nullptr);
+  SceneManager::getInstance()->addLayer(battle);
+  engine::Node* survivors = UIUtils::seekNodeByName(battle->getRoot(), "text_peoplenum");
+  ASSERT_NE(survivors, nullptr);
+  const float before = survivors->getScale();
+  Settings::getInstance().setHudTextSize(150);
+  EXPECT_FLOAT_EQ(survivors->getScale(), before * 1.5f);
+  Settings::getInstance().setHudTextSize(100);
+  EXPECT_FLOAT_EQ(survivors->getScale(), before);
 }
 
 }  // namespace

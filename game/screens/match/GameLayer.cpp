@@ -18,6 +18,7 @@
 #include "game/actors/RoleSprite.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/ContentRecords.h"
 #include "game/kit/Random.h"
@@ -79,7 +80,9 @@ Vec2 clearOf(Vec2 player, Vec2 landing) {
 }  // namespace
 
 GameLayer::GameLayer() = default;
-GameLayer::~GameLayer() = default;
+GameLayer::~GameLayer() {
+  if (settingsListener_) Settings::getInstance().removeListener(settingsListener_);
+}
 
 GameLayer* GameLayer::createLayer(Vec2 start) {
   GameLayer* layer = createNamedLayer<GameLayer>("GameLayer");
@@ -94,6 +97,9 @@ engine::Scene* GameLayer::createScene() {
 
 bool GameLayer::init() {
   if (!BaseLayer::init()) return false;
+  settingsListener_ = Settings::getInstance().addListener([this](Setting which) {
+    if (which == Setting::HudTextSize) applyTextSize();
+  });
   SoundManager::getInstance()->playGameBgMusic(2);
   DataManager* dm = DataManager::getInstance();
   secondsFormat_ = dm->getTipsStringByName("miao");
@@ -180,6 +186,14 @@ void GameLayer::initUI() {
   if (auto* title = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, "img_end_title")))
     title->ignoreContentAdaptWithSize(true);
   setText("text_open", dm->getStringByName("kaibaoxiangmianfei"));
+  hudTexts_.collect(uiPanel_);
+  applyTextSize();
+}
+
+void GameLayer::applyTextSize() {
+  const float k = float(Settings::getInstance().getHudTextSize()) / 100;
+  hudTexts_.apply(k);
+  if (tipsNode_) tipsNode_->setScale(tipsScale_ * k);
 }
 
 void GameLayer::bindButtons() {
@@ -571,6 +585,8 @@ void GameLayer::showTips(int type, const std::string& a, const std::string& b, i
     else
       addChild(tipsNode_);
     UIUtils::adjustNode(tipsNode_);
+    tipsScale_ = tipsNode_->getScale();
+    applyTextSize();
     return;
   }
   tipsNode_->showInfo(type, a, b, n);

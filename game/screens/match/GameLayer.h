@@ -28,6 +28,7 @@
 #include "engine/ui/widget.h"
 #include "game/kit/BaseLayer.h"
 #include "game/kit/PlayerDeath.h"
+#include "game/kit/TextScale.h"
 #include "game/screens/match/WeaponOffer.h"
 
 namespace engine {
@@ -152,6 +153,8 @@ class GameLayer : public BaseLayer {
  private:
   void bindButtons();
   void countDownCooldowns(float dt);
+  // The player's HUD text size on the HUD's texts and notices.
+  void applyTextSize();
   void stepWarning(float dt);
   void stepSpreading(float dt);
   void refreshGasView();
@@ -192,6 +195,9 @@ class GameLayer : public BaseLayer {
   GasLayer* gasLayer_ = nullptr;      // a child of the map's dynamic layer
   GasPattern* gasPattern_ = nullptr;  // its sibling, drawn over it
   InfoTips* tipsNode_ = nullptr;      // a child of "panel_ui", made on the first notice
+  float tipsScale_ = 1;               // its fitted scale, before the text size
+  TextScale hudTexts_;                // the HUD's texts, grown by the player's text size
+  int settingsListener_ = 0;
 
   float treatTime_ = 0, teleportTime_ = 0;
   bool isTreatCooling_ = false, isTeleportCooling_ = false;

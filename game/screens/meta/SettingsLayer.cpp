@@ -16,6 +16,7 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/MatchKeys.h"
 #include "game/screens/meta/MainLayer.h"
+#include "game/screens/meta/TopNode.h"
 
 namespace game {
 namespace {
@@ -78,12 +79,14 @@ void SettingsLayer::bindButtons() {
 
 void SettingsLayer::onEnter() {
   BaseLayer::onEnter();
+  // The lobby's currency bar would stand over the tabs of a grown dialog; nothing here costs.
+  if (engine::Node* bar = SceneManager::getInstance()->getTopNode()) bar->setVisible(false);
   // Newest first: while the dialog shows, its keys come before the match's or the question's.
   keyListener_ = engine::KeyInput::getInstance().addListener(
       [this](const std::string& key, bool down) { return onKey(key, down); });
   settingsListener_ = settings().addListener([this](Setting which) {
-    if (which == Setting::Language)
-      rebuildForLanguage();
+    if (which == Setting::Language || which == Setting::InterfaceScale)
+      rebuild();
     else
       refush();
   });
@@ -94,6 +97,7 @@ void SettingsLayer::onExit() {
   keyListener_ = 0;
   if (settingsListener_) settings().removeListener(settingsListener_);
   settingsListener_ = 0;
+  if (engine::Node* bar = SceneManager::getInstance()->getTopNode()) bar->setVisible(true);
   BaseLayer::onExit();
 }
 
@@ -272,12 +276,12 @@ void SettingsLayer::finishListening(const std::string& key) {
   refush();
 }
 
-void SettingsLayer::rebuildForLanguage() {
+void SettingsLayer::rebuild() {
   engine::RefPtr<SettingsLayer> keep(this);
   engine::Node* scene = engine::Director::getInstance()->getRunningScene();
   const int page = page_;
   if (scene && scene->getChildByName("MainLayer")) {
-    // The lobby is built anew in the language, with the settings over it again.
+    // The lobby is built anew in the language and at the scale, with the settings over it again.
     SceneManager* hub = SceneManager::getInstance();
     hub->addLayer(MainLayer::createLayer());
     if (SettingsLayer* again = createLayer()) {
@@ -287,7 +291,7 @@ void SettingsLayer::rebuildForLanguage() {
     }
     return;
   }
-  // In a match: the dialog itself (the match shows the new language from its next screen on).
+  // In a match: the dialog itself (the match shows the change from its next screen on).
   if (root_) root_->removeFromParent();
   root_ = nullptr;
   initUI();

@@ -6,8 +6,9 @@
 // effect at once; the screen only shows the values and turns presses into changes. On the
 // Controls tab a key cell waits for the next key (or controller button): a key another action
 // has, or one the game keeps, is refused with a message naming why, and the old key stays;
-// Escape keeps the old one too. A new language rebuilds the lobby under the dialog and the dialog
-// itself, in the new language. Escape (or the controller's B) closes it when no key cell waits.
+// Escape keeps the old one too. A new language or interface scale rebuilds the lobby under the
+// dialog and the dialog itself (in a match only the dialog: the match's screens follow from the
+// next one on). Escape (or the controller's B) closes it when no key cell waits.
 //
 //   SceneManager::getInstance()->addDialog(SettingsLayer::createLayer());
 #pragma once
@@ -54,7 +55,8 @@ class SettingsLayer : public BaseLayer {
   void setValue(const char* row, const std::string& value);
   void setMessage(const std::string& message);
   void finishListening(const std::string& key);
-  void rebuildForLanguage();
+  // Builds the screen anew for a new language or interface scale (and the lobby under it).
+  void rebuild();
   std::string text(const char* key) const;
 
   engine::Node* root_ = nullptr;
