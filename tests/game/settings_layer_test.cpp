@@ -12,6 +12,7 @@
 #include "engine/input/key_input.h"
 #include "engine/ui/text.h"
 #include "game/app/MainScene.h"
+#include "game/app/PadFocus.h"
 #include "game/data/DataManager.h"
 #include "game/data/Settings.h"
 #include "game/kit/SceneManager.h"
@@ -204,6 +205,25 @@ TEST_F(SettingsLayerTest, TheHudTextSizeActsOnARunningMatch) {
   EXPECT_FLOAT_EQ(survivors->getScale(), before * 1.5f);
   Settings::getInstance().setHudTextSize(100);
   EXPECT_FLOAT_EQ(survivors->getScale(), before);
+}
+
+TEST_F(SettingsLayerTest, WithTheControllerFocusAKeyCellStillHearsEveryButton) {
+  PadFocus::install();
+  LeaveMatchLayer::ask();
+  LeaveMatchLayer::showing()->openSettings();
+  SettingsLayer* layer = showing();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(PadFocus::scope(), layer);  // not the question under it
+  layer->showPage(3);
+  ASSERT_EQ(Settings::getInstance().setPadButton(MatchAction::Fire, "Pad back"),
+            Settings::Bind::Done);
+  press(layer, "row_act_5", "btn_pad");  // Reload
+  EXPECT_EQ(PadFocus::scope(), nullptr);
+  key("Pad a");  // the focus's press button, here the new one
+  EXPECT_EQ(Settings::getInstance().getPadButton(MatchAction::Reload), "Pad a");
+  EXPECT_EQ(PadFocus::scope(), layer);
+  PadFocus::uninstall();
+  LeaveMatchLayer::showing()->stay();
 }
 
 }  // namespace
