@@ -68,13 +68,22 @@ engine::FiniteTimeAction* rotateForever() {
 }
 
 // A bot's landing spot moved straight away from the player's until it keeps the level's
-// clearance (the spot itself at Standard, which has none).
+// clearance (the spot itself at Standard, which has none). Near the map's edge the way out may
+// end at the edge: then the bot lands that far towards the middle of the map instead, keeping
+// its offset across that way so that such bots do not land on one spot.
 Vec2 clearOf(Vec2 player, Vec2 landing) {
   const float clearance = matchTuning().botLandingClearance;
   const Vec2 away = landing - player;
   if (clearance <= 0 || away.length() >= clearance) return landing;
+  SpriteManager* world = SpriteManager::getInstance();
   const Vec2 out = away.length() > 0 ? away.normalized() : Vec2(1, 0);
-  return SpriteManager::getInstance()->getXianZhiPos(player + out * clearance);
+  const Vec2 spot = world->getXianZhiPos(player + out * clearance);
+  const Vec2 middle((world->getSpawnMinX() + world->getSpawnMaxX()) / 2,
+                    (world->getSpawnMinY() + world->getSpawnMaxY()) / 2);
+  if (spot.distance(player) >= clearance || middle == player) return spot;
+  const Vec2 in = (middle - player).normalized();
+  const Vec2 across = away - in * away.dot(in);
+  return world->getXianZhiPos(player + in * (clearance + away.length()) + across);
 }
 
 }  // namespace
