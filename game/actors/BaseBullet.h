@@ -56,6 +56,7 @@ class BaseBullet : public engine::Sprite {
   // Units.
   virtual float getRange() const { return range_; }
   virtual void setRange(float v) { range_ = v; }
+  // Destroyed (Destroied): the bullet has hit or flown its range and is on its way out.
   virtual bool getIsDestroied() const { return isDestroied_; }
   virtual void setIsDestroied(bool v) { isDestroied_ = v; }
   // In the dynamic layer's space.

@@ -94,6 +94,7 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   virtual void setIsAutoAim(bool v) { isAutoAim_ = v; }
   virtual bool getIsInGrass() const { return isInGrass_; }
   virtual void setIsInGrass(bool v) { isInGrass_ = v; }
+  // In the poison gas (DuQi) outside the safe circle.
   virtual bool getIsInDuQi() const { return isInDuQi_; }
   virtual void setIsInDuQi(bool v) { isInDuQi_ = v; }
   virtual bool getIsCanChangeWeaponDirection() const { return isCanChangeWeaponDirection_; }
@@ -118,8 +119,10 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   virtual void setTargetRole(RoleSprite* v);
   virtual float getTargetChooseDelay() const { return targetChooseDelay_; }
   virtual void setTargetChooseDelay(float v) { targetChooseDelay_ = v; }
+  // Seconds until a bot next changes its walking direction at random.
   virtual float getRandomChangerDir() const { return randomChangerDir_; }
   virtual void setRandomChangerDir(float v) { randomChangerDir_ = v; }
+  // Seconds until a bot next turns to follow (Floower) the player.
   virtual float getFloowerPlayerDelay() const { return floowerPlayerDelay_; }
   virtual void setFloowerPlayerDelay(float v) { floowerPlayerDelay_ = v; }
   // Seconds before a bot fires at the target it has just taken.

@@ -63,8 +63,10 @@ class DataManager : public engine::Ref {
   void setIsMusic(bool on);
   bool getIsAudio() const { return isAudio_; }
   bool getIsHaveAds() const { return isHaveAds_; }
+  // The player has given the app a good review (HaoPing); kept in the profile.
   bool getIsHaoPing() const { return isHaoPing_; }
   void setIsHaoPing(bool on);
+  // The player has followed the new-app link (Clik: clicked); kept in the profile.
   bool getIsClikNewApp() const { return isClikNewApp_; }
   void setIsClikNewApp(bool on);
   int getOpenTimes() const { return openTimes_; }
@@ -120,10 +122,12 @@ class DataManager : public engine::Ref {
   // ---- Tasks and statistics (slots 0..2, chests 0..3) ---------------------------------------
   int getTaskPoint() const { return taskPoint_; }
   int getTaskIdByIndex(int slot) const;
+  // Progress (Jindu) of the task in the slot, towards getTaskNeedNum(slot).
   int getTaskJinduByIndex(int slot) const;
   bool getIsTaskBoxOpened(int chest) const;
   void randomTask(int slot);
   void completeTask(int slot);
+  // Gems the task in the slot (Indx: index) pays when claimed.
   int getTaskAwardByIndx(int slot) const;
   int getTaskNeedNum(int slot) const;
   // True when this opened the last closed chest and the cycle started over.

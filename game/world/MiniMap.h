@@ -44,6 +44,7 @@ class MiniMap : public engine::Node {
 
   void addSafeShow(engine::Vec2 center, float radius, int tag);
   void updateGasLayer(engine::Vec2 gasCenter, float gasRadius);
+  // The gas (Duqi) overlay: the map darkened outside a hole the size of the safe circle.
   void createDuqi();
   void createBoxSpriteMini(engine::Vec2 pos, int tag);
   void removeBoxSpriteMini(int tag);
