@@ -1,4 +1,4 @@
-// stormcircuit in the browser: the host the page (web/shell.html) starts.
+// stormcircuit in the browser: the host the page (web/index.html, web/shell.js) starts.
 //
 // The page turns its address's query into the desktop options (?autoplay=1&clock=1000 is
 // "--autoplay --clock 1000"), fills the profile folder from IndexedDB and holds the profile's
@@ -174,7 +174,6 @@ int main(int argc, char** argv) {
   page->game = std::make_unique<host::GameStart>(options, folder);
   engine::Director* director = engine::Director::getInstance();
   director->setView(page->view.get());
-  director->setDisplayStats(true);
   // Autoplay steps many frames per browser frame: their sounds would pile up faster than the
   // device plays them.
   if (options.autoplay && !page->demo) engine::AudioEngine::useSilentBackend();
@@ -183,7 +182,8 @@ int main(int argc, char** argv) {
   page->view->window().setKeyHandler(
       [game](const std::string& key, bool down) { game->services().onKey(key, down); });
   page->view->window().setLifeHandler([game](bool foreground) { game->onLifeEvent(foreground); });
-  if (options.autoplay) page->pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
+  if (options.autoplay)
+    page->pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   emscripten_set_main_loop(step, 0, 1);
   return 0;
 }
