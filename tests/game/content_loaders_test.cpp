@@ -89,7 +89,9 @@ TEST_F(ContentLoaders, BrokenFilesGiveEmptyTablesAndOneLinePerFile) {
     EXPECT_EQ(log.contains("解析出现错误"), c.logged) << c.text;
     const std::size_t lines = (c.logged ? 1 : 0) + (c.named ? 1 : 0);
     EXPECT_EQ(log.lines().size(), lines) << c.text << "\n" << log.text();
-    if (c.named) EXPECT_TRUE(log.contains(c.named)) << c.text << "\n" << log.text();
+    if (c.named) {
+      EXPECT_TRUE(log.contains(c.named)) << c.text << "\n" << log.text();
+    }
   }
   // A missing file is named where it is looked for, once, beside the fixed line.
   std::filesystem::remove(data.file("skins.json"));

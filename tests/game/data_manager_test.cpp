@@ -416,8 +416,12 @@ TEST(PayoutTest, AStopBetweenAnyTwoWritesLeavesTheWholeMatchOrNone) {
     const Payout now = readPayout();
     EXPECT_TRUE(now == before || now == after) << "coins " << now.coins;
     whole += now == after ? 1 : 0;
-    if (k == 0) EXPECT_TRUE(now == before);
-    if (k == writes.size()) EXPECT_TRUE(now == after);
+    if (k == 0) {
+      EXPECT_TRUE(now == before);
+    }
+    if (k == writes.size()) {
+      EXPECT_TRUE(now == after);
+    }
     if (k == writes.size() / 2) {
       env.restartProfile();  // a second start changes nothing more
       EXPECT_TRUE(readPayout() == now);
