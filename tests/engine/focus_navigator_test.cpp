@@ -112,6 +112,7 @@ TEST_F(FocusNavigatorTest, ADialogHidesWhatLiesUnderItAndBClosesIt) {
   button(scene, "lobby", {300, 300});
   // A dialog as the screens make it: a full-screen touch-enabled panel that swallows.
   auto* dialog = create<Layout>();
+  RefPtr<Layout> keep(dialog);  // looked at after it closed
   dialog->setContentSize({1136, 640});
   dialog->setTouchEnabled(true);
   scene->addChild(dialog, 10);
