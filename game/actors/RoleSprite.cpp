@@ -500,6 +500,7 @@ void RoleSprite::update(float dt) {
     }
   }
 
+  SpriteManager::getInstance()->refreshGas(this);
   if (isInDuQi_) {
     duQiHurtDelay_ -= dt;
     if (duQiHurtDelay_ <= 0) {

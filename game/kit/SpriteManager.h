@@ -171,6 +171,10 @@ class SpriteManager : public engine::Ref {
   engine::Vec2 checkCollision(RoleSprite* player, engine::Vec2 delta);
   // The same for a bot, with its perception and steering; a bot opening a box stays put.
   engine::Vec2 checkAICollision(RoleSprite* bot, engine::Vec2 delta);
+  // Sets the role's in-gas status from where it stands, once the first safe circle is made. The
+  // movement checks refresh it only on a step with something near; a role calls this every frame,
+  // so one that stands still or walks in the open is not spared the gas.
+  void refreshGas(RoleSprite* role) const;
   // Whether the segment a-b touches or crosses the grown rectangle of any obstacle.
   bool checkCollisionTwoPoint(engine::Vec2 a, engine::Vec2 b) const;
   // p moved into the playable area and 50 out of the first obstacle that holds it.
@@ -274,7 +278,6 @@ class SpriteManager : public engine::Ref {
   void refreshGrass(RoleSprite* role) const;
   // Whether enough other bots have the player as their target already (the level's limit).
   bool playerTakenByOthers(RoleSprite* bot, RoleSprite* player) const;
-  void refreshGas(RoleSprite* role) const;
 
   static SpriteManager* instance_;
 

@@ -239,6 +239,21 @@ TEST_F(MovementTest, GrassAndGasStatusFollowThePosition) {
   EXPECT_FALSE(player->getIsInDuQi());
 }
 
+TEST_F(MovementTest, ARoleThatStandsStillIsInTheGasOnceTheGasReachesIt) {
+  // No step and nothing near: the status follows the position all the same, every frame.
+  player->setIsMove(false);
+  place(player, {3600, 2230});
+  world->updateSafeData({3000, 3000}, 10);
+  world->setSafeCircle({3000, 3000}, 2000);
+  const int before = player->getCurrHp();
+  for (int frame = 0; frame < 150; ++frame) player->update(1 / 60.0f);  // the first gas bite at 2 s
+  EXPECT_TRUE(player->getIsInDuQi());
+  EXPECT_LT(player->getCurrHp(), before);
+  world->updateSafeData({3600, 2230}, 10);  // the circle comes to the player
+  player->update(1 / 60.0f);
+  EXPECT_FALSE(player->getIsInDuQi());
+}
+
 TEST_F(MovementTest, WithNothingNearTheStepIsReturnedUnchanged) {
   world->initFXTree(map->getMapSize());  // empty trees: the obstacles' entries are left behind
   place(player, {3000, 3600});
