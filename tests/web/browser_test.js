@@ -1,6 +1,7 @@
 // The browser build (build/web/) in Debian's chromium, headless, driven by playwright-core:
 // the page loads and the lobby draws, a second tab on the profile is refused, a tap on START
-// reaches the prepare area, an autoplay match ends with its match line (the same line twice on
+// reaches the prepare area (and Escape asks there whether to leave, a click on START opens the
+// skin choice: keys and mouse), an autoplay match ends with its match line (the same line twice on
 // fresh profiles: a match is reproducible in the page too), and the coins a match on the player's
 // profile paid are in the profile in a new tab and after a reload.
 //
@@ -115,6 +116,9 @@ let baseUrl = '';
   await first.wait(/"event": "phase", "phase": "prepare"/, 10000, 'the prepare area');
   await first.page.waitForTimeout(1000);
   await first.page.screenshot({ path: path.join(out, 'prepare.png') });
+  // The keys: Escape asks whether to leave the match.
+  await first.page.keyboard.press('Escape');
+  await first.wait(/"event": "open", "layer": "LeaveMatchLayer"/, 10000, 'the leave question after Escape');
   await first.page.close();
 
   // Autoplay: the same match line twice on fresh profiles, then a match on the player's profile.
@@ -142,6 +146,9 @@ let baseUrl = '';
   await later.wait(lobbyShown, 30000, 'the lobby after a reload');
   await later.page.waitForTimeout(500);
   await later.page.screenshot({ path: path.join(out, 'reload.png') });
+  // The mouse is a finger too.
+  await later.page.mouse.click(START.x, START.y);
+  await later.wait(/"event": "open", "layer": "ChooseLayer"/, 10000, 'the skin choice after a click on START');
   const coinsReloaded = await later.page.evaluate(() => Module.profileInteger('coinNum'));
   if (coinsReloaded !== coinsAfter) fail(`coins ${coinsAfter} before the reload, ${coinsReloaded} after`);
   console.log(`browser test: coins ${coinsBefore} -> ${coinsAfter} (the match paid ${paid}), ${coinsReloaded} after a reload`);
