@@ -12,7 +12,7 @@ constexpr int kAny = kAnyNumberOfBots;
 constexpr DifficultyTuning kTuning[] = {
     // aim    react  shot   sight of  sight in  bots on  follow  landing  landing    kill heal
     // spread -ion   pause  player    grass     player   wait    grace    clearance  player bot
-    {  1.0f,  2.0f,  2.0f,  300.0f,   0.0f,     1,       8.0f,   20.0f,   900.0f,    500,   300},  // Recruit
+    {  1.0f,  2.0f,  3.0f,  300.0f,   0.0f,     1,       8.0f,   20.0f,   900.0f,    500,   300},  // Recruit
     {  0.0f,  0.0f,  0.0f,  800.0f,   0.0f,     kAny,    1.0f,   0.0f,    0.0f,      300,   300},  // Standard
     {  0.0f,  0.0f,  0.0f,  800.0f,   150.0f,   kAny,    0.8f,   0.0f,    0.0f,      250,   400},  // Veteran
 };
