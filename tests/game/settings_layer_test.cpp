@@ -201,8 +201,18 @@ TEST_F(SettingsLayerTest, TheHudTextSizeActsOnARunningMatch) {
   engine::Node* survivors = UIUtils::seekNodeByName(battle->getRoot(), "text_peoplenum");
   ASSERT_NE(survivors, nullptr);
   const float before = survivors->getScale();
+  // A notice and its seconds, side by side: they grow only as far as they stay apart.
+  auto* notice =
+      dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(battle->getRoot(), "text_gistips"));
+  auto* seconds =
+      dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(battle->getRoot(), "text_gastime"));
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(seconds, nullptr);
+  notice->setString("Gas closes in");
+  seconds->setString("20s");
   Settings::getInstance().setHudTextSize(150);
   EXPECT_FLOAT_EQ(survivors->getScale(), before * 1.5f);
+  EXPECT_FALSE(notice->getBoundingBox().intersectsRect(seconds->getBoundingBox()));
   Settings::getInstance().setHudTextSize(100);
   EXPECT_FLOAT_EQ(survivors->getScale(), before);
 }

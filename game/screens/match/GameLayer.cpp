@@ -549,6 +549,8 @@ void GameLayer::update(float dt) {
   rockCollide(dt);
   if (hitDirection_) hitDirection_->follow(player_.get());
   countDownCooldowns(dt);
+  // Grown texts keep apart as their strings change (a name in the ranking, the seconds left).
+  if (Settings::getInstance().getHudTextSize() != 100) applyTextSize();
 
   if (matchStatus_ == kWarning) stepWarning(dt);
   // The strike warning runs on after the warning phase: a strike announced late in it still
