@@ -7,6 +7,7 @@
 #include "engine/actions/actions.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "game/actors/RoleSprite.h"
+#include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
@@ -14,19 +15,11 @@
 namespace game {
 
 bool BaseBullet::baseDamage(int bulletType, float* base, float* spread) {
-  switch (bulletType) {
-    case 2002:
-      *base = 100, *spread = 20;
-      return true;
-    case 2003:
-      *base = 48, *spread = 5;
-      return true;
-    case 2005:
-      *base = 300, *spread = 60;
-      return true;
-    default:
-      return false;
-  }
+  const WeaponKind* kind = weaponKindOfBullet(bulletType);
+  if (!kind) return false;
+  *base = kind->damageBase;
+  *spread = kind->damageSpread;
+  return true;
 }
 
 BaseBullet::BaseBullet() = default;

@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/TextFormat.h"
+#include "game/kit/TipKind.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 
@@ -21,15 +22,15 @@ constexpr float kBackingMargin = 70;
 
 const char* soundOfType(int type) {
   switch (type) {
-    case 2:
+    case Tip::Landed:
       return "noticeFindGun.mp3";
-    case 3:
+    case Tip::BoxesDropped:
       return "noticeExpShow.mp3";
-    case 4:
+    case Tip::SafeZoneMarked:
       return "noticeGasComing.mp3";
-    case 5:
+    case Tip::GasSpreading:
       return "noticeGasDiffusion.mp3";
-    case 6:
+    case Tip::AirStrike:
       return "noticeBoomComing.mp3";
     default:
       return nullptr;
@@ -104,7 +105,7 @@ void InfoTips::showInfo(int type, const std::string& a, const std::string& b, in
   stopAllActions();
   tipsType_ = type;
   DataManager* dm = DataManager::getInstance();
-  if (type == 10) {
+  if (type == Tip::MultiKill) {
     if (contentText_) contentText_->setVisible(false);
     if (killPanel_) killPanel_->setVisible(true);
     if (killNameText_) killNameText_->setString(a);
@@ -115,7 +116,8 @@ void InfoTips::showInfo(int type, const std::string& a, const std::string& b, in
       contentText_->setVisible(true);
       const std::string key = "tips_" + std::to_string(type);
       std::string text = dm->getTipsStringByName(key.c_str());
-      if (type == 7 || type == 8 || type == 9) text = formatText(text, {a, b});
+      if (type == Tip::GasDeath || type == Tip::StrikeDeath || type == Tip::Kill)
+        text = formatText(text, {a, b});
       contentText_->setString(text);
       trace::emit("notice", {trace::number("type", type), {"text", text}});
     }

@@ -25,7 +25,7 @@ class InfoTips : public engine::Node {
   bool initInfoTips();
   bool initInfoTips(int type, const std::string& a, const std::string& b, int n);
 
-  // A match banner of type 1..10 (see the banner table of the battle screen).
+  // A match banner of a Tip kind (game/kit/TipKind.h).
   void showInfo(int type, const std::string& a, const std::string& b, int n);
   // A message; with isKey the text is a key of the general dictionary.
   void showInfo(const std::string& text, bool isKey);

@@ -15,11 +15,13 @@
 #include "game/actors/BoxSprite.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
+#include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/TextFormat.h"
+#include "game/kit/TipKind.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
@@ -88,23 +90,6 @@ int* skinFieldOf(SkinInformation& skin, int attType) {
       return &skin.att_crit;
     default:
       return nullptr;
-  }
-}
-
-// Speed change of a carried weapon; 0 for ids without one.
-bool weaponSpeedOffsetOf(int weaponId, float* offset) {
-  switch (weaponId) {
-    case 1002:
-      *offset = -15;
-      return true;
-    case 1003:
-      *offset = -5;
-      return true;
-    case 1005:
-      *offset = -30;
-      return true;
-    default:
-      return false;
   }
 }
 
@@ -523,7 +508,8 @@ void RoleSprite::update(float dt) {
       recoveryDelay_ = 0.8f;
       treatDelayTime_ = float(8 + 5 * randomUnit());
     }
-    if (isCanFindBox_ && roleAIStatus_ != 1 && roleAIStatus_ != 2 && findBoxDelay_ > 0) {
+    if (isCanFindBox_ && roleAIStatus_ != BotState::GoingToBox &&
+        roleAIStatus_ != BotState::OpeningBox && findBoxDelay_ > 0) {
       findBoxDelay_ -= dt;
       if (findBoxDelay_ <= 0) {
         findBoxDelay_ = float(3 + 5 * randomUnit());
@@ -532,11 +518,13 @@ void RoleSprite::update(float dt) {
     }
     // A target that died is let go whatever the bot was doing with it.
     if (targetRole_ && !targetRole_->getIsAlive()) targetRole_ = nullptr;
-    if ((roleAIStatus_ == 1 && !targetBox_) || (roleAIStatus_ == 2 && !newOpenBox_)) {
-      roleAIStatus_ = 3;
+    if ((roleAIStatus_ == BotState::GoingToBox && !targetBox_) ||
+        (roleAIStatus_ == BotState::OpeningBox && !newOpenBox_)) {
+      roleAIStatus_ = BotState::Roaming;
       setIsCanFindBox(true);
-    } else if ((roleAIStatus_ == 4 || roleAIStatus_ == 5) && !targetRole_) {
-      roleAIStatus_ = 3;
+    } else if ((roleAIStatus_ == BotState::Attacking || roleAIStatus_ == BotState::Fleeing) &&
+               !targetRole_) {
+      roleAIStatus_ = BotState::Roaming;
     }
   } else if (!SpriteManager::getInstance()->getIsPrepare() && !weaponsprite_) {
     chooseTargetWeaponDelay_ -= dt;
@@ -726,7 +714,8 @@ void RoleSprite::pickupWeaponByWeaponInfo(const WeaponInformation& record, engin
   if (clipBar_ && record.clipnum > 0)
     clipBar_->setPercentage(float(double(record.currclip) * 100 / record.clipnum));
   weaponId_ = record.weaponid;
-  weaponSpeedOffsetOf(record.weaponid, &weaponSpeedOffset_);
+  // An id outside the kinds keeps the speed change of the weapon before it.
+  if (const WeaponKind* kind = weaponKind(record.weaponid)) weaponSpeedOffset_ = kind->speedOffset;
   if (isPlayer()) SoundManager::getInstance()->playEffectMusic("pick_item.mp3", false);
   // An empty gun never fires, so its own empty-clip trigger would never reload it.
   if (record.currclip <= 0 && record.clipnum > 0) reload();
@@ -920,7 +909,7 @@ void RoleSprite::setKillNum(int added) {
   killNum_ += added;
   const int n = std::min(killNum_, 5);
   if (n < 2) return;
-  SceneManager::getInstance()->showTips(10, roleName_, "", killNum_);
+  SceneManager::getInstance()->showTips(Tip::MultiKill, roleName_, "", killNum_);
   if (isPlayer()) {
     char sound[24];
     std::snprintf(sound, sizeof sound, "kill%d.mp3", n);

@@ -25,6 +25,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
+#include "game/actors/BotState.h"
 #include "game/kit/ContentRecords.h"
 #include "game/world/BaseFXNode.h"
 
@@ -140,7 +141,7 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   virtual void setFindBoxDelay(float v) { findBoxDelay_ = v; }
   virtual bool getIsCanFindBox() const { return isCanFindBox_; }
   virtual void setIsCanFindBox(bool v) { isCanFindBox_ = v; }
-  // 1 going to a box, 2 opening one, 3 free, 4 and 5 busy with a role (the steering's states).
+  // A BotState (game/actors/BotState.h): what the bot is busy with.
   virtual int getRoleAIStatus() const { return roleAIStatus_; }
   virtual void setRoleAIStatus(int v) { roleAIStatus_ = v; }
   virtual float getTreatDelayTime() const { return treatDelayTime_; }
@@ -314,7 +315,7 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   BoxSprite* newOpenBox_ = nullptr;  // cleared by the box
 
   // Bot fields.
-  int roleAIStatus_ = 3;
+  int roleAIStatus_ = BotState::Roaming;
   engine::RefPtr<RoleSprite> targetRole_;
   engine::RefPtr<BoxSprite> targetBox_;
   bool isCanFindBox_ = true;

@@ -8,6 +8,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
+#include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/SpriteManager.h"
@@ -17,32 +18,11 @@
 namespace game {
 namespace {
 constexpr float kFanAngle = 0.17453292f;  // 10 degrees
-
-// Bullets per shot and the shot sound of a weapon kind; false for an id that fires nothing.
-bool kindOf(int weaponId, int* bullets, const char** sound) {
-  switch (weaponId) {
-    case 1002:
-      *bullets = 3;
-      *sound = "shot_shoot.mp3";
-      return true;
-    case 1003:
-      *bullets = 1;
-      *sound = "charge_shoot.mp3";
-      return true;
-    case 1005:
-      *bullets = 1;
-      *sound = "missile_shoot.mp3";
-      return true;
-    default:
-      return false;
-  }
-}
 }  // namespace
 
 int WeaponSprite::bulletsPerShot(int weaponId) {
-  int bullets = 0;
-  const char* sound = nullptr;
-  return kindOf(weaponId, &bullets, &sound) ? bullets : 0;
+  const WeaponKind* kind = weaponKind(weaponId);
+  return kind ? kind->bulletsPerShot : 0;
 }
 
 WeaponSprite* WeaponSprite::createWeaponSprite(int weaponId) {
@@ -113,23 +93,23 @@ void WeaponSprite::attack(float radians) {
 }
 
 void WeaponSprite::shoot() {
-  int bullets = 0;
-  const char* sound = nullptr;
-  if (!kindOf(weaponId_, &bullets, &sound)) return;
+  const WeaponKind* kind = weaponKind(weaponId_);
+  if (!kind) return;
   SpriteManager* sm = SpriteManager::getInstance();
   const bool isBot = role_ && role_->getIsAI();
   if (!isBot || sm->checkIsCanPlayEffect(role_->getPosition()))
-    SoundManager::getInstance()->playEffectMusic(sound, false);
+    SoundManager::getInstance()->playEffectMusic(kind->shootSound, false);
   --weaponInfo_.currclip;
 
   const engine::Vec2 muzzleWorld =
       gunSkeleton_ ? gunSkeleton_->convertToWorldSpace({10, 0}) : convertToWorldSpace({});
   const engine::Vec2 muzzle = sm->convertToNodeSpaceByDynamic(muzzleWorld);
-  const int bulletType = weaponId_ + kBulletKindOffset;
+  const int bullets = kind->bulletsPerShot;
   for (int i = 0; i < bullets; ++i) {
     const float heading =
         bullets == 3 ? UIUtils::rotateDirection(direction_, (i - 1) * kFanAngle) : direction_;
-    sm->createBaseBullet(bulletType, role_, weaponInfo_.speed, weaponInfo_.range, heading, muzzle);
+    sm->createBaseBullet(kind->bulletType, role_, weaponInfo_.speed, weaponInfo_.range, heading,
+                         muzzle);
   }
 }
 

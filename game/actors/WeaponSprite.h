@@ -3,7 +3,7 @@
 // A skeletal animation child of its role that turns with the role's aim, counts the shots left in
 // its clip (`weaponInfo.currclip`), keeps the cadence of fire and asks the world registry for the
 // bullets of each shot: weapon 1002 fires three pellets fanned by 10 degrees, 1003 and 1005 one
-// bullet; any other id fires nothing. The bullet type is the weapon id plus 1000.
+// bullet; any other id fires nothing (the kinds: game/data/WeaponKinds.h).
 //
 //   WeaponSprite* w = WeaponSprite::createWeaponSprite(1003);   // full clip
 //   w->setRole(role);
@@ -31,10 +31,8 @@ class WeaponSprite : public engine::Node {
 
   // A weapon of the table record of `weaponId`, with a full clip.
   static WeaponSprite* createWeaponSprite(int weaponId);
-  // The bullets one shot of a weapon kind fires (0 for an id that fires nothing); each is of the
-  // kind weaponId + kBulletKindOffset.
+  // The bullets one shot of a weapon kind fires (0 for an id that fires nothing).
   static int bulletsPerShot(int weaponId);
-  static constexpr int kBulletKindOffset = 1000;
   bool initWeaponSprite(const WeaponInformation& record);
 
   // The shot cool-down.

@@ -1,9 +1,12 @@
 #include "game/app/LoadScene.h"
 
+#include <string>
+
 #include "engine/base/director.h"
 #include "engine/ui/loading_bar.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
+#include "game/data/WeaponKinds.h"
 #include "game/kit/UIUtils.h"
 
 namespace game {
@@ -40,7 +43,8 @@ void LoadScene::loadData(float) {
   unschedule("loadData");
   DataManager::getInstance()->loadData();
   // Built only to fill the animation cache; the actions themselves are not used.
-  for (const char* name : {"2002", "2003", "2005"}) UIUtils::getEffectAction(9, name, 0.05f, false);
+  for (const WeaponKind& kind : kWeaponKinds)
+    UIUtils::getEffectAction(9, std::to_string(kind.bulletType).c_str(), 0.05f, false);
 }
 
 void LoadScene::update(float dt) {

@@ -61,6 +61,7 @@ class SceneManager : public engine::Ref {
   void updateBoxBtn();
   void refushCoinNum();
   void showTips(const std::string& text, bool isKey);
+  // A battle banner of a Tip kind (game/kit/TipKind.h), with its names a, b and count n.
   void showTips(int type, const std::string& a, const std::string& b, int n);
   void updateAttPanel(int attType);
   void showUpgrade(const std::vector<AttData>& offers);

@@ -203,7 +203,7 @@ class SpriteManager : public engine::Ref {
   // The world's side of a kill: drops, heal and tip, kill count, leaderboard, survivors or the
   // end of the match. bulletKind decides the order of the tip and the death.
   void roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int bulletKind);
-  // A death without a killer (tip 7 gas, tip 8 air strike): drops, tip, death, survivors or the
+  // A death without a killer (Tip::GasDeath, Tip::StrikeDeath): drops, tip, death, survivors or the
   // end of the match.
   void roleDeadByHazard(RoleSprite* victim, int tipKind);
 

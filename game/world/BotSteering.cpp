@@ -17,13 +17,6 @@ namespace {
 
 using engine::Vec2;
 
-// AI statuses.
-constexpr int kGoingToBox = 1;
-constexpr int kOpeningBox = 2;
-constexpr int kRoaming = 3;
-constexpr int kAttacking = 4;
-constexpr int kFleeing = 5;
-
 constexpr float kLowHealth = 200;
 constexpr float kJitterRadians = 22.5f * engine::kPi / 180;
 constexpr float kCloseChase = 500;
@@ -32,7 +25,7 @@ constexpr int kMaxLevelSeekingBoxes = 19;
 constexpr float kNoWeaponFarther = 10000;
 
 bool busyWithBox(int status) {
-  return status == kGoingToBox || status == kOpeningBox;
+  return status == BotState::GoingToBox || status == BotState::OpeningBox;
 }
 
 // A fresh draw in [lo, hi): the wait before a bot turns again.
@@ -100,9 +93,9 @@ void SpriteManager::dealAITarget(RoleSprite* bot, const AITargetSearch& search) 
   const int status = bot->getRoleAIStatus();
   if (busyWithBox(status)) return;
   if (flee) {
-    if (d < search.threatDistance) bot->setRoleAIStatus(kFleeing);
+    if (d < search.threatDistance) bot->setRoleAIStatus(BotState::Fleeing);
   } else if (!target->getIsAI()) {
-    bot->setRoleAIStatus(kAttacking);
+    bot->setRoleAIStatus(BotState::Attacking);
   }
 }
 
@@ -112,8 +105,8 @@ void SpriteManager::changeAiDirection(RoleSprite* bot, Vec2 deflection) {
   if (deflection.length() > 0) {
     bot->setMoveDirection(headingOf(deflection * -1));
     bot->setRandomChangerDir(delayIn(-1, 5));
-    if (bot->getRoleAIStatus() == kGoingToBox) {
-      bot->setRoleAIStatus(kRoaming);
+    if (bot->getRoleAIStatus() == BotState::GoingToBox) {
+      bot->setRoleAIStatus(BotState::Roaming);
       bot->setTargetBox(nullptr);
       bot->setIsCanFindBox(true);
     }
@@ -136,14 +129,14 @@ void SpriteManager::changeAiDirection(RoleSprite* bot, Vec2 deflection) {
   }
   if (bot->getRandomChangerDir() > 0) return;
   RoleSprite* target = bot->getTargetRole();
-  if (status == kAttacking && target) {
+  if (status == BotState::Attacking && target) {
     Vec2 p = target->getPosition();
     if (p.distance(at) <= kCloseChase) p = UIUtils::getRotateByPoint(p, at, jitter());
     changeDirectionToPoint(bot, p, true);
     bot->setRandomChangerDir(delayIn(0, 4));
     return;
   }
-  if (status == kFleeing && target) {
+  if (status == BotState::Fleeing && target) {
     changeDirectionToPoint(bot, UIUtils::getRotateByPoint(target->getPosition(), at, jitter()),
                            false);
     return;
@@ -175,7 +168,7 @@ bool SpriteManager::checkCollisionBox(RoleSprite* bot) {
     if (at.distance(box->getPosition()) <= kBoxSeekMinDistance) continue;
     if (bot->getNewOpenBox() || !bot->getIsCanFindBox() || box->getIsOpenIng()) continue;
     if (checkCollisionTwoPoint(at, box->getPosition())) continue;
-    bot->setRoleAIStatus(kGoingToBox);
+    bot->setRoleAIStatus(BotState::GoingToBox);
     bot->setTargetBox(box);
     bot->setMoveDirection(headingOf(box->getPosition() - at));
     bot->setIsCanFindBox(false);

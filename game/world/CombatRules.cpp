@@ -12,10 +12,12 @@
 #include "game/actors/RoleSprite.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/Difficulty.h"
+#include "game/data/WeaponKinds.h"
 #include "game/kit/PlayerDeath.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
+#include "game/kit/TipKind.h"
 #include "game/kit/Trace.h"
 #include "game/world/BaseFXNode.h"
 #include "game/world/FXTree.h"
@@ -33,11 +35,6 @@ constexpr float kAutoAimExtraReach = 100;
 constexpr float kAimLeadFrames = 10;
 constexpr float kDropScatter = 100;
 constexpr float kDropClampInset = 30;
-constexpr int kTipKill = 9;
-constexpr int kShotgunBullet = 2002;
-// A bullet kind is its weapon's id plus this (2002 for the weapon 1002).
-constexpr int kBulletOfWeapon = 1000;
-constexpr int kTipGasDeath = 7;
 
 // The candidates of one bullet test; reused so that a frame of bullets allocates nothing.
 std::vector<fxcollision::FXNode*>& bulletCandidates() {
@@ -67,18 +64,18 @@ BaseBullet* SpriteManager::createBaseBullet(int kind, RoleSprite* shooter, float
   if (!shooter) return nullptr;
   const int id = shooter->getRoleId();
   BaseBullet* bullet = nullptr;
-  switch (kind) {
-    case 2002:
+  const WeaponKind* weapon = weaponKindOfBullet(kind);
+  if (!weapon) return nullptr;
+  switch (weapon->bulletClass) {
+    case BulletClass::Circle:
       bullet = CircleBullet::createBullet(id, kind, shooter, speed, range, radian, origin);
       break;
-    case 2003:
+    case BulletClass::Line:
       bullet = LineBullet::createBullet(id, kind, shooter, speed, range, radian, origin);
       break;
-    case 2005:
+    case BulletClass::Missile:
       bullet = MissileBullet::createBullet(id, kind, shooter, speed, range, radian, origin);
       break;
-    default:
-      return nullptr;
   }
   if (bullet && roleMap_) roleMap_->getDynamicLayer()->addChild(bullet);
   return bullet;
@@ -128,7 +125,7 @@ bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
 
 void SpriteManager::roleGetHurt(RoleSprite* role, float damage) {
   if (!role || !role->getIsAlive()) return;
-  if (role->getHurt(int(damage))) roleDeadByHazard(role, kTipGasDeath);
+  if (role->getHurt(int(damage))) roleDeadByHazard(role, Tip::GasDeath);
 }
 
 void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int bulletKind) {
@@ -143,10 +140,11 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
     const DifficultyTuning& tuning = matchTuning();
     if (killer->getIsAlive())
       killer->setCurrHpDelay(killer->getIsAI() ? tuning.botKillHeal : tuning.playerKillHeal);
-    SceneManager::getInstance()->showTips(kTipKill, killer->getRoleName(), victim->getRoleName(),
+    SceneManager::getInstance()->showTips(Tip::Kill, killer->getRoleName(), victim->getRoleName(),
                                           0);
   };
-  if (bulletKind == kShotgunBullet) {
+  const WeaponKind* weapon = weaponKindOfBullet(bulletKind);
+  if (weapon && weapon->bulletClass == BulletClass::Circle) {
     reward();
     victim->doDead();
   } else {
@@ -167,11 +165,11 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
   if (killer)
     trace::emit("kill", {trace::number("killer", killer->getNameIndex()),
                          trace::number("victim", victim->getNameIndex()),
-                         trace::number("weapon", bulletKind - kBulletOfWeapon)});
+                         trace::number("weapon", bulletKind - kBulletKindOffset)});
   trace::emit("death", {trace::number("role", victim->getNameIndex()), {"cause", "bullet"}});
   if (!victim->getIsAI())
     SceneManager::getInstance()->notePlayerDeath(
-        {DeathCause::Bullet, killer ? killer->getRoleName() : "", bulletKind - kBulletOfWeapon});
+        {DeathCause::Bullet, killer ? killer->getRoleName() : "", bulletKind - kBulletKindOffset});
   roles_.eraseObject(victim);
   announceDeparture(roles_, victim);
 }
@@ -184,10 +182,10 @@ void SpriteManager::roleDeadByHazard(RoleSprite* victim, int tipKind) {
   SceneManager::getInstance()->showTips(tipKind, victim->getRoleName(), "", 0);
   victim->doDead();
   trace::emit("death", {trace::number("role", victim->getNameIndex()),
-                        {"cause", tipKind == kTipGasDeath ? "gas" : "strike"}});
+                        {"cause", tipKind == Tip::GasDeath ? "gas" : "strike"}});
   if (!victim->getIsAI())
     SceneManager::getInstance()->notePlayerDeath(
-        {tipKind == kTipGasDeath ? DeathCause::Gas : DeathCause::Strike, "", 0});
+        {tipKind == Tip::GasDeath ? DeathCause::Gas : DeathCause::Strike, "", 0});
   roles_.eraseObject(victim);
   announceDeparture(roles_, victim);
 }
@@ -238,8 +236,7 @@ float SpriteManager::getAutoAimRadian() {
 }
 
 int SpriteManager::getRandomWeaponType() {
-  static constexpr int kKinds[3] = {1002, 1003, 1005};
-  return kKinds[randomIndex(3)];
+  return kWeaponKinds[randomIndex(kWeaponKindCount)].weaponId;
 }
 
 void SpriteManager::removeWeapon(ItemSprite* item) {

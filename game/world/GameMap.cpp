@@ -13,8 +13,8 @@
 #include "engine/base/director.h"
 #include "engine/base/log.h"
 #include "engine/math/random.h"
-#include "engine/resources/sprite_frame_cache.h"
 #include "engine/render/texture.h"
+#include "engine/resources/sprite_frame_cache.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
@@ -23,6 +23,7 @@
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/Settings.h"
+#include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
@@ -54,8 +55,7 @@ unsigned clockSeed() {
 
 // The weapon kind of the k-th gun placed: 1002, 1003, 1005 in turn.
 int gunKind(int k) {
-  static constexpr int kKinds[3] = {1002, 1003, 1005};
-  return kKinds[k % 3];
+  return kWeaponKinds[k % kWeaponKindCount].weaponId;
 }
 
 // A finite number stored under `key`, or false with the fault logged.

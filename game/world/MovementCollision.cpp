@@ -28,7 +28,6 @@ constexpr float kLargestReach = 80;
 constexpr float kNearestClearance = 50;
 constexpr float kBorderSlack = 25;
 constexpr float kTeleportInset = 30;
-constexpr int kAISOpeningBox = 2;
 
 // How deep p lies inside r: the distance to its nearest edge (0 on an edge).
 float depthInside(const engine::Rect& r, engine::Vec2 p) {
@@ -209,7 +208,7 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
         break;
       case BaseFXNode::kTypeBox:
         if (meetBox(bot, static_cast<BoxSprite*>(owner), p, kBotBoxReach)) {
-          bot->setRoleAIStatus(kAISOpeningBox);
+          bot->setRoleAIStatus(BotState::OpeningBox);
           bot->setTargetBox(nullptr);
         }
         break;
@@ -236,7 +235,7 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
   }
 
   dealAITarget(bot, search);
-  if (bot->getRoleAIStatus() == kAISOpeningBox) d = engine::Vec2();
+  if (bot->getRoleAIStatus() == BotState::OpeningBox) d = engine::Vec2();
   changeAiDirection(bot, deflection);
   refreshGrass(bot);
   bot->setIsWithPlayer(false);

@@ -14,6 +14,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/SpriteManager.h"
+#include "game/kit/TipKind.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/Flashes.h"
 #include "game/world/GameMap.h"
@@ -32,7 +33,6 @@ constexpr Vec2 kMissileStart{30, 300};
 constexpr float kMissileFall = 0.4f;  // seconds
 constexpr float kBlastRadius = 200;
 constexpr int kBlastDamage = 500;
-constexpr int kTipStrikeDeath = 8;
 constexpr float kEffectViewMargin = 100;
 // A box position is drawn until one is free. A circle without any free point (a point-sized last
 // circle inside a wall) gives up after this many draws and takes the nearest point beside the wall.
@@ -87,7 +87,7 @@ void SpriteManager::removeBoxSprite(BoxSprite* box) {
   for (RoleSprite* role : roles_) {
     if (role->getTargetBox() != box) continue;
     role->setTargetBox(nullptr);
-    if (role->getRoleAIStatus() == 1) role->setRoleAIStatus(3);
+    if (role->getRoleAIStatus() == BotState::GoingToBox) role->setRoleAIStatus(BotState::Roaming);
     role->setIsCanFindBox(true);
   }
   box->destroyFXNode();
@@ -188,7 +188,7 @@ void SpriteManager::checkBoom(Vec2 p, float radius) {
     RoleSprite* role = roles_[i];
     if (!role->getIsAlive() || role->getPosition().distance(p) >= radius) continue;
     if (role->getHurt(kBlastDamage)) {
-      roleDeadByHazard(role, kTipStrikeDeath);
+      roleDeadByHazard(role, Tip::StrikeDeath);
       return;
     }
   }

@@ -26,6 +26,7 @@
 #include "game/kit/SoundManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/TextFormat.h"
+#include "game/kit/TipKind.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/DeathNotice.h"
@@ -292,7 +293,7 @@ void GameLayer::initFlySprite() {
     botFlies_.pushBack(fly);
   }
   updateSurvivalNum(int(bots.size()) + 1);
-  showTips(1, "", "", 0);
+  showTips(Tip::Jump, "", "", 0);
   isInFlight_ = true;
   trace::emit("phase", {{"phase", "descent"}});
 }
@@ -360,7 +361,7 @@ void GameLayer::startGame() {
   gasCenter_ = Vec2(mapSize.width / 2, mapSize.height / 2);
   map_->createGun();
 
-  showTips(2, "", "", 0);
+  showTips(Tip::Landed, "", "", 0);
   isInFlight_ = false;
   for (const char* name : {"img_cunhuo", "btn_music", "panel_rank"}) setNodeVisible(name, true);
   updateRank();
@@ -391,7 +392,7 @@ void GameLayer::changeGameStatus(int status) {
     case kSupply:
       statusTime_ = float(5 + 5 * randomUnit());
       if (boxWaveCount_ < 3) {
-        showTips(3, "", "", 0);
+        showTips(Tip::BoxesDropped, "", "", 0);
         const int count = 10 - 3 * boxWaveCount_;
         world->createBoxs(count);
         boxWaveCount_ += 1;
@@ -401,7 +402,7 @@ void GameLayer::changeGameStatus(int status) {
     case kWarning: {
       statusTime_ = float(10 + 10 * randomUnit());
       if (world->createSafeCenter()) {
-        showTips(4, "", "", 0);
+        showTips(Tip::SafeZoneMarked, "", "", 0);
         gasCountdown_ = 20;
         const Vec2 safe = world->getSafeCenterPoint();
         const float shrink = gasRadius_ - world->getSafeCenterRadius();
@@ -428,7 +429,7 @@ void GameLayer::changeGameStatus(int status) {
     case kSpreading:
       isSpreading_ = true;
       statusTime_ = float(15 + 10 * randomUnit());
-      showTips(5, "", "", 0);
+      showTips(Tip::GasSpreading, "", "", 0);
       if (gasImage) {
         gasImage->loadTexture("poison.png", TextureResType::Local);
         gasImage->stopAllActions();
@@ -465,7 +466,7 @@ void GameLayer::stepWarning(float dt) {
 void GameLayer::announceStrike() {
   SpriteManager* world = SpriteManager::getInstance();
   strikeWarningTime_ = float(5 + 3 * randomUnit());
-  showTips(6, "", "", 0);
+  showTips(Tip::AirStrike, "", "", 0);
   const Vec2 safe = world->getSafeCenterPoint();
   const float reach = world->getSafeCenterRadius() - 800;
   const float dx = float((2 * randomUnit() - 1) * reach);

@@ -7,6 +7,7 @@
 #include "game/actors/BaseBullet.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
+#include "game/data/WeaponKinds.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
@@ -42,8 +43,7 @@ void GunLayer::initUI() {
 
 std::string GunLayer::damageLine(const std::string& label, int weaponId) {
   float base = 0, spread = 0;
-  if (!BaseBullet::baseDamage(weaponId + WeaponSprite::kBulletKindOffset, &base, &spread))
-    return label + "  -";
+  if (!BaseBullet::baseDamage(weaponId + kBulletKindOffset, &base, &spread)) return label + "  -";
   std::string line =
       label + "  " + std::to_string(int(base)) + "-" + std::to_string(int(base + spread));
   const int bullets = WeaponSprite::bulletsPerShot(weaponId);
