@@ -13,6 +13,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/tilemap/tmx_map.h"
 #include "game/actors/BoxSprite.h"
+#include "game/actors/Defence.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
 #include "game/data/WeaponKinds.h"
@@ -775,9 +776,8 @@ void RoleSprite::setInGrassStatus(bool inGrass) {
 // --------------------------------------------------------------------------------------
 
 bool RoleSprite::getHurt(int damage, const RoleSprite* from) {
-  double d = std::trunc((1 - skinInfo_.att_defense * 0.01) * damage);
-  if (d < 0) d = 30;
-  const double hp = std::trunc(double(currHp_) - d);
+  const int lost = damageAfterDefence(damage, skinInfo_.att_defense);
+  const double hp = double(currHp_) - lost;
   currHp_ = int(std::clamp(hp, 0.0, double(maxHp_)));
   refreshHpBar();
   if (isPlayer() && from) {
@@ -787,7 +787,7 @@ bool RoleSprite::getHurt(int damage, const RoleSprite* from) {
   const GameMap::HurtKind kind = isPlayer()                 ? GameMap::HurtKind::Taken
                                  : from && from->isPlayer() ? GameMap::HurtKind::Dealt
                                                             : GameMap::HurtKind::Others;
-  if (map_) map_->showHurtNum(clampToInt(d), getPosition(), kind);
+  if (map_) map_->showHurtNum(lost, getPosition(), kind);
   if (isAI_) {
     hpShowTime_ = 5;
     setHpVisible(true);

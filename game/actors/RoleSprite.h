@@ -219,7 +219,8 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   void startRecovery();
   void recoveryHp();
   bool getIsRecovering() const { return isRecovering_; }
-  // Takes damage after defence; true when no health is left. `from` is the shooter, when there is
+  // Takes damage after defence (damageAfterDefence, game/actors/Defence.h); true when no health
+  // is left. `from` is the shooter, when there is
   // one: it colours the damage number (dealt by the player or taken by the player) and, for the
   // player, is remembered as the last hit's source.
   bool getHurt(int damage, const RoleSprite* from = nullptr);

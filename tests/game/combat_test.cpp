@@ -9,6 +9,7 @@
 
 #include "engine/ui/text.h"
 #include "game/actors/BaseBullet.h"
+#include "game/actors/Defence.h"
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
@@ -24,8 +25,7 @@ using engine::Vec2;
 
 // Health lost to `damage` after the role's defence.
 int afterDefence(const RoleSprite* role, int damage) {
-  int d = int((1 - role->getSkinInfo().att_defense * 0.01) * damage);
-  return d < 0 ? 30 : d;
+  return damageAfterDefence(damage, role->getSkinInfo().att_defense);
 }
 
 class CombatTest : public ::testing::Test {

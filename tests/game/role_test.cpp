@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "engine/audio/audio_engine.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/actors/BoxSprite.h"
+#include "game/actors/Defence.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
 #include "game/kit/SpriteManager.h"
@@ -127,6 +129,20 @@ TEST_F(RoleTest, DamageAfterDefence) {
     EXPECT_FLOAT_EQ(r->getHpBar()->getPercentage(), (1000 - c.lost) / 10.0f);
     EXPECT_TRUE(r->getHpNode()->isVisible());  // a bot shows its bar when hurt
   }
+}
+
+// The rule alone, without a role: a skin's defence comes from a data file, so no value of it may
+// overflow the hit.
+TEST(DefenceTest, DamageAfterDefenceTruncatesTakesAFlatHitOverAHundredAndStaysInRange) {
+  struct Case {
+    int damage, defence, lost;
+  } cases[] = {
+      {100, 0, 100},   {100, 30, 70},          {7, 30, 4},
+      {100, 100, 0},   {100, 150, 30},         {100, -20, 120},
+      {INT_MAX, -100, INT_MAX}, {1000000, INT_MIN, INT_MAX}, {1000, INT_MAX, 30},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(damageAfterDefence(c.damage, c.defence), c.lost) << c.damage << " " << c.defence;
 }
 
 TEST_F(RoleTest, HealingIsClampedAndABodyIsNotHealed) {
