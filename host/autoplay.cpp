@@ -12,6 +12,7 @@
 #include "game/actors/BoxSprite.h"
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
+#include "game/kit/SceneManager.h"
 #include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
@@ -103,6 +104,13 @@ void Autoplay::afterFrame() {
   if (inMatch_ && !reported_ && director()->getTotalTime() - startTime_ > kMatchLimitSeconds) {
     std::fprintf(stderr, "stormcircuit: autoplay: match %d has not ended after %.0f s\n",
                  played_ + 1, kMatchLimitSeconds);
+    failed_ = finished_ = true;
+    return;
+  }
+  // A screen that cannot be built will not be built on the next try either.
+  if (const std::string& refused = game::SceneManager::getInstance()->getOpenFailure();
+      !refused.empty()) {
+    std::fprintf(stderr, "stormcircuit: autoplay: %s\n", refused.c_str());
     failed_ = finished_ = true;
     return;
   }

@@ -235,3 +235,10 @@ MATCH_HELP = {
     "ui_death_strike": ("Knocked out by an air strike", "被轰炸击倒"),
 }
 STRINGS.update(MATCH_HELP)
+
+# The navigation hub's notice when a screen cannot be built from its files; filled with the fault
+# as the log names it (the file and what is wrong with it).
+HUB = {
+    "ui_screen_unopened": ("This screen cannot open: %s", "无法打开此界面：%s"),
+}
+STRINGS.update(HUB)

@@ -34,6 +34,12 @@ LogSink& sink() {
   return s;
 }
 
+std::size_t gFaults = 0;
+std::string& latestFault() {
+  static std::string text;
+  return text;
+}
+
 void emit(Msg id, const std::string& text) {
   if (sink()) {
     sink()(id, text);
@@ -58,7 +64,17 @@ void logMessage(Msg id, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
+  ++gFaults;
+  latestFault() = buffer;
   emit(id, buffer);
+}
+
+std::size_t faultCount() {
+  return gFaults;
+}
+
+const std::string& lastFault() {
+  return latestFault();
 }
 
 void logLine(const std::string& text) {

@@ -10,6 +10,7 @@
 // Not a general logging framework: no levels, no files, no formatting beyond printf.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,11 @@ void logMessage(Msg id, const char* format, ...) __attribute__((format(printf, 2
 
 // Writes a line as it is (id Msg::Raw).
 void logLine(const std::string& text);
+
+// How many logMessage() lines were written so far, and the detail of the latest: lets a caller
+// name the fault that made an operation fail (note the count before, compare after).
+std::size_t faultCount();
+const std::string& lastFault();
 
 // Replaces where log lines go; null restores the default (stderr).
 using LogSink = std::function<void(Msg id, const std::string& text)>;

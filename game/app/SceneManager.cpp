@@ -1,5 +1,7 @@
 #include "game/kit/SceneManager.h"
 
+#include <algorithm>
+
 #include "engine/base/director.h"
 #include "game/actors/InfoTips.h"
 #include "game/app/MainScene.h"
@@ -7,6 +9,7 @@
 #include "game/data/Purchases.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/BaseLayer.h"
+#include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/screens/match/MatchKeys.h"
@@ -42,9 +45,37 @@ void SceneManager::removeTopNode() {
   topNode_ = nullptr;
 }
 
+bool SceneManager::refused(const BaseLayer* layer) {
+  if (layer) return false;
+  const UnbuiltScreen unbuilt = takeUnbuiltScreen();
+  if (unbuilt.name.empty()) return true;  // null for another reason: nothing to open, nothing said
+  // The log's line, without the list of places tried and kept to what a notice can show.
+  std::string fault = unbuilt.fault.empty() ? unbuilt.name : unbuilt.fault;
+  fault = fault.substr(0, fault.find(" (tried: "));
+  constexpr std::size_t kLongest = 140;
+  if (fault.size() > kLongest) {
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(fault[cut]) & 0xC0) == 0x80) --cut;  // UTF-8
+    fault = fault.substr(0, cut) + "...";
+  }
+  openFailure_ = formatText(DataManager::getInstance()->getStringByName("ui_screen_unopened"),
+                            {fault});
+  unbuildable_[unbuilt.name] = openFailure_;
+  showTips(openFailure_, false);
+  return true;
+}
+
+bool SceneManager::knownUnbuildable(const std::string& name) {
+  auto it = unbuildable_.find(name);
+  if (it == unbuildable_.end()) return false;
+  openFailure_ = it->second;
+  showTips(openFailure_, false);
+  return true;
+}
+
 void SceneManager::addLayer(BaseLayer* layer) {
   MainScene* scene = MainScene::g_mainScene;
-  if (!scene || !layer) return;
+  if (!scene || refused(layer)) return;
   scene->removeAllLayer();
   // The old screens are gone: no pointer may outlive them, whatever opens next.
   gameLayer_ = nullptr;
@@ -96,7 +127,7 @@ GameLayer* SceneManager::getGameLayer() const {
 
 void SceneManager::addDialog(BaseLayer* layer) {
   MainScene* scene = MainScene::g_mainScene;
-  if (!scene || !layer) return;
+  if (!scene || refused(layer)) return;
   scene->addLayer(layer);
   if (layer->getName() == "OpenBoxLayer") layer->setLocalZOrder(6);
 }
@@ -164,12 +195,13 @@ void SceneManager::showOpenBoxDialog(const TreasureAward& award) {
 }
 
 bool SceneManager::addLayerByName(const std::string& name) {
+  if (knownUnbuildable(name)) return false;
   BaseLayer* layer = nullptr;
   if (name == "MainLayer") layer = MainLayer::createLayer();
   if (name == "PrepareLayer") layer = PrepareLayer::createLayer();
-  if (!layer) return false;
+  if (name != "MainLayer" && name != "PrepareLayer") return false;
   addLayer(layer);
-  return true;
+  return layer != nullptr;
 }
 
 namespace {
@@ -190,10 +222,13 @@ const std::vector<std::string>& SceneManager::getDialogNames() {
 }
 
 bool SceneManager::addDialogByName(const std::string& name) {
+  const std::vector<std::string>& known = getDialogNames();
+  if (std::find(known.begin(), known.end(), name) == known.end()) return false;
+  if (knownUnbuildable(name)) return false;
   if (name == "ShopLayer") {
     ShopLayer* shop = ShopLayer::createLayer();
-    if (!shop) return false;
     addDialog(shop);
+    if (!shop) return false;
     shop->showSkinItem();
     return true;
   }
@@ -208,9 +243,8 @@ bool SceneManager::addDialogByName(const std::string& name) {
   }
   if (name == "RankLayer") layer = RankLayer::createLayer();
   if (name == "SettingsLayer") layer = SettingsLayer::createLayer();
-  if (!layer) return false;
   addDialog(layer);
-  return true;
+  return layer != nullptr;
 }
 
 void SceneManager::refushShopLayer() {

@@ -5,6 +5,22 @@
 #include "game/kit/UIUtils.h"
 
 namespace game {
+namespace {
+UnbuiltScreen& unbuilt() {
+  static UnbuiltScreen note;
+  return note;
+}
+}  // namespace
+
+void noteUnbuiltScreen(const char* name, std::size_t faultsBefore) {
+  unbuilt() = {name, engine::faultCount() > faultsBefore ? engine::lastFault() : std::string()};
+}
+
+UnbuiltScreen takeUnbuiltScreen() {
+  UnbuiltScreen note = std::move(unbuilt());
+  unbuilt() = {};
+  return note;
+}
 
 BaseLayer* BaseLayer::createLayer() {
   return createNamedLayer<BaseLayer>("BaseLayer");
@@ -19,6 +35,7 @@ bool BaseLayer::init() {
   visibleSize_ = engine::Director::getInstance()->getVisibleSize();
   initData();
   initUI();
+  if (refused_) return false;
   auto* listener = engine::create<engine::EventListenerTouchOneByOne>();
   listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
     return onTouchBegan(t, e);

@@ -5,8 +5,15 @@
 // and the global tips node, and forwards refresh requests from anywhere to whichever screen is
 // showing. Screens never hold pointers to each other; a forwarder whose target is absent does
 // nothing.
+//
+// A screen that cannot be built (a layout, map or picture it needs is missing or damaged) is not
+// opened: addLayer/addDialog get null, the player stays where they were and sees a notice naming
+// the fault (the file and what is wrong with it), and getOpenFailure() keeps that text for the
+// autoplay pilot. A screen opened by name that failed once is not built again, so its files'
+// faults are logged once.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +47,8 @@ class SceneManager : public engine::Ref {
   // a name no screen has.
   bool addLayerByName(const std::string& name);
   bool addDialogByName(const std::string& name);
+  // The notice of the latest screen that could not be opened; "" while none failed.
+  const std::string& getOpenFailure() const { return openFailure_; }
   // Every name addDialogByName knows, in a fixed order.
   static const std::vector<std::string>& getDialogNames();
   // The running battle and prepare screens. Both are retained, and both are cleared whenever
@@ -85,11 +94,17 @@ class SceneManager : public engine::Ref {
 
  private:
   void removeTopNode();
+  // A screen came back null: tells the player why. False for a layer that is there.
+  bool refused(const BaseLayer* layer);
+  // A screen opened by name that failed before: the notice again, without building it.
+  bool knownUnbuildable(const std::string& name);
 
   engine::RefPtr<BaseLayer> gameLayer_;
   engine::RefPtr<BaseLayer> prepareLayer_;
   TopNode* topNode_ = nullptr;    // a child of the main scene while the lobby shows
   InfoTips* tipsNode_ = nullptr;  // a child of the main scene, created on first use
+  std::string openFailure_;
+  std::map<std::string, std::string> unbuildable_;  // screen name -> its notice
 };
 
 }  // namespace game

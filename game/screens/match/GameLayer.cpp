@@ -95,8 +95,14 @@ GameLayer::~GameLayer() {
 }
 
 GameLayer* GameLayer::createLayer(Vec2 start) {
+  const std::size_t faults = engine::faultCount();
   GameLayer* layer = createNamedLayer<GameLayer>("GameLayer");
-  if (layer) layer->initGame(start);
+  if (!layer) return nullptr;
+  layer->initGame(start);
+  if (!layer->getMap()) {  // the battle map could not be read (the map named its fault)
+    noteUnbuiltScreen("GameLayer", faults);
+    return nullptr;  // the pool frees the half-built screen
+  }
   return layer;
 }
 
@@ -161,7 +167,7 @@ float GameLayer::visibleHeight() const {
 
 void GameLayer::initUI() {
   root_ = UIUtils::loadLayout("GameLayer.csb");
-  if (!root_) return;
+  if (!root_) return refuseToOpen();
   addChild(root_);
   uiPanel_ = UIUtils::seekNodeByName(root_, "panel_ui");
   endPanel_ = UIUtils::seekNodeByName(root_, "panel_end");

@@ -73,7 +73,7 @@ void PlaneLayer::initData() {
 
 void PlaneLayer::initUI() {
   root_ = UIUtils::loadLayout("PlaneLayer.csb");
-  if (!root_) return;
+  if (!root_) return refuseToOpen();
   addChild(root_);
   UIUtils::adjustRootNode(UIUtils::seekNodeByName(root_, "panel_plane"));
   mapImage_ = UIUtils::seekNodeByName(root_, "img_map");

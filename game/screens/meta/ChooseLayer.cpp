@@ -42,7 +42,7 @@ void ChooseLayer::initData() {
 
 void ChooseLayer::initUI() {
   engine::Node* root = UIUtils::loadLayout("ChooseLayer.csb");
-  if (!root) return;
+  if (!root) return refuseToOpen();
   addChild(root);
   panel_ = UIUtils::seekNodeByName(root, "panel_choose");
   UIUtils::adjustRootNode(panel_);
