@@ -46,6 +46,9 @@ GameStart::GameStart(const HostOptions& options, std::string profileFolder)
 
 GameStart::~GameStart() {
   engine::ImagePreloader::getInstance().stop();
+  // The sound device's thread calls back into the mixer: it is closed now, in order, and not
+  // left running while exit-time destructors free what it uses.
+  engine::AudioEngine::destroyInstance();
   game::PadFocus::uninstall();
   game::trace::setSink(nullptr);
   services_.uninstall();

@@ -25,13 +25,21 @@ constexpr int kFirstChannels = 32;
 constexpr int kChannelStep = 16;
 constexpr int kMaxChannels = 256;
 
-// Filled by SDL_mixer, drained by MixerBackend::collectFinished().
-std::mutex gFinishedMutex;
-std::vector<int> gFinished;
+// Filled by SDL_mixer on its audio thread, drained by MixerBackend::collectFinished(). Never
+// destroyed: should a device outlive main() after all, its thread must not meet freed globals.
+struct FinishedChannels {
+  std::mutex mutex;
+  std::vector<int> channels;
+};
+FinishedChannels& finished() {
+  static auto* list = new FinishedChannels;
+  return *list;
+}
 
 void onChannelFinished(int channel) {
-  std::lock_guard<std::mutex> lock(gFinishedMutex);
-  gFinished.push_back(channel);
+  FinishedChannels& f = finished();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  f.channels.push_back(channel);
 }
 
 int mixVolume(float factor) {
@@ -56,8 +64,8 @@ class MixerBackend : public AudioEngine::Backend {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    std::lock_guard<std::mutex> lock(gFinishedMutex);
-    gFinished.clear();
+    std::lock_guard<std::mutex> lock(finished().mutex);
+    finished().channels.clear();
   }
 
   bool isSilent() const override { return false; }
@@ -152,8 +160,8 @@ class MixerBackend : public AudioEngine::Backend {
   void collectFinished() {
     std::vector<int> done;
     {
-      std::lock_guard<std::mutex> lock(gFinishedMutex);
-      done.swap(gFinished);
+      std::lock_guard<std::mutex> lock(finished().mutex);
+      done.swap(finished().channels);
     }
     for (int c : done)
       if (c >= 0 && c < static_cast<int>(channels_.size()) && channels_[c].id && !Mix_Playing(c))
