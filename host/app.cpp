@@ -71,7 +71,7 @@ void explainHeadless(const std::string& why) {
 }  // namespace
 
 int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction& shouldQuit,
-            const StillFunction& still, DesktopWindow* desktop) {
+            const StillFunction& still, DesktopWindow* desktop, const PassFunction& pass) {
   applyEnvironmentOptions(o);
   if (!std::filesystem::is_directory(engine::getResourceRoot()))
     std::fprintf(stderr, "stormcircuit: resource folder '%s' does not exist\n",
@@ -130,7 +130,9 @@ int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction
     const Uint64 ticks = SDL_GetTicks64();
     const float realSeconds = float(ticks - lastTicks) / 1000.0f;
     lastTicks = ticks;
-    if (!director->isAnimating()) {
+    if (pass) {
+      pass();
+    } else if (!director->isAnimating()) {
       // The frame loop is stopped (in the background, or a question or an overlay waits for its
       // answer): the window keeps showing the scene as it stands, so it can be seen and answered.
       if (view->drawsEveryFrame()) {

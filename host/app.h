@@ -26,12 +26,16 @@ using QuitFunction = std::function<bool()>;
 // headless, the time that passed in a window): what runs on its own clock (a video's countdown).
 using StillFunction = std::function<void(float seconds)>;
 
+// Runs one pass of the loop in place of the director's frame or still pass (a replay feeds its
+// own input and frame times).
+using PassFunction = std::function<void()>;
+
 class DesktopWindow;
 
 // `desktop`: where a window's placement is remembered and its focus followed (null: neither).
 int runHost(const HostOptions& options, const StartFunction& start,
             const QuitFunction& shouldQuit = nullptr, const StillFunction& still = nullptr,
-            DesktopWindow* desktop = nullptr);
+            DesktopWindow* desktop = nullptr, const PassFunction& pass = nullptr);
 
 // Sets the device language, the resource root and the clock from the options (no view needed).
 void applyEnvironmentOptions(const HostOptions& options);

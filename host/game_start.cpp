@@ -72,8 +72,8 @@ void GameStart::prepare() {
 void GameStart::start() {
   engine::FileUtils::getInstance().setResourceRoot(engine::getResourceRoot());
   std::string folder = profileFolder_;
-  if (options_.autoplay && options_.profileDir.empty()) {
-    // The pilot's matches pay coins and count as played: they go to a fresh profile of their own,
+  if ((options_.autoplay || !options_.replay.empty()) && options_.profileDir.empty()) {
+    // A replay plays on a fresh profile too, so nothing of it is paid to the player's. The pilot's matches pay coins and count as played: they go to a fresh profile of their own,
     // thrown away at exit, so the player's is untouched and every run starts alike.
     std::string pattern =
         (std::filesystem::temp_directory_path() / "stormcircuit-autoplay-XXXXXX").string();

@@ -14,6 +14,7 @@
 #include "host/game_start.h"
 #include "host/options.h"
 #include "host/profile.h"
+#include "host/replay.h"
 #include "host/run_log.h"
 
 int main(int argc, char** argv) {
@@ -52,7 +53,43 @@ int main(int argc, char** argv) {
   host::DesktopWindow desktop(profile.folder);
   host::GameStart game(options, profile.folder);
   host::applyEnvironmentOptions(options);
+  // A replay is checked before anything starts, and plays in the frame and language it was
+  // recorded in.
+  host::ReplayFile replay;
+  if (!options.replay.empty()) {
+    if (!host::loadReplay(options.replay, replay, error)) {
+      std::fprintf(stderr, "stormcircuit: %s\n", error.c_str());
+      return 1;
+    }
+    options.frameWidth = replay.header.frameWidth;
+    options.frameHeight = replay.header.frameHeight;
+    options.lang = replay.header.language;
+    host::applyEnvironmentOptions(options);
+  }
   game.prepare();
+  std::unique_ptr<host::ReplayPlayer> player;
+  host::PassFunction replayPass;
+  if (!options.replay.empty()) {
+    player = std::make_unique<host::ReplayPlayer>(
+        replay, options.replay, [&game](float seconds) { game.services().tick(seconds); });
+    replayPass = [&game, &player] {
+      // The game starts as ever; the recorded match opens once the lobby shows.
+      if (!player->begun() && host::ReplayPlayer::lobbyShows()) player->begin();
+      engine::Director* director = engine::Director::getInstance();
+      if (player->begun())
+        player->step();
+      else if (director->isAnimating())
+        director->mainLoop();
+      else
+        game.services().tick(1.0f / 60);
+    };
+  }
+  // Every match is kept unless a replay plays (--record names the file).
+  std::unique_ptr<host::ReplayRecorder> recorder;
+  if (options.replay.empty() && (!options.record.empty() || !profile.folder.empty()))
+    recorder = std::make_unique<host::ReplayRecorder>(
+        options.record, profile.folder.empty() ? "" : host::replayFolder(profile.folder),
+        options.frameWidth, options.frameHeight);
   std::unique_ptr<host::Autoplay> pilot;
   if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   const int status = host::runHost(
@@ -65,12 +102,19 @@ int main(int argc, char** argv) {
             [&game](const std::string& key, bool down) { game.services().onKey(key, down); });
         view->setLifeHandler([&game](bool foreground) { game.onLifeEvent(foreground); });
       },
-      [&game, &pilot] {
+      [&game, &pilot, &recorder, &player] {
+        if (recorder) recorder->passDone();
         game.afterFrame();
+        if (player) return player->status() != host::ReplayPlayer::Status::Running;
         if (pilot) pilot->afterFrame();
         return game.services().quitRequested() || (pilot && pilot->finished()) ||
                game.traceFailed();
       },
-      [&game](float seconds) { game.services().tick(seconds); }, &desktop);
+      [&game, &recorder](float seconds) {
+        if (recorder) recorder->noteStill(seconds);
+        game.services().tick(seconds);
+      },
+      &desktop, replayPass);
+  if (player) return player->status() == host::ReplayPlayer::Status::Done ? status : 1;
   return (pilot && pilot->failed()) || game.traceFailed() ? 1 : status;
 }

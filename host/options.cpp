@@ -90,7 +90,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     static const std::set<std::string> valued = {
         "--frames", "--seconds", "--frame-size", "--lang",  "--profile-dir", "--res",
         "--clock",  "--matches", "--screenshot", "--trace", "--screen",
-        "--pilot",  "--difficulty", "--map", "--check-map"};
+        "--pilot",  "--difficulty", "--map", "--check-map", "--record", "--replay"};
     const bool isFlag = flags.count(name) > 0, isValued = valued.count(name) > 0;
     if (!isFlag && !isValued) {
       error = "unknown option '" + arg + "'";
@@ -156,6 +156,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
       if (name == "--screen") out.screen = value;
       if (name == "--map") out.map = value;
       if (name == "--check-map") out.checkMap = value;
+      if (name == "--record") out.record = value;
+      if (name == "--replay") out.replay = value;
     }
   }
   if (out.frames && out.seconds > 0) {
@@ -168,6 +170,10 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
   }
   if (seen.count("--pilot") && !out.autoplay) {
     error = "--pilot needs --autoplay";
+    return false;
+  }
+  if (!out.replay.empty() && (out.autoplay || !out.record.empty() || !out.screen.empty())) {
+    error = "--replay plays a recorded match: not with --autoplay, --record or --screen";
     return false;
   }
   if (!out.map.empty() && !out.checkMap.empty()) {
@@ -183,6 +189,7 @@ std::string hostUsage() {
          "                    [--autoplay [--matches K] [--pilot NAME]] [--difficulty NAME]\n"
          "                    [--screenshot FILE.png] [--trace FILE.jsonl] [--screen NAME]\n"
          "                    [--map FILE.tmx] [--check-map FILE.tmx] [--version]\n"
+         "                    [--record FILE | --replay FILE]\n"
          "\n"
          "  --headless          no window: a fixed frame time of 1/60 s, drawn only for "
          "screenshots\n"
@@ -201,6 +208,8 @@ std::string hostUsage() {
          "  --screen NAME       open that screen over the lobby once it shows (e.g. ShopLayer)\n"
          "  --map FILE          play the battles on that map (made in the Tiled editor, docs/maps.md)\n"
          "  --check-map FILE    list what stops that map from being played; exit 0 when it can be\n"
+         "  --record FILE       write each match's replay to FILE (else the data folder keeps 20)\n"
+         "  --replay FILE       play a recorded match again and check it (headless: at full speed)\n"
          "  --version           print the version and the commit it was built from\n"
          "\n"
          "Without a display: stormcircuit --headless --seconds 3 --screenshot out.png\n";

@@ -36,6 +36,8 @@ struct HostOptions {
   std::string screen;      // --screen NAME: a lobby dialog opened once the lobby shows
   std::string map;         // --map FILE.tmx: battles on a player's map
   std::string checkMap;    // --check-map FILE.tmx: say whether it can be played, then stop
+  std::string record;      // --record FILE: every match's replay goes there
+  std::string replay;      // --replay FILE: plays that replay instead of the game
   bool help = false;       // --help / -h
   bool version = false;    // --version
 };

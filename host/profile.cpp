@@ -11,7 +11,7 @@ namespace host {
 
 bool claimProfile(const HostOptions& options, Profile& profile, std::string& refusal) {
   // The pilot plays on a fresh profile of its own (GameStart), which no other copy can share.
-  if (options.autoplay && options.profileDir.empty()) return true;
+  if ((options.autoplay || !options.replay.empty()) && options.profileDir.empty()) return true;
   profile.folder =
       options.profileDir.empty() ? engine::SettingsStore::defaultFolder() : options.profileDir;
   if (profile.folder.empty()) {

@@ -8,6 +8,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/ref.h"
 #include "engine/base/scheduler.h"
+#include "engine/input/input_tap.h"
 #include "engine/input/touch.h"
 #include "engine/platform/view.h"
 #include "engine/render/renderer.h"
@@ -105,6 +106,8 @@ void Director::mainLoop() {
 
 void Director::mainLoop(float dt) {
   if (!animating_) return;
+  // Touches and keys the frame makes itself are not outside input.
+  InputScope insideFrame;
   setNextScene();
   deltaTime_ = dt;
   totalTime_ += dt;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/input_tap.h"
+
 namespace engine {
 
 KeyInput& KeyInput::getInstance() {
@@ -12,6 +14,8 @@ KeyInput& KeyInput::getInstance() {
 bool KeyInput::keyChanged(const std::string& key, bool down) {
   auto it = std::find(held_.begin(), held_.end(), key);
   if (down == (it != held_.end())) return false;
+  const RawInput input{RawInput::Kind::Key, 0, Vec2(), key, down};
+  InputScope scope(&input);
   if (down)
     held_.push_back(key);
   else
@@ -32,8 +36,15 @@ bool KeyInput::isDown(const std::string& key) const {
   return std::find(held_.begin(), held_.end(), key) != held_.end();
 }
 
+void KeyInput::setStick(Vec2 position) {
+  if (position == stick_) return;
+  const RawInput input{RawInput::Kind::Stick, 0, position, {}, false};
+  InputScope scope(&input);
+  stick_ = position;
+}
+
 void KeyInput::releaseAll() {
-  stick_ = Vec2();
+  setStick(Vec2());
   while (!held_.empty()) {
     std::string key = held_.back();
     keyChanged(key, false);

@@ -46,7 +46,7 @@ class KeyInput {
   void releaseAll();
 
   // The controller's left stick, each axis -1..1, y up; (0, 0) at rest.
-  void setStick(Vec2 position) { stick_ = position; }
+  void setStick(Vec2 position);
   Vec2 getStick() const { return stick_; }
 
   // Set by the view on every press of a key, mouse button or controller button and on every

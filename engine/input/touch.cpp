@@ -1,5 +1,7 @@
 #include "engine/input/touch.h"
 
+#include "engine/input/input_tap.h"
+
 #include <algorithm>
 #include <cassert>
 #include <utility>
@@ -136,6 +138,8 @@ Touch* EventDispatcher::findTouch(int id) const {
 }
 
 void EventDispatcher::touchBegan(int id, Vec2 location) {
+  const RawInput input{RawInput::Kind::TouchBegan, id, location, {}, false};
+  InputScope scope(&input);
   if (findTouch(id)) return;
   auto* touch = new Touch();
   touch->setTouchInfo(id, location, true);
@@ -185,14 +189,20 @@ void EventDispatcher::dispatchToClaimers(int id, Vec2 location, Phase phase) {
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {
+  const RawInput input{RawInput::Kind::TouchMoved, id, location, {}, false};
+  InputScope scope(&input);
   dispatchToClaimers(id, location, Phase::Moved);
 }
 
 void EventDispatcher::touchEnded(int id, Vec2 location) {
+  const RawInput input{RawInput::Kind::TouchEnded, id, location, {}, false};
+  InputScope scope(&input);
   dispatchToClaimers(id, location, Phase::Ended);
 }
 
 void EventDispatcher::touchCancelled(int id, Vec2 location) {
+  const RawInput input{RawInput::Kind::TouchCancelled, id, location, {}, false};
+  InputScope scope(&input);
   dispatchToClaimers(id, location, Phase::Cancelled);
 }
 

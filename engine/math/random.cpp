@@ -1,6 +1,7 @@
 #include "engine/math/random.h"
 
 #include <random>
+#include <sstream>
 
 namespace engine::random {
 namespace {
@@ -25,6 +26,23 @@ float realRange(float min, float max) {
   if (!(max > min)) return min;
   const float r = std::uniform_real_distribution<float>(min, max)(engine());
   return r < max ? r : min;  // the distribution may round up to max on some libraries
+}
+
+std::string saveState() {
+  std::ostringstream out;
+  out << engine();
+  return out.str();
+}
+
+bool loadState(const std::string& text) {
+  std::istringstream in(text);
+  std::mt19937 loaded;
+  in >> loaded;
+  if (in.fail()) return false;
+  in >> std::ws;
+  if (!in.eof()) return false;
+  engine() = loaded;
+  return true;
 }
 
 }  // namespace engine::random

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine::random {
 
@@ -17,5 +18,10 @@ void seed(uint32_t value);
 int intRange(int min, int max);
 // Uniform in [min, max); min when max <= min.
 float realRange(float min, float max);
+
+// The generator's whole state as text (a replay starts from it); loadState is false, and leaves
+// the state as it was, for text that is not such a state.
+std::string saveState();
+bool loadState(const std::string& text);
 
 }  // namespace engine::random

@@ -14,6 +14,7 @@
 #include "game/app/LoadScene.h"
 #include "game/data/DataManager.h"
 #include "game/data/Settings.h"
+#include "game/kit/Random.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 
@@ -86,7 +87,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   }
   director->setAnimationInterval(1.0f / 60);
   applyResolutionPolicy();
-  std::srand(timeSeed(engine::currentTimeSeconds()));
+  seedRandom(timeSeed(engine::currentTimeSeconds()));
   Settings& settings = Settings::getInstance();
   settings.applyAll();
   // The device's language is kept for a player who goes back to it.

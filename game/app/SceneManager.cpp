@@ -198,10 +198,17 @@ bool SceneManager::addLayerByName(const std::string& name) {
   if (knownUnbuildable(name)) return false;
   BaseLayer* layer = nullptr;
   if (name == "MainLayer") layer = MainLayer::createLayer();
-  if (name == "PrepareLayer") layer = PrepareLayer::createLayer();
+  if (name == "PrepareLayer") {
+    if (matchWatcher_.starting) matchWatcher_.starting();
+    layer = PrepareLayer::createLayer();
+  }
   if (name != "MainLayer" && name != "PrepareLayer") return false;
   addLayer(layer);
   return layer != nullptr;
+}
+
+void SceneManager::noteMatchEnded() {
+  if (matchWatcher_.ended) matchWatcher_.ended();
 }
 
 namespace {

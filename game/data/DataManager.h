@@ -111,6 +111,8 @@ class DataManager : public engine::Ref {
   // The player's own name is the one drawn in the language it was drawn in (profile key
   // "nameLanguage", 0 English, 1 Chinese): a change of language leaves it as it is.
   int getNameIndex() const { return nameIndex_; }
+  // A replay plays as the recorded player: for this run only, the profile keeps its own.
+  void setNameIndexForRun(int index) { nameIndex_ = index; }
   int getRandomNameIndex();
   // Name position of bot n = 1..35.
   int getRandomAINameIndex(int n) const;

@@ -26,6 +26,8 @@ class AdsUtils : public engine::Ref {
   void gotoApp2();
   void setIsShowExitDialog(int flag);
   int getInsCounter() const { return insCounter_; }
+  // A replay starts its match with the count the recording had.
+  void setInsCounter(int count) { insCounter_ = count; }
 
  private:
   int insCounter_ = 0;

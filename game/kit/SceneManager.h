@@ -13,6 +13,7 @@
 // faults are logged once.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +86,17 @@ class SceneManager : public engine::Ref {
   void showPickupBtn(ItemSprite* item);
   void hidePickupBtn();
 
+  // ---- Watching matches (replays) ---------------------------------------------------------
+  // starting: a match is about to begin, before its first screen is made; ended: its end panel
+  // shows. Either may be empty.
+  struct MatchWatcher {
+    std::function<void()> starting;
+    std::function<void()> ended;
+  };
+  void setMatchWatcher(MatchWatcher watcher) { matchWatcher_ = std::move(watcher); }
+  // Called by the battle screen as its end panel shows.
+  void noteMatchEnded();
+
   // ---- Flows the profile starts (the profile never reaches a screen itself) -----------------
   // Runs DataManager::showRewardNotice(noticeKind) 0.2 s from now, on the main scene so that the
   // notice outlives whatever dialog asked for the gift.
@@ -101,6 +113,7 @@ class SceneManager : public engine::Ref {
 
   engine::RefPtr<BaseLayer> gameLayer_;
   engine::RefPtr<BaseLayer> prepareLayer_;
+  MatchWatcher matchWatcher_;
   TopNode* topNode_ = nullptr;    // a child of the main scene while the lobby shows
   InfoTips* tipsNode_ = nullptr;  // a child of the main scene, created on first use
   std::string openFailure_;

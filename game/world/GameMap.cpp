@@ -390,7 +390,7 @@ void GameMap::shakeScreen(float amplitude) {
     shakeOrigin_ = getPosition();
   // The player's shake setting scales the offsets; the draws stay the same whatever it is.
   amplitude *= float(Settings::getInstance().getScreenShake()) / 100;
-  std::srand(clockSeed());
+  seedRandom(clockSeed());
   int steps = engine::random::intRange(20, 30);
   engine::Vec2 from = getPosition();
   std::vector<engine::FiniteTimeAction*> moves;

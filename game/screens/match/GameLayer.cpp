@@ -132,7 +132,7 @@ void GameLayer::initData() {
   // The clock's whole seconds modulo 2^32, as srand takes them; a negative clock wraps too.
   double seconds = std::fmod(std::floor(engine::currentTimeSeconds()), 4294967296.0);
   if (!(seconds >= 0)) seconds = seconds < 0 ? seconds + 4294967296.0 : 0;
-  std::srand(unsigned(seconds));
+  seedRandom(unsigned(seconds));
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
@@ -710,6 +710,7 @@ void GameLayer::showResults() {
                       trace::number("kills", kills),
                       trace::number("coins", coins.total),
                       trace::number("survival", survival)});
+  SceneManager::getInstance()->noteMatchEnded();
   showEndChest();
   UIUtils::adjustRootNode(endPanel_);
 }

@@ -1,0 +1,162 @@
+// Replays: every match kept as its inputs, time steps and seeds, and played again exactly.
+//
+// A replay file holds a header (format, the game's version and commit, a hash of the resource
+// files, the clock, both random generators' states and the player's profile values at the start
+// of the match, the frame size) and, per pass of the host loop from the match's start to its end
+// panel, the outside input (engine/input/input_tap.h) that came before it, the seeds the game
+// asked for, and the pass itself: a frame and its length, or a pass the frame loop stood still.
+// After every 60th frame and after the last one it holds game::matchDigest(), so a replay checks
+// itself. The body is zlib-compressed: a headless 5-minute match takes a few tens of kilobytes.
+//
+//   ReplayRecorder recorder(options);           // listens from here on
+//   ... after every pass of the loop: recorder.passDone(); still passes: recorder.noteStill(s)
+//
+//   ReplayFile file; std::string error;
+//   if (!loadReplay(path, file, error)) { print error; exit 1 }   // damaged, other version ...
+//   ReplayPlayer player(file, still);
+//   ... once the lobby shows: player.begin(); then while (player.step() == Running) {}
+//
+// A file from outside is checked as it is read: a damaged or truncated one is refused with a
+// message naming it, never read past its end.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_tap.h"
+
+namespace host {
+
+// Changes whenever the layout of the file changes; an older file is refused.
+constexpr uint32_t kReplayFormat = 1;
+// A checkpoint every this many frames.
+constexpr int kReplayHashInterval = 60;
+// How many of the last matches the data folder keeps.
+constexpr int kReplaysKept = 20;
+
+struct ReplayHeader {
+  std::string version;  // the game's version and commit, as --version prints them
+  std::string commit;
+  uint64_t contentHash = 0;  // contentHash() of the resource root
+  double clock = 0;          // the game's clock at the start of the match
+  uint32_t randomSeed = 1;   // the C generator: its seed and the draws since
+  uint64_t randomDraws = 0;
+  std::string twister;       // the Mersenne Twister's state (engine::random::saveState)
+  int difficulty = 1;        // game::Difficulty
+  int skin = 1;              // the worn skin (a trial one included)
+  int nameIndex = 1;         // the player's name
+  int adsCounter = 0;        // AdsUtils' count towards the next interstitial
+  int frameWidth = 1136;     // pixels
+  int frameHeight = 640;
+  std::string language;      // "en", "zh"
+};
+
+// One step of the recording, in order.
+struct ReplayStep {
+  enum class Kind : uint8_t { Input = 'I', Seed = 'S', Frame = 'F', Still = 'W', Hashes = 'H' };
+  Kind kind = Kind::Frame;
+  engine::RawInput input;        // Input
+  uint32_t seed = 0;             // Seed
+  float seconds = 0;             // Frame, Still
+  std::vector<uint32_t> hashes;  // Hashes
+};
+
+struct ReplayFile {
+  ReplayHeader header;
+  std::vector<ReplayStep> steps;
+};
+
+// The whole file as bytes; decodeReplay is false with a reason for anything that is not such a
+// file (never reads past the end).
+std::string encodeReplay(const ReplayFile& file);
+bool decodeReplay(const std::string& bytes, ReplayFile& out, std::string& error);
+
+// Reads and decodes `path`, then refuses a file of another version or of other resources.
+// The error names the file.
+bool loadReplay(const std::string& path, ReplayFile& out, std::string& error);
+
+// A hash of every file under the resource root (their paths and bytes); computed once per run.
+uint64_t contentHash();
+
+// The folder beside the profile where the last kReplaysKept matches are kept.
+std::string replayFolder(const std::string& profileFolder);
+// The newest replay of that folder, or "".
+std::string lastReplay(const std::string& profileFolder);
+
+class ReplayRecorder {
+ public:
+  // `file`: where every match goes (--record FILE); empty: a new file per match in `folder`,
+  // which keeps the newest kReplaysKept. `frameWidth/Height`: the frame in pixels.
+  ReplayRecorder(std::string file, std::string folder, int frameWidth, int frameHeight);
+  ~ReplayRecorder();
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+  // A pass of the host loop stood still for `seconds`.
+  void noteStill(float seconds);
+  // Ends the pass: a frame if the director ran one since the last call, else a still pass.
+  void passDone();
+  bool recording() const { return recording_; }
+  // The file the last finished match went to ("" before any).
+  const std::string& lastWritten() const { return lastWritten_; }
+
+ private:
+  void start();
+  void finish();
+  void write();
+
+  std::string file_, folder_;
+  int frameWidth_, frameHeight_;
+  ReplayFile current_;
+  bool recording_ = false;
+  bool ending_ = false;
+  int frames_ = 0;
+  unsigned long lastTotalFrames_ = 0;
+  float stillSeconds_ = 0;
+  std::string lastWritten_;
+};
+
+class ReplayPlayer {
+ public:
+  enum class Status { Running, Done, Mismatch };
+  using StillFunction = std::function<void(float seconds)>;
+
+  // `still`: what a still pass runs (the host's overlays' clocks); may be empty. Messages go to
+  // `out` (the end line) and `err` (a mismatch).
+  ReplayPlayer(const ReplayFile& file, std::string name, StillFunction still = nullptr,
+               std::FILE* out = stdout, std::FILE* err = stderr);
+  ~ReplayPlayer();
+
+  // The lobby shows: whether begin() may run.
+  static bool lobbyShows();
+  // Sets the clock, the generators and the player's values, then opens the match.
+  void begin();
+  // Feeds one pass (its input, then its frame or still pass) and checks what follows it.
+  Status step();
+  bool begun() const { return begun_; }
+  Status status() const { return status_; }
+  int hashesMatched() const { return matched_; }
+  int frame() const { return frame_; }
+
+ private:
+  Status mismatch(const std::string& what);
+
+  const ReplayFile& file_;
+  std::string name_;
+  StillFunction still_;
+  std::FILE* out_;
+  std::FILE* err_;
+  std::vector<uint32_t> seeds_;
+  std::size_t nextSeed_ = 0;
+  bool seedMissing_ = false;
+  bool begun_ = false;
+  std::size_t next_ = 0;
+  int frame_ = 0;
+  int matched_ = 0;
+  Status status_ = Status::Running;
+};
+
+}  // namespace host
