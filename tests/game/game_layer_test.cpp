@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/instant.h"
 #include "engine/base/director.h"
+#include "engine/base/scheduler.h"
 #include "engine/tilemap/tmx_map.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widget.h"
+#include "game/actors/BaseBullet.h"
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
+#include "game/actors/WeaponSprite.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
 #include "game/kit/SceneManager.h"
@@ -126,6 +130,51 @@ TEST_F(GameLayerTest, TheDescentStartsAtTheJumpPointAndCannotEndTheMatch) {
   EXPECT_EQ(layer->getGasRadius(), size.width / 2);
   EXPECT_EQ(events("\"phase\": \"descent\""), 1);
   EXPECT_EQ(events("\"phase\": \"battle\""), 1);
+}
+
+// The frame order the screen's header states: actions first, then the steps in the order their
+// nodes began (screen, map, minimap, the landed roles, the landing's pickups, then a weapon taken
+// and a bullet fired later). Each watched step is replaced by one that records its name and then
+// runs the node's own update, in the place the scheduler keeps for it.
+TEST_F(GameLayerTest, EachFrameStepsItsParticipantsInTheOrderTheyBegan) {
+  GameLayer* layer = openBattle(2);
+  env.frames(1);
+  SceneManager::getInstance()->startGame();
+  SpriteManager* world = SpriteManager::getInstance();
+  RoleSprite* player = layer->getPlayer();
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(world->getRoleNum(), 3);
+  ASSERT_FALSE(world->getWeaponItems().empty());
+  player->pickupWeaponByWeaponInfo(
+      DataManager::getInstance()->getWeaponInformationByWeaponId(1003), player->getPosition());
+  ASSERT_NE(player->getWeaponsprite(), nullptr);
+  BaseBullet* bullet =
+      world->createBaseBullet(2003, player, 600, 300, 0, player->getPosition() + engine::Vec2(0, 40));
+  ASSERT_NE(bullet, nullptr);
+
+  std::vector<std::string> order;
+  engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+  auto watch = [&](engine::Node* node, const std::string& name) {
+    ASSERT_TRUE(scheduler->isUpdateScheduled(node)) << name;
+    scheduler->scheduleUpdate(node, [node, name, &order](float dt) {
+      if (order.empty() || order.back() != name) order.push_back(name);
+      node->update(dt);
+    });
+  };
+  // Listed here out of order on purpose: the scheduler's order is what is recorded.
+  watch(bullet, "bullet");
+  watch(player->getWeaponsprite(), "weapon");
+  for (ItemSprite* item : world->getWeaponItems()) watch(item, "pickup");
+  for (RoleSprite* role : world->getRoles()) watch(role, role == player ? "player" : "bot");
+  watch(layer->getMiniMap(), "minimap");
+  watch(layer->getMap(), "map");
+  watch(layer, "screen");
+  layer->runAction(engine::CallFunc::create([&] { order.push_back("actions"); }));
+
+  env.frames(1);
+  const std::vector<std::string> expected = {"actions", "screen", "map",    "minimap", "player",
+                                             "bot",     "pickup", "weapon", "bullet"};
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(GameLayerTest, OneCycleRunsCalmSupplyWarningAndSpreadingAtTheirPace) {

@@ -14,6 +14,25 @@
 //   GameLayer* battle = GameLayer::createLayer({0.5f, 0.5f});   // normalised jump point
 //   SceneManager::getInstance()->addLayer(battle);
 //
+// Each frame of a match (engine::Director::mainLoop) runs in this order, and the order is part of
+// the match: several steps draw from the seeded generator, so a change of order changes the match.
+//   1. the running actions of every node: flights of bullets and missiles, fades, timed calls;
+//   2. the per-frame steps, in the order their nodes were created (engine/base/scheduler.h):
+//      - this screen (update: cooldowns, the strike warning, the match cycle, the gas view);
+//      - the map (GameMap: hides the scenery far from the player, at random intervals);
+//      - the parachutes of the descent (FlySprite), gone at the landing;
+//      - the minimap (the player's dot, the strike's missiles);
+//      - the roles in the order they landed, the player first, then the bots as the prepare area
+//        recorded them (RoleSprite::update: bot steering, the gas, the move through the
+//        registry's collision checks, aim and fire); a role's skeleton steps just before it;
+//      - the weapon pickups of the landing (ItemSprite: culling at random intervals);
+//      - then whatever began later, in the order it began: weapons as they are first taken
+//        (WeaponSprite: cadence), dropped pickups, the boxes of each wave (BoxSprite), bullets
+//        as they are fired (BaseBullet::update: the hit test, damage and deaths);
+//   3. the timers (the joystick's follow of the finger), then the functions posted by the host.
+// A node created during a frame first steps in the next; one removed during a frame steps no more.
+// The test GameLayerTest.EachFrameStepsItsParticipantsInTheOrderTheyBegan pins this order.
+//
 // Once the match is over (win or loss) nothing ends it again: a second gameOver(), a win reported
 // after a loss or a rocket after a win do nothing, and a win needs a living player. The match
 // cannot end during the descent.
