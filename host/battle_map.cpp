@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/ref.h"
 #include "game/world/BattleMapCheck.h"
 #include "game/world/GameMap.h"
 
@@ -34,6 +35,8 @@ bool report(const std::string& file, std::FILE* out, bool listIgnored) {
     return false;
   }
   const game::BattleMapReport r = game::checkBattleMap(path);
+  // Before any frame runs: the pool would otherwise keep the map it read to the end of the run.
+  engine::AutoreleasePool::instance().drain();
   for (const std::string& p : r.problems)
     std::fprintf(out, "map '%s': cannot be played: %s\n", file.c_str(), p.c_str());
   if (listIgnored)
