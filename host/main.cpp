@@ -1,9 +1,12 @@
 // stormcircuit: the desktop host. See host/options.h for the command line.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/base/director.h"
+#include "engine/input/input_tap.h"
 #include "engine/platform/view.h"
 #include "game/app/GameApplication.h"
 #include "host/app.h"
@@ -68,20 +71,33 @@ int main(int argc, char** argv) {
   }
   game.prepare();
   std::unique_ptr<host::ReplayPlayer> player;
+  std::unique_ptr<host::ReplayPace> pace;  // a replay in a window
   host::PassFunction replayPass;
   if (!options.replay.empty()) {
     player = std::make_unique<host::ReplayPlayer>(
         replay, options.replay, [&game](float seconds) { game.services().tick(seconds); });
-    replayPass = [&game, &player] {
+    if (!options.headless) pace = std::make_unique<host::ReplayPace>(*player);
+    replayPass = [&game, &player, &pace, last = std::chrono::steady_clock::now()]() mutable {
       // The game starts as ever; the recorded match opens once the lobby shows.
       if (!player->begun() && host::ReplayPlayer::lobbyShows()) player->begin();
       engine::Director* director = engine::Director::getInstance();
-      if (player->begun())
+      const auto now = std::chrono::steady_clock::now();
+      const float real = std::chrono::duration<float>(now - last).count();
+      last = now;
+      if (player->begun() && !pace) {
         player->step();
-      else if (director->isAnimating())
+      } else if (player->begun()) {
+        if (!pace->pass(real)) {
+          // Paused, ended or between two frames: the window keeps showing the match.
+          director->drawScene();
+          director->getView()->present();
+          std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+      } else if (director->isAnimating()) {
         director->mainLoop();
-      else
+      } else {
         game.services().tick(1.0f / 60);
+      }
     };
   }
   // Every match is kept unless a replay plays (--record names the file).
@@ -94,17 +110,24 @@ int main(int argc, char** argv) {
   if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   const int status = host::runHost(
       options,
-      [&game, &desktop] {
+      [&game, &desktop, &pace] {
         game.start();
         desktop.applySettings();
         engine::View* view = engine::Director::getInstance()->getView();
-        view->setKeyHandler(
-            [&game](const std::string& key, bool down) { game.services().onKey(key, down); });
+        if (pace) {
+          // Only the recording plays: the window's own input steers the replay.
+          engine::holdOutsideInput(true);
+          view->setKeyHandler([&pace](const std::string& key, bool down) { pace->onKey(key, down); });
+        } else {
+          view->setKeyHandler(
+              [&game](const std::string& key, bool down) { game.services().onKey(key, down); });
+        }
         view->setLifeHandler([&game](bool foreground) { game.onLifeEvent(foreground); });
       },
-      [&game, &pilot, &recorder, &player] {
+      [&game, &pilot, &recorder, &player, &pace] {
         if (recorder) recorder->passDone();
         game.afterFrame();
+        if (pace) return pace->leaving();
         if (player) return player->status() != host::ReplayPlayer::Status::Running;
         if (pilot) pilot->afterFrame();
         return game.services().quitRequested() || (pilot && pilot->finished()) ||
@@ -115,6 +138,8 @@ int main(int argc, char** argv) {
         game.services().tick(seconds);
       },
       &desktop, replayPass);
-  if (player) return player->status() == host::ReplayPlayer::Status::Done ? status : 1;
+  // A window's replay may be left before its end; a headless one must get there.
+  if (player && player->status() == host::ReplayPlayer::Status::Mismatch) return 1;
+  if (player && !pace && player->status() != host::ReplayPlayer::Status::Done) return 1;
   return (pilot && pilot->failed()) || game.traceFailed() ? 1 : status;
 }

@@ -495,6 +495,14 @@ void ReplayPlayer::begin() {
   game::SceneManager::getInstance()->addLayerByName("PrepareLayer");
 }
 
+float ReplayPlayer::nextPassSeconds() const {
+  for (std::size_t i = next_; i < file_.steps.size(); ++i)
+    if (file_.steps[i].kind == ReplayStep::Kind::Frame ||
+        file_.steps[i].kind == ReplayStep::Kind::Still)
+      return file_.steps[i].seconds;
+  return 0;
+}
+
 ReplayPlayer::Status ReplayPlayer::mismatch(const std::string& what) {
   std::fprintf(err_, "stormcircuit: replay '%s': frame %d: %s\n", name_.c_str(), frame_,
                what.c_str());
@@ -538,6 +546,31 @@ ReplayPlayer::Status ReplayPlayer::step() {
   std::fprintf(out_, "replay ok: %d hashes matched\n", matched_);
   status_ = Status::Done;
   return status_;
+}
+
+// ---- Pacing in a window ----------------------------------------------------------------------
+
+void ReplayPace::onKey(const std::string& key, bool down) {
+  if (!down) return;
+  if (key == "Space") paused_ = !paused_;
+  if (key == "1" || key == "2" || key == "4") speed_ = key[0] - '0';
+  if (key == "Escape") leaving_ = true;
+}
+
+bool ReplayPace::pass(float realSeconds) {
+  if (paused_ || player_.status() != ReplayPlayer::Status::Running) {
+    owed_ = 0;
+    return false;
+  }
+  // A long stall (the window dragged) is not made up for in a burst.
+  owed_ = std::min(owed_ + double(realSeconds) * speed_, 0.25 * speed_);
+  bool stepped = false;
+  while (player_.status() == ReplayPlayer::Status::Running && owed_ >= player_.nextPassSeconds()) {
+    owed_ -= player_.nextPassSeconds();
+    player_.step();
+    stepped = true;
+  }
+  return stepped;
 }
 
 }  // namespace host

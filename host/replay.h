@@ -137,6 +137,8 @@ class ReplayPlayer {
   // Feeds one pass (its input, then its frame or still pass) and checks what follows it.
   Status step();
   bool begun() const { return begun_; }
+  // The length of the next pass (a frame or a still one); 0 at the end.
+  float nextPassSeconds() const;
   Status status() const { return status_; }
   int hashesMatched() const { return matched_; }
   int frame() const { return frame_; }
@@ -157,6 +159,30 @@ class ReplayPlayer {
   int frame_ = 0;
   int matched_ = 0;
   Status status_ = Status::Running;
+};
+
+// A replay in a window plays at its recorded pace times the speed: Space pauses and goes on, 1, 2
+// and 4 set the speed, Escape leaves (the window closes, back to the game that opened it).
+//
+//   ReplayPace pace(player);
+//   view->setKeyHandler([&](const std::string& k, bool down) { pace.onKey(k, down); });
+//   ... each pass of the loop: pace.pass(realSeconds); stop once pace.leaving()
+class ReplayPace {
+ public:
+  explicit ReplayPace(ReplayPlayer& player) : player_(player) {}
+  void onKey(const std::string& key, bool down);
+  // Steps the player through the passes that fit in `realSeconds`; true when it stepped any.
+  bool pass(float realSeconds);
+  bool leaving() const { return leaving_; }
+  bool paused() const { return paused_; }
+  int speed() const { return speed_; }
+
+ private:
+  ReplayPlayer& player_;
+  double owed_ = 0;
+  int speed_ = 1;
+  bool paused_ = false;
+  bool leaving_ = false;
 };
 
 }  // namespace host

@@ -9,6 +9,8 @@ namespace {
 struct TapState {
   InputTapFunction tap;
   int depth = 0;
+  bool held = false;
+  bool feeding = false;
 };
 TapState& state() {
   static TapState s;
@@ -22,7 +24,9 @@ void setInputTap(InputTapFunction tap) {
 
 InputScope::InputScope(const RawInput* input) {
   TapState& s = state();
-  if (input && s.depth == 0 && s.tap) s.tap(*input);
+  const bool outside = input && s.depth == 0;
+  dropped_ = outside && s.held && !s.feeding;
+  if (outside && !dropped_ && s.tap) s.tap(*input);
   ++s.depth;
 }
 
@@ -30,7 +34,16 @@ InputScope::~InputScope() {
   --state().depth;
 }
 
+void holdOutsideInput(bool held) {
+  state().held = held;
+}
+
 void feedRawInput(const RawInput& in) {
+  // Fed input is outside input too: the tap hears it (a replay could be recorded again).
+  struct Feeding {
+    Feeding() { state().feeding = true; }
+    ~Feeding() { state().feeding = false; }
+  } feeding;
   EventDispatcher* touches = Director::getInstance()->getEventDispatcher();
   switch (in.kind) {
     case RawInput::Kind::TouchBegan: touches->touchBegan(in.id, in.at); break;

@@ -39,14 +39,24 @@ void setInputTap(InputTapFunction tap);
 // Hands `input` to the touch dispatcher or the key input, as the view would.
 void feedRawInput(const RawInput& input);
 
+// While held (a replay plays in a window), outside input is dropped where it comes in: only
+// feedRawInput reaches the game. KeyInput::keyChanged then returns false, so the view hands keys
+// to its host's handler.
+void holdOutsideInput(bool held);
+
 // Marks the inside of input handling or of a frame: input made there is not outside input. The
 // tap hears `input` when the scope is the outermost one.
 class InputScope {
  public:
   explicit InputScope(const RawInput* input = nullptr);
   ~InputScope();
+  // The input is outside input while outside input is held: the entry point drops it.
+  bool dropped() const { return dropped_; }
   InputScope(const InputScope&) = delete;
   InputScope& operator=(const InputScope&) = delete;
+
+ private:
+  bool dropped_ = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ bool KeyInput::keyChanged(const std::string& key, bool down) {
   if (down == (it != held_.end())) return false;
   const RawInput input{RawInput::Kind::Key, 0, Vec2(), key, down};
   InputScope scope(&input);
+  if (scope.dropped()) return false;
   if (down)
     held_.push_back(key);
   else
@@ -40,6 +41,7 @@ void KeyInput::setStick(Vec2 position) {
   if (position == stick_) return;
   const RawInput input{RawInput::Kind::Stick, 0, position, {}, false};
   InputScope scope(&input);
+  if (scope.dropped()) return;
   stick_ = position;
 }
 

@@ -140,6 +140,7 @@ Touch* EventDispatcher::findTouch(int id) const {
 void EventDispatcher::touchBegan(int id, Vec2 location) {
   const RawInput input{RawInput::Kind::TouchBegan, id, location, {}, false};
   InputScope scope(&input);
+  if (scope.dropped()) return;
   if (findTouch(id)) return;
   auto* touch = new Touch();
   touch->setTouchInfo(id, location, true);
@@ -191,18 +192,21 @@ void EventDispatcher::dispatchToClaimers(int id, Vec2 location, Phase phase) {
 void EventDispatcher::touchMoved(int id, Vec2 location) {
   const RawInput input{RawInput::Kind::TouchMoved, id, location, {}, false};
   InputScope scope(&input);
+  if (scope.dropped()) return;
   dispatchToClaimers(id, location, Phase::Moved);
 }
 
 void EventDispatcher::touchEnded(int id, Vec2 location) {
   const RawInput input{RawInput::Kind::TouchEnded, id, location, {}, false};
   InputScope scope(&input);
+  if (scope.dropped()) return;
   dispatchToClaimers(id, location, Phase::Ended);
 }
 
 void EventDispatcher::touchCancelled(int id, Vec2 location) {
   const RawInput input{RawInput::Kind::TouchCancelled, id, location, {}, false};
   InputScope scope(&input);
+  if (scope.dropped()) return;
   dispatchToClaimers(id, location, Phase::Cancelled);
 }
 
