@@ -134,7 +134,20 @@ class FontCache {
     return font;
   }
 
+  // The width of a text in pixels, measured once per font: labels of the same words (damage
+  // numbers, names, timers) are made over and over, and measuring shapes every glyph.
+  int width(TTF_Font* font, const std::string& text) {
+    auto& known = widths_[font];
+    if (auto hit = known.find(text); hit != known.end()) return hit->second;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) w = 0;
+    if (known.size() >= kMaxWidthsPerFont) known.clear();  // bounded: texts keep changing
+    known.emplace(text, w);
+    return w;
+  }
+
   void clear() {
+    widths_.clear();
     if (TTF_WasInit())
       for (auto& entry : fonts_) TTF_CloseFont(entry.second);
     fonts_.clear();
@@ -154,13 +167,13 @@ class FontCache {
   std::map<std::pair<std::string, int>, TTF_Font*> byName_;             // (name, size), same fonts
   std::unordered_map<std::string, std::shared_ptr<std::string>> data_;  // full path -> bytes
   std::unordered_set<std::string> failed_;                              // names reported
+  static constexpr std::size_t kMaxWidthsPerFont = 4096;
+  std::unordered_map<const TTF_Font*, std::unordered_map<std::string, int>> widths_;
 };
 
 int textWidth(TTF_Font* font, const std::string& text) {
   if (text.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-  return w;
+  return FontCache::instance().width(font, text);
 }
 
 // Splits one paragraph (no '\n') into lines no wider than `width` pixels.
