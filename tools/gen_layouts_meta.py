@@ -73,7 +73,7 @@ def skin_node(lang):
                      image("img_name_plate", 90, 221, frame("name_bg.png"), scaleX=0.62,
                            scaleY=0.6, zOrder=6),
                      text("text_name", 90, 222, "", size=20, hAlign="center"),
-                     text("text_des", 90, 80, "", size=13, width=164, height=34, hAlign="center",
+                     text("text_des", 90, 80, "", size=13, width=144, height=34, hAlign="center",
                           vAlign="center", color="#DDE3F5"),
                  ])
     state = button("btn_select", 0, -92, "shop_bg_own.png", children=[

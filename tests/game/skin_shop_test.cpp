@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 #include "engine/ui/text_atlas.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
@@ -193,6 +194,26 @@ TEST_F(SkinShopTest, CardsOpenTheDetailsOnlyOnATapOnceAllExist) {
   ASSERT_TRUE(shop->getIsAllCardsMade());
   EXPECT_FALSE(touchCard(1, 25));
   EXPECT_TRUE(touchCard(1, 15));
+}
+
+// The description sits low in the card's window (156 wide, its lower corners rounded by 12), in a
+// box two lines high: every skin's text, in each language, wraps inside the window in two lines.
+TEST(SkinCardText, EveryDescriptionFitsItsCardInBothLanguages) {
+  constexpr float kWindowWidth = 156, kCornerRadius = 12;
+  for (const char* lang : {"en", "zh"}) {
+    testing_support::GameEnv env(1136, 640, lang);
+    env.bootToLobby();
+    for (int skinId = 1; skinId <= 30; ++skinId) {
+      SCOPED_TRACE(std::string(lang) + " skin " + std::to_string(skinId));
+      SkinNode* card = SkinNode::createSkinNode(skinId, nullptr, true, true);
+      ASSERT_NE(card, nullptr);
+      auto* des = UIUtils::seekNodeByName<engine::ui::Text>(card, "text_des");
+      ASSERT_NE(des, nullptr);
+      EXPECT_FALSE(des->getString().empty());
+      EXPECT_LE(des->getTextAreaSize().width, kWindowWidth - kCornerRadius);
+      EXPECT_LE(des->getRenderer()->getLineCount(), 2);
+    }
+  }
 }
 
 TEST_F(SkinShopTest, TheDetailsDialogClosesOnceWhateverIsTapped) {
