@@ -52,7 +52,13 @@ bool SceneManager::refused(const BaseLayer* layer) {
   // The log's line, without the list of places tried and kept to what a notice can show.
   std::string fault = unbuilt.fault.empty() ? unbuilt.name : unbuilt.fault;
   fault = fault.substr(0, fault.find(" (tried: "));
-  constexpr std::size_t kLongest = 140;
+  // Files by their names: a quoted full path loses its folders.
+  for (std::size_t at = fault.find("'/"); at != std::string::npos; at = fault.find("'/", at + 1)) {
+    const std::size_t close = fault.find('\'', at + 1);
+    const std::size_t slash = fault.rfind('/', close);
+    if (close != std::string::npos && slash > at) fault.erase(at + 1, slash - at);
+  }
+  constexpr std::size_t kLongest = 56;  // with the words around it, about a screen wide
   if (fault.size() > kLongest) {
     std::size_t cut = kLongest;
     while (cut > 0 && (static_cast<unsigned char>(fault[cut]) & 0xC0) == 0x80) --cut;  // UTF-8
