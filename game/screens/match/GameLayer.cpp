@@ -363,8 +363,6 @@ void GameLayer::startGame() {
   if (player_) map_->setCameraFocus(player_->getPosition());
   hitDirection_ = HitDirection::createHitDirection();
   if (hitDirection_) addChild(hitDirection_, kHitDirectionZ);
-  gasRadius_ = mapSize.width / 2;
-  gasCenter_ = Vec2(mapSize.width / 2, mapSize.height / 2);
   map_->createGun();
 
   showTips(Tip::Landed, "", "", 0);
@@ -374,51 +372,24 @@ void GameLayer::startGame() {
   if (miniMap_) miniMap_->setVisible(true);
   trace::emit("phase", {{"phase", "battle"}});
 
-  matchStatus_ = kCalm;
-  statusTime_ = float(15 + 10 * randomUnit());
-  setNodeVisible("panel_gas", false);
-  trace::emit("status", {trace::number("status", kCalm)});
+  cycle_.begin(Vec2(mapSize.width / 2, mapSize.height / 2), mapSize.width / 2);
 }
 
 // ---- The match cycle ----------------------------------------------------------------------------
 
-void GameLayer::changeGameStatus(int status) {
-  matchStatus_ = status;
-  if (status >= kCalm && status <= kSpreading)
-    trace::emit("status", {trace::number("status", status)});
-  SpriteManager* world = SpriteManager::getInstance();
+void GameLayer::changeGameStatus(int status) { cycle_.enter(status); }
+
+void GameLayer::onCycleTip(int tipKind) { showTips(tipKind, "", "", 0); }
+
+void GameLayer::onCycleStatus(int status) {
   auto* gasImage = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, "img_gas"));
   Text* gasTips = textNamed(root_, "text_gistips");
   DataManager* dm = DataManager::getInstance();
   switch (status) {
     case kCalm:
-      statusTime_ = float(15 + 10 * randomUnit());
       setNodeVisible("panel_gas", false);
       break;
-    case kSupply:
-      statusTime_ = float(5 + 5 * randomUnit());
-      if (boxWaveCount_ < 3) {
-        showTips(Tip::BoxesDropped, "", "", 0);
-        const int count = 10 - 3 * boxWaveCount_;
-        world->createBoxs(count);
-        boxWaveCount_ += 1;
-        trace::emit("boxes", {trace::number("count", count)});
-      }
-      break;
-    case kWarning: {
-      statusTime_ = float(10 + 10 * randomUnit());
-      if (world->createSafeCenter()) {
-        showTips(Tip::SafeZoneMarked, "", "", 0);
-        gasCountdown_ = 20;
-        const Vec2 safe = world->getSafeCenterPoint();
-        const float shrink = gasRadius_ - world->getSafeCenterRadius();
-        gasVelocity_ = shrink > 0 ? (safe - gasCenter_) / (shrink / kGasSpeed) : Vec2();
-        trace::emit("safe", {trace::number("x", safe.x), trace::number("y", safe.y),
-                             trace::number("r", world->getSafeCenterRadius())});
-      } else {
-        gasCountdown_ = 5;
-        statusTime_ = 55555;
-      }
+    case kWarning:
       if (gasImage) {
         gasImage->loadTexture("poison_1.png", TextureResType::Local);
         gasImage->stopAllActions();
@@ -431,11 +402,7 @@ void GameLayer::changeGameStatus(int status) {
       setNodeVisible("text_gastime", true);
       setNodeVisible("panel_gas", true);
       break;
-    }
     case kSpreading:
-      isSpreading_ = true;
-      statusTime_ = float(15 + 10 * randomUnit());
-      showTips(Tip::GasSpreading, "", "", 0);
       if (gasImage) {
         gasImage->loadTexture("poison.png", TextureResType::Local);
         gasImage->stopAllActions();
@@ -454,58 +421,37 @@ void GameLayer::changeGameStatus(int status) {
   }
 }
 
-void GameLayer::stepWarning(float dt) {
-  if (gasCountdown_ > 0) {
-    gasCountdown_ -= dt;
-    if (gasCountdown_ <= 0) {
-      gasCountdown_ = 0;
-      changeGameStatus(kSpreading);
-    }
-    setText("text_gastime", formatText(secondsFormat_, int(gasCountdown_)));
-  }
-  if (statusTime_ > 0) {
-    statusTime_ -= dt;
-    if (statusTime_ <= 0) announceStrike();
-  }
+void GameLayer::onGasCountdown(float secondsLeft) {
+  setText("text_gastime", formatText(secondsFormat_, int(secondsLeft)));
 }
 
-void GameLayer::announceStrike() {
-  SpriteManager* world = SpriteManager::getInstance();
-  strikeWarningTime_ = float(5 + 3 * randomUnit());
-  showTips(Tip::AirStrike, "", "", 0);
-  const Vec2 safe = world->getSafeCenterPoint();
-  const float reach = world->getSafeCenterRadius() - 800;
-  const float dx = float((2 * randomUnit() - 1) * reach);
-  const float dy = float((2 * randomUnit() - 1) * reach);
-  if (miniMap_) miniMap_->showBoomTips(safe + Vec2(dx, dy));
+void GameLayer::onStrikeMarked(Vec2 at) {
+  if (miniMap_) miniMap_->showBoomTips(at);
 }
 
-void GameLayer::stepSpreading(float dt) {
-  SpriteManager* world = SpriteManager::getInstance();
-  if (gasRadius_ > world->getSafeCenterRadius()) {
-    gasCenter_ += gasVelocity_ * dt;
-    gasRadius_ -= kGasSpeed * dt;
-  } else {
-    gasRadius_ = world->getSafeCenterRadius();
-    gasCenter_ = world->getSafeCenterPoint();
-    matchStatus_ = kCalm;
-    statusTime_ = float(15 + 10 * randomUnit());
-    setNodeVisible("panel_gas", false);
-    trace::emit("status", {trace::number("status", kCalm)});
-  }
-  if (miniMap_) miniMap_->updateGasLayer(gasCenter_, gasRadius_);
+void GameLayer::onStrikeFalls() {
+  if (!miniMap_) return;
+  miniMap_->removeBoomTips();
+  const Vec2 at = miniMap_->getBoomPos();
+  trace::emit("strike", {trace::number("x", at.x), trace::number("y", at.y)});
+}
+
+void GameLayer::onGasMoved(Vec2 centre, float radius) {
+  if (miniMap_) miniMap_->updateGasLayer(centre, radius);
 }
 
 void GameLayer::refreshGasView() {
-  if (!isSpreading_ || !gasLayer_ || !player_ || !map_) return;
+  if (!cycle_.getIsSpreading() || !gasLayer_ || !player_ || !map_) return;
+  const Vec2 gasCenter = cycle_.getGasCenter();
+  const float gasRadius = cycle_.getGasRadius();
   const Vec2 p = player_->getPosition();
   const float hw = visibleSize_.width / 2, hh = visibleSize_.height / 2;
   const Vec2 corners[] = {
       {p.x - hw, p.y + hh}, {p.x + hw, p.y + hh}, {p.x - hw, p.y - hh}, {p.x + hw, p.y - hh}};
   bool inView = false;
   for (const Vec2& corner : corners) {
-    if (corner.distance(gasCenter_) > gasRadius_) {
-      gasLayer_->updateGasLayer(p, gasCenter_, gasRadius_, map_->getMapScale());
+    if (corner.distance(gasCenter) > gasRadius) {
+      gasLayer_->updateGasLayer(p, gasCenter, gasRadius, map_->getMapScale());
       inView = true;
       break;
     }
@@ -515,12 +461,12 @@ void GameLayer::refreshGasView() {
     const float scale = map_->getMapScale() > 0 ? map_->getMapScale() : 1;
     const float w = 1400 / scale, h = 800 / scale;
     if (inView)
-      gasPattern_->updatePattern(engine::Rect(p.x - w / 2, p.y - h / 2, w, h), gasCenter_,
-                                 gasRadius_);
+      gasPattern_->updatePattern(engine::Rect(p.x - w / 2, p.y - h / 2, w, h), gasCenter,
+                                 gasRadius);
     else if (!gasPattern_->isEmpty())
       gasPattern_->clear();
   }
-  SpriteManager::getInstance()->updateSafeData(gasCenter_, gasRadius_);
+  SpriteManager::getInstance()->updateSafeData(gasCenter, gasRadius);
 }
 
 void GameLayer::countDownCooldowns(float dt) {
@@ -559,35 +505,7 @@ void GameLayer::update(float dt) {
   // Grown texts keep apart as their strings change (a name in the ranking, the seconds left).
   if (Settings::getInstance().getHudTextSize() != 100) applyTextSize();
 
-  if (matchStatus_ == kWarning) stepWarning(dt);
-  // The strike warning runs on after the warning phase: a strike announced late in it still
-  // falls 5 to 8 s later, at the place marked.
-  if (!isInFlight_ && strikeWarningTime_ > 0) {
-    strikeWarningTime_ -= dt;
-    if (strikeWarningTime_ <= 0 && miniMap_) {
-      miniMap_->removeBoomTips();
-      const Vec2 at = miniMap_->getBoomPos();
-      trace::emit("strike", {trace::number("x", at.x), trace::number("y", at.y)});
-    }
-  }
-
-  if (matchStatus_ == kCalm && statusTime_ > 0) {
-    statusTime_ -= dt;
-    if (statusTime_ > 0) {
-      refreshGasView();
-      return;
-    }
-    changeGameStatus(kSupply);
-  }
-  if (matchStatus_ == kSupply) {
-    if (statusTime_ > 0) statusTime_ -= dt;
-    if (statusTime_ > 0) {
-      refreshGasView();
-      return;
-    }
-    changeGameStatus(kWarning);
-  }
-  if (matchStatus_ == kSpreading) stepSpreading(dt);
+  cycle_.step(dt, !isInFlight_);
   refreshGasView();
 }
 

@@ -3,7 +3,8 @@
 // It lives from the jump out of the plane until the player goes back to the lobby:
 //   descent  - the player's and the bots' parachutes glide down; the joystick steers the player's;
 //   landing  - startGame() turns the parachutes into roles, spreads the weapons, shows the HUD;
-//   cycles   - calm (0), supply drop (1), gas warning (2), gas spreading (3), again and again;
+//   cycles   - calm (0), supply drop (1), gas warning (2), gas spreading (3), again and again:
+//              the rule is MatchCycle (game/world/MatchCycle.h); this screen shows its events;
 //   end      - gameOver(): a loss first says what knocked the player out (DeathNotice), then the
 //              end panel with rank, kills and coins, paid once, keeps those words.
 // Hits from shooters off the screen are pointed at from the screen's side (HitDirection).
@@ -18,7 +19,7 @@
 // the match: several steps draw from the seeded generator, so a change of order changes the match.
 //   1. the running actions of every node: flights of bullets and missiles, fades, timed calls;
 //   2. the per-frame steps, in the order their nodes were created (engine/base/scheduler.h):
-//      - this screen (update: cooldowns, the strike warning, the match cycle, the gas view);
+//      - this screen (update: cooldowns, then MatchCycle::step, then the gas view);
 //      - the map (GameMap: hides the scenery far from the player, at random intervals);
 //      - the parachutes of the descent (FlySprite), gone at the landing;
 //      - the minimap (the player's dot, the strike's missiles);
@@ -49,6 +50,7 @@
 #include "game/kit/PlayerDeath.h"
 #include "game/kit/TextScale.h"
 #include "game/screens/match/WeaponOffer.h"
+#include "game/world/MatchCycle.h"
 
 namespace engine {
 class Node;
@@ -89,12 +91,13 @@ struct EndResult {
   int survival = 0;  // whole seconds since the descent began
 };
 
-class GameLayer : public BaseLayer {
+class GameLayer : public BaseLayer, private MatchCycle::Listener {
  public:
-  // Match statuses.
-  static constexpr int kCalm = 0, kSupply = 1, kWarning = 2, kSpreading = 3;
+  // Match statuses (the cycle's: game/world/MatchCycle.h).
+  static constexpr int kCalm = MatchCycle::Calm, kSupply = MatchCycle::Supply,
+                       kWarning = MatchCycle::Warning, kSpreading = MatchCycle::Spreading;
   // Gas edge speed while spreading, map units per second.
-  static constexpr float kGasSpeed = 200;
+  static constexpr float kGasSpeed = MatchCycle::kGasSpeed;
 
   // start: where the player leaves the plane, each component 0..1 of the map.
   static GameLayer* createLayer(engine::Vec2 start);
@@ -141,14 +144,14 @@ class GameLayer : public BaseLayer {
   // Valid once the end panel shows its figures (a second after gameOver).
   const EndResult& getEndResult() const { return endResult_; }
   bool getIsInFlight() const { return isInFlight_; }
-  int getMatchStatus() const { return matchStatus_; }
-  float getStatusTime() const { return statusTime_; }
-  float getGasCountdown() const { return gasCountdown_; }
-  float getStrikeWarningTime() const { return strikeWarningTime_; }
-  bool getIsSpreading() const { return isSpreading_; }
-  int getBoxWaveCount() const { return boxWaveCount_; }
-  float getGasRadius() const { return gasRadius_; }
-  engine::Vec2 getGasCenter() const { return gasCenter_; }
+  int getMatchStatus() const { return cycle_.getStatus(); }
+  float getStatusTime() const { return cycle_.getStatusTime(); }
+  float getGasCountdown() const { return cycle_.getGasCountdown(); }
+  float getStrikeWarningTime() const { return cycle_.getStrikeWarningTime(); }
+  bool getIsSpreading() const { return cycle_.getIsSpreading(); }
+  int getBoxWaveCount() const { return cycle_.getBoxWaveCount(); }
+  float getGasRadius() const { return cycle_.getGasRadius(); }
+  engine::Vec2 getGasCenter() const { return cycle_.getGasCenter(); }
   double getElapsedTime() const { return elapsedTime_; }
   float getTreatTime() const { return treatTime_; }
   float getTeleportTime() const { return teleportTime_; }
@@ -174,10 +177,14 @@ class GameLayer : public BaseLayer {
   void countDownCooldowns(float dt);
   // The player's HUD text size on the HUD's texts and notices.
   void applyTextSize();
-  void stepWarning(float dt);
-  void stepSpreading(float dt);
   void refreshGasView();
-  void announceStrike();
+  // The cycle's events, shown: banners, the gas panel, the countdown, the minimap's strike.
+  void onCycleTip(int tipKind) override;
+  void onCycleStatus(int status) override;
+  void onGasCountdown(float secondsLeft) override;
+  void onStrikeMarked(engine::Vec2 at) override;
+  void onStrikeFalls() override;
+  void onGasMoved(engine::Vec2 centre, float radius) override;
   void showDeathNotice();
   void showResults();
   void showEndChest();
@@ -222,15 +229,7 @@ class GameLayer : public BaseLayer {
   bool isTreatCooling_ = false, isTeleportCooling_ = false;
   int upgradeChoices_[3] = {0, 0, 0};
 
-  int matchStatus_ = kCalm;
-  float statusTime_ = 0;
-  float strikeWarningTime_ = 0;
-  float gasCountdown_ = 0;
-  bool isSpreading_ = false;
-  int boxWaveCount_ = 0;
-  float gasRadius_ = 10;
-  engine::Vec2 gasCenter_;
-  engine::Vec2 gasVelocity_;
+  MatchCycle cycle_{this};
   double elapsedTime_ = 0;  // summed in double: 240 frames of 1/60 s make 4 s, not 3.99998
 
   std::string secondsFormat_ = "%ds";
