@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "engine/base/director.h"
+#include "engine/bridge/host_bridge.h"
 #include "engine/input/input_tap.h"
 #include "engine/platform/view.h"
 #include "game/app/GameApplication.h"
+#include "game/kit/AdsUtils.h"
 #include "host/app.h"
 #include "host/autoplay.h"
 #include "host/battle_map.h"
@@ -110,9 +112,13 @@ int main(int argc, char** argv) {
   if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   const int status = host::runHost(
       options,
-      [&game, &desktop, &pace] {
+      [&game, &desktop, &pace, &options, &profile] {
         game.start();
         desktop.applySettings();
+        if (!options.headless && options.replay.empty())
+          engine::HostBridge::getInstance().registerStaticMethod(
+              game::kHostClass, "watchLastMatch", "()V",
+              [&profile](const engine::HostArgs&) { host::watchLastMatch(profile.folder); });
         engine::View* view = engine::Director::getInstance()->getView();
         if (pace) {
           // Only the recording plays: the window's own input steers the replay.

@@ -1,5 +1,7 @@
 #include "host/replay.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -334,6 +336,34 @@ std::vector<std::filesystem::path> replaysIn(const std::string& folder) {
 std::string lastReplay(const std::string& profileFolder) {
   const auto found = replaysIn(replayFolder(profileFolder));
   return found.empty() ? std::string() : found.back().string();
+}
+
+bool watchLastMatch(const std::string& profileFolder) {
+  // The windows opened before are reaped here once closed: nothing else waits for them.
+  static std::vector<pid_t> opened;
+  opened.erase(std::remove_if(opened.begin(), opened.end(),
+                              [](pid_t p) { return waitpid(p, nullptr, WNOHANG) == p; }),
+               opened.end());
+  const std::string file = profileFolder.empty() ? "" : lastReplay(profileFolder);
+  if (file.empty()) {
+    std::fprintf(stderr, "stormcircuit: no match has been recorded yet\n");
+    return false;
+  }
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) {
+    std::fprintf(stderr, "stormcircuit: cannot find this program to play the replay\n");
+    return false;
+  }
+  std::string program = "stormcircuit", option = "--replay", path = file;
+  char* const args[] = {program.data(), option.data(), path.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, self.c_str(), nullptr, nullptr, args, environ) != 0) {
+    std::fprintf(stderr, "stormcircuit: cannot start the replay of '%s'\n", file.c_str());
+    return false;
+  }
+  opened.push_back(child);
+  return true;
 }
 
 // ---- Recording ----------------------------------------------------------------------------------

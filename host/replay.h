@@ -86,6 +86,11 @@ std::string replayFolder(const std::string& profileFolder);
 // The newest replay of that folder, or "".
 std::string lastReplay(const std::string& profileFolder);
 
+// Plays the newest replay of the profile folder in a window of its own (this executable with
+// --replay, no shell), so the game that asked keeps its screen. False, with a line on stderr, when
+// there is none yet or it cannot be started.
+bool watchLastMatch(const std::string& profileFolder);
+
 class ReplayRecorder {
  public:
   // `file`: where every match goes (--record FILE); empty: a new file per match in `folder`,

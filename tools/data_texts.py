@@ -61,6 +61,7 @@ STRINGS = {
     "text_des_8": ("Avg. survival", "平均存活"),
     "text_title_1": ("Career", "生涯数据"),
     "text_title_2": ("Solo", "单人模式"),
+    "ui_watch_last": ("Watch last match", "观看上一场比赛"),
     # Our own screen labels.
     "ui_loading": ("Loading...", "加载中..."),
     "ui_back": ("Back", "返回"),

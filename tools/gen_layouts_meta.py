@@ -283,6 +283,8 @@ def rank_layer(lang):
               frame("title_ribbon.png"), children=[
             text("text_title_1", 210, 46, "", size=32, outline=3)]),
         text("text_title_2", 440, 462, "", size=24, color=AMBER),
+        button("btn_watch", 440, 62, "btn_blue_m.png", title=s("ui_watch_last", lang),
+               title_size=18),
     ])
     panel = dim_panel("panel_rank", [body, back_button()])
     return layout(node("Node", "root", children=[panel]))

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/bridge/host_bridge.h"
 #include "engine/ui/text.h"
 #include "game/data/DataManager.h"
+#include "game/kit/AdsUtils.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
@@ -65,6 +67,11 @@ void RankLayer::initUI() {
   for (const char* key : {"text_title_1", "text_title_2"})
     if (auto* t = text(key)) t->setString(dm->getStringByName(key));
   UIUtils::initButtonClick(panel, "btn_back", [this](engine::Ref* s) { dealButtonClick(s); });
+  // The host plays the last match's replay in a window of its own; this screen stays.
+  UIUtils::initButtonClick(panel, "btn_watch", [](engine::Ref*) {
+    SoundManager::getInstance()->playBtnClickAudio();
+    engine::HostBridge::getInstance().callStaticVoidMethod(kHostClass, "watchLastMatch");
+  });
   UIUtils::adjustRootNode(panel);
 }
 
