@@ -124,6 +124,36 @@ TEST_F(PrepareTest, TheFirstMatchListsTheControlsClearOfTheCrowdAndThePlayerWear
   EXPECT_EQ(room->getKeyHint(), nullptr);
 }
 
+// The controls list sits below the exit and music buttons at the top corners whatever the
+// window's shape (a 4:3 window places and sizes those buttons otherwise than a wide one).
+TEST(PrepareScreenShapes, TheControlsListStaysClearOfTheTopButtons) {
+  for (const engine::Size frame : {engine::Size{1136, 640}, engine::Size{2048, 1536},
+                                   engine::Size{2160, 1080}, engine::Size{1024, 1024}}) {
+    SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+    testing_support::GameEnv env(int(frame.width), int(frame.height));
+    env.bootToLobby();
+    SceneManager::getInstance()->addLayer(PrepareLayer::createLayer());
+    auto* room =
+        dynamic_cast<PrepareLayer*>(MainScene::g_mainScene->getChildByName("PrepareLayer"));
+    ASSERT_NE(room, nullptr);
+    env.frames(1);
+    KeyHint* hint = room->getKeyHint();
+    ASSERT_NE(hint, nullptr);
+    for (const char* name : {"btn_exit", "btn_music"}) {
+      engine::Node* button = UIUtils::seekNodeByName(room->getRoot(), name);
+      ASSERT_NE(button, nullptr);
+      const engine::Size size = button->getContentSize();
+      const engine::Vec2 low = button->convertToWorldSpace({0, 0});
+      const engine::Vec2 high = button->convertToWorldSpace({size.width, size.height});
+      const engine::Rect drawn(low, {high.x - low.x, high.y - low.y});
+      for (bool left : {true, false}) {
+        EXPECT_FALSE(hint->screenRect(left).intersectsRect(drawn))
+            << name << (left ? " left" : " right");
+      }
+    }
+  }
+}
+
 TEST_F(PrepareTest, TheWaitingDotsCycleEveryFifthOfASecond) {
   std::vector<int> pattern;
   for (int step = 0; step < 5; ++step) {

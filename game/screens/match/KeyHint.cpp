@@ -153,8 +153,13 @@ engine::Rect KeyHint::screenRect(bool left) const {
   const engine::Size size = getContentSize();
   const float w = size.width * s, h = size.height * s;
   const float x = left ? kMargin * s : visible.width - kMargin * s - w;
-  const float top = visible.height - kTopGap * s;
+  const float top = std::min(visible.height - kTopGap * s, topLimit_ - kMargin * s);
   return {{x, top - h}, {w, h}};
+}
+
+void KeyHint::keepBelow(float screenY) {
+  topLimit_ = screenY;
+  setPosition(screenRect(onLeft_).origin);
 }
 
 void KeyHint::placeAwayFrom(const std::vector<engine::Rect>& avoid) {

@@ -10,11 +10,13 @@
 //
 //   KeyHint* hint = KeyHint::createKeyHint();
 //   screen->addChild(hint, 10);
+//   hint->keepBelow(lowestTopButtonY);         // once: the bottom of the buttons at the top
 //   hint->placeAwayFrom(roleRectsOnScreen);   // every frame; world (screen) coordinates
 //
 // Design units; about 230 x 300 at scale 1.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,10 @@ class KeyHint : public engine::Node {
   static KeyHint* createKeyHint();
   bool init();
 
+  // The plate's top stays a margin below this screen height (the lowest bottom of the buttons in
+  // the screen's top corners, whose place and size depend on the window's shape); without it,
+  // a fixed gap below the top that clears them in a wide window.
+  void keepBelow(float screenY);
   // Moves to the side of the screen that covers fewer of `avoid` (screen rectangles).
   void placeAwayFrom(const std::vector<engine::Rect>& avoid);
   bool getIsOnLeft() const { return onLeft_; }
@@ -58,6 +64,7 @@ class KeyHint : public engine::Node {
   void refresh();
 
   bool onLeft_ = true;
+  float topLimit_ = std::numeric_limits<float>::infinity();  // screen y; see keepBelow()
   bool drawn_ = false;
   engine::InputDevice device_ = engine::InputDevice::Keyboard;
   std::string actionsText_, keysText_;

@@ -1,6 +1,8 @@
 #include "game/screens/match/PrepareLayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/actions/composite.h"
 #include "engine/actions/ease.h"
@@ -127,6 +129,12 @@ void PrepareLayer::initUI() {
     if (keyHint_) {
       addChild(keyHint_.get(), 10);
       UIUtils::adjustNodeScale(keyHint_.get());
+      // Below the exit and music buttons, wherever the window's shape put them.
+      float lowest = std::numeric_limits<float>::infinity();
+      for (const char* name : {"btn_exit", "btn_music"})
+        if (engine::Node* button = UIUtils::seekNodeByName(root_, name))
+          lowest = std::min(lowest, button->convertToWorldSpace({0, 0}).y);
+      keyHint_->keepBelow(lowest);
       keyHint_->runAction(
           engine::Sequence::create({engine::DelayTime::create(kKeyHintSeconds),
                                     engine::FadeOut::create(1), engine::RemoveSelf::create()}));
