@@ -73,11 +73,25 @@ void ItemSprite::showAsWeapon() {
   }
 }
 
-bool ItemSprite::initItemSprite(int itemType, engine::Vec2 position, int itemLv) {
+bool ItemSprite::initBlank() {
   itemId_ = -1;
   itemLv_ = 0;
   cullTime_ = 0;
-  if (!initUI()) return false;
+  return initUI();
+}
+
+void ItemSprite::placeAt(engine::Vec2 position) {
+  if (itemIcon_) {
+    const engine::Size s = itemIcon_->getContentSize();
+    setContentSize({s.width * itemIcon_->getScaleX(), s.height * itemIcon_->getScaleY()});
+  }
+  setPosition(position);
+  itemPos_ = position;
+  setFXNode(this, kTypeItem, itemType_);
+}
+
+bool ItemSprite::initItemSprite(int itemType, engine::Vec2 position, int itemLv) {
+  if (!initBlank()) return false;
   itemType_ = itemType;
   itemLv_ = itemLv;
   setLocalZOrder(UIUtils::getZOrderByYAxis(int(position.y)));
@@ -87,33 +101,18 @@ bool ItemSprite::initItemSprite(int itemType, engine::Vec2 position, int itemLv)
     showIcon(itemIcon_, "item_equip_%d_valid.png", itemType_);
     if (itemLvText_) itemLvText_->setVisible(true);
   }
-  if (itemIcon_) {
-    const engine::Size s = itemIcon_->getContentSize();
-    setContentSize({s.width * itemIcon_->getScaleX(), s.height * itemIcon_->getScaleY()});
-  }
-  setPosition(position);
-  itemPos_ = position;
-  setFXNode(this, kTypeItem, itemType_);
+  placeAt(position);
   scheduleUpdate();
   return true;
 }
 
 bool ItemSprite::initWeaponItemSpriteByWeaponInfo(const WeaponInformation& record,
                                                   engine::Vec2 position) {
-  itemId_ = -1;
-  itemLv_ = 0;
-  cullTime_ = 0;
-  if (!initUI()) return false;
+  if (!initBlank()) return false;
   weaponInfo_ = record;
   itemType_ = record.weaponid;
   showAsWeapon();
-  if (itemIcon_) {
-    const engine::Size s = itemIcon_->getContentSize();
-    setContentSize({s.width * itemIcon_->getScaleX(), s.height * itemIcon_->getScaleY()});
-  }
-  setPosition(position);
-  itemPos_ = position;
-  setFXNode(this, kTypeItem, itemType_);
+  placeAt(position);
   return true;
 }
 

@@ -64,6 +64,10 @@ class ItemSprite : public engine::Node, public BaseFXNode {
 
  private:
   void showAsWeapon();
+  // The part both initialisers share: no id or level yet, the layout read.
+  bool initBlank();
+  // Sizes the item to its icon, puts it at `position` and gives it its pickup-tree entry.
+  void placeAt(engine::Vec2 position);
 
   int itemId_ = -1;
   int itemType_ = 0;

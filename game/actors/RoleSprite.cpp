@@ -26,6 +26,7 @@
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
+#include "game/world/Heading.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {
@@ -34,7 +35,6 @@ bool beginsWith(const std::string& s, const char* prefix) {
   return s.rfind(prefix, 0) == 0;
 }
 
-constexpr float kTwoPi = 2 * engine::kPi;
 constexpr float kNoDirection = -99;
 constexpr int kAimFreezeTag = 999;
 constexpr int kReloadTag = 998;
@@ -94,11 +94,6 @@ int* skinFieldOf(SkinInformation& skin, int attType) {
   }
 }
 
-float headingTo(engine::Vec2 d) {
-  float a = UIUtils::getVectorRadians(d.x, d.y, 1, 0);
-  if (d.y < 0) a = kTwoPi - a;
-  return a;
-}
 }  // namespace
 
 RoleSprite* RoleSprite::createRole(int roleId, int skinId, int nameIndex, bool isAI) {
@@ -608,7 +603,7 @@ void RoleSprite::updateAttack() {
   const engine::Vec2 d = targetRole_->getPosition() - getPosition();
   if (d.length() >= 500) return;
   if (aimDelay_ > 0) return;
-  float direction = headingTo(d);
+  float direction = headingOf(d);
   if (const float spread = matchTuning().botAimSpread; spread > 0)
     direction = UIUtils::rotateDirection(direction, float((2 * randomUnit() - 1) * spread));
   attackRadian_ = direction;

@@ -38,6 +38,7 @@
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
 #include "game/world/GasPattern.h"
+#include "game/world/Heading.h"
 #include "game/world/MiniMap.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -56,13 +57,6 @@ constexpr float kTreatCooldown = 20;
 // Over the layout, the end panel included.
 constexpr int kDeathNoticeZ = 50;
 constexpr int kHitDirectionZ = 40;
-
-// The heading of a joystick direction, 0..2 pi counter-clockwise from +x.
-float headingOf(Vec2 d) {
-  float a = UIUtils::getVectorRadians(d.x, d.y, 1, 0);
-  if (d.y < 0) a = kTwoPi - a;
-  return a;
-}
 
 engine::FiniteTimeAction* rotateForever() {
   return engine::RotateBy::create(0.1f, 60);

@@ -30,6 +30,7 @@
 #include "game/screens/match/PlayerMarker.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
+#include "game/world/Heading.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {
@@ -47,12 +48,6 @@ constexpr float kCountdownScale = 0.45f;
 // The player's marker: the ring round the feet and the arrow's tip over the name.
 constexpr float kMarkerRadius = 40;
 constexpr float kMarkerArrowHeight = 185;
-
-float headingOf(Vec2 d) {
-  float a = UIUtils::getVectorRadians(d.x, d.y, 1, 0);
-  if (d.y < 0) a = kTwoPi - a;
-  return a;
-}
 
 }  // namespace
 
