@@ -169,7 +169,26 @@ def bmfont_seeds():
         b"kerning first=50 second=51 amount=3\n"
 
 
-TARGETS = {"tmx": tmx_seeds, "content": content_seeds, "plist": plist_seeds,
+def replay_seeds():
+    """Replay bodies (the fuzz target packs them): a header and one step of every kind."""
+    def text(b):
+        return struct.pack("<I", len(b)) + b
+    header = (text(b"1.0.0") + text(b"0123456789ab") + struct.pack("<Qd", 7, 1000.0) +
+              struct.pack("<IQ", 1000, 42) + text(b"5489 1 2 3") +
+              struct.pack("<6i", 1, 1, 1, 0, 1136, 640) + text(b"en"))
+    steps = (b"I" + struct.pack("<Bi2f", 0, 501, 100.0, 200.0) +
+             b"I" + struct.pack("<Bi2f", 1, 501, 110.0, 205.0) +
+             b"I" + struct.pack("<B", 4) + text(b"Space") + b"\x01" +
+             b"I" + struct.pack("<B2f", 5, 0.5, -0.5) +
+             b"S" + struct.pack("<I", 1003) +
+             b"F" + struct.pack("<f", 1 / 60) + b"W" + struct.pack("<f", 0.016) +
+             b"H" + struct.pack("<I6I", 6, 1, 2, 3, 4, 5, 6))
+    yield "header-only", header
+    yield "every-step", header + steps
+    yield "cut-step", header + steps[:-9]
+
+
+TARGETS = {"replay": replay_seeds, "tmx": tmx_seeds, "content": content_seeds, "plist": plist_seeds,
            "skeleton": skeleton_seeds, "layout": layout_seeds, "bmfont": bmfont_seeds}
 
 
