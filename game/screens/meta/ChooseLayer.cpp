@@ -165,17 +165,12 @@ void ChooseLayer::dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventTyp
   if (type == TouchEventType::Began) {
     if (!allCardsMade_) return;
     SoundManager::getInstance()->playBtnClickAudio();
-    if (!body) {
-      widget->setScale(widget->getScale() * 0.95f);
-      pressed_ = widget;
-    }
+    if (!body) press_.press(widget);
     return;
   }
   if (type != TouchEventType::Canceled && type != TouchEventType::Ended) return;
   // Only a press that began once the cards were all there shrank its button.
-  if (pressed_ != widget) return;
-  pressed_ = nullptr;
-  widget->setScale(widget->getScale() / 0.95f);
+  if (!press_.release(widget)) return;
   if (type != TouchEventType::Ended) return;
   DataManager* dm = DataManager::getInstance();
   if (name == "btn_start") {

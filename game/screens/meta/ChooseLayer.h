@@ -14,6 +14,7 @@
 #include "engine/ui/widget.h"
 #include "game/data/Difficulty.h"
 #include "game/kit/BaseLayer.h"
+#include "game/kit/PressFeedback.h"
 
 namespace engine::ui {
 class Button;
@@ -58,7 +59,7 @@ class ChooseLayer : public BaseLayer {
   int chosenPosition_ = 0;
   bool allCardsMade_ = false;
   std::vector<int> shownSkins_;
-  const engine::Node* pressed_ = nullptr;  // compared, never followed
+  PressFeedback press_;
   std::array<engine::ui::Button*, 3> levelTabs_{};  // by difficulty code; children of the root
 };
 

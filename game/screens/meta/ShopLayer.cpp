@@ -149,19 +149,13 @@ void ShopLayer::dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType 
   if (type == TouchEventType::Began) {
     if (!isTap_ || !allCardsMade_) return;
     SoundManager::getInstance()->playBtnClickAudio();
-    if (!body) {
-      widget->setScale(widget->getScale() * 0.95f);
-      pressed_ = widget;
-    }
+    if (!body) press_.press(widget);
     return;
   }
   if (type != TouchEventType::Canceled && type != TouchEventType::Ended) return;
-  // A press shrank only the button it began on; a drag or a touch that began while the cards
-  // were still appearing must not leave it shrunk, nor grow one that never shrank.
-  if (!body && pressed_ == widget) {
-    widget->setScale(widget->getScale() / 0.95f);
-    pressed_ = nullptr;
-  }
+  // A drag or a touch that began while the cards were still appearing must not leave a button
+  // shrunk, nor grow one that never shrank.
+  if (!body) press_.release(widget);
   if (type != TouchEventType::Ended || !isTap_ || !allCardsMade_) return;
   if (name == "use") {
     changeSkinBySkinIndex(widget->getTag());

@@ -14,6 +14,7 @@
 #include "engine/math/geometry.h"
 #include "engine/ui/widget.h"
 #include "game/kit/BaseLayer.h"
+#include "game/kit/PressFeedback.h"
 
 namespace engine::ui {
 class ScrollView;
@@ -60,7 +61,7 @@ class ShopLayer : public BaseLayer {
   bool allCardsMade_ = false;
   bool skinPageShown_ = false;
   engine::Layer* touchLayer_ = nullptr;
-  const engine::Node* pressed_ = nullptr;  // compared, never followed
+  PressFeedback press_;
 };
 
 }  // namespace game

@@ -163,14 +163,11 @@ void SkinInfoLayer::dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventT
   if (!button || button->getName() == "useed" || closing_) return;
   using engine::ui::TouchEventType;
   if (type == TouchEventType::Began) {
-    button->setScale(button->getScale() * 0.95f);
-    pressed_ = button;
+    press_.press(button);
     return;
   }
   if (type != TouchEventType::Canceled && type != TouchEventType::Ended) return;
-  if (pressed_ != button) return;
-  pressed_ = nullptr;
-  button->setScale(button->getScale() / 0.95f);
+  if (!press_.release(button)) return;
   if (type != TouchEventType::Ended) return;
   if (button->getName() == "buy") {
     buy();

@@ -8,6 +8,7 @@
 #include "engine/ui/widget.h"
 #include "game/kit/BaseLayer.h"
 #include "game/kit/ContentRecords.h"
+#include "game/kit/PressFeedback.h"
 
 namespace engine::ui {
 class Button;
@@ -56,7 +57,7 @@ class SkinInfoLayer : public BaseLayer {
   engine::Layer* touchLayer_ = nullptr;
   engine::ui::Button* actionButton_ = nullptr;
   engine::ui::ImageView* labelImage_ = nullptr;
-  const engine::Node* pressed_ = nullptr;  // compared, never followed
+  PressFeedback press_;
   bool closing_ = false;
   SkinInformation skin_;
 };
