@@ -6,7 +6,8 @@
 // panel, the outside input (engine/input/input_tap.h) that came before it, the seeds the game
 // asked for, and the pass itself: a frame and its length, or a pass the frame loop stood still.
 // After every 60th frame and after the last one it holds game::matchDigest(), so a replay checks
-// itself. The body is zlib-compressed: a headless 5-minute match takes a few tens of kilobytes.
+// itself. The body is zlib-compressed: a 5-minute match takes some 60 KB headless, about 130 KB
+// played in a window (mouse moves and frame times of every length).
 //
 //   ReplayRecorder recorder(options);           // listens from here on
 //   ... after every pass of the loop: recorder.passDone(); still passes: recorder.noteStill(s)
