@@ -154,6 +154,35 @@ TEST(PrepareScreenShapes, TheControlsListStaysClearOfTheTopButtons) {
   }
 }
 
+// The countdown's digit stands just right of its notice in each language (the notice's picture
+// is narrower in Chinese).
+TEST(PrepareCountdown, TheDigitStandsBesideItsNoticeInBothLanguages) {
+  for (const char* lang : {"en", "zh"}) {
+    SCOPED_TRACE(lang);
+    testing_support::GameEnv env(1136, 640, lang);
+    env.bootToLobby();
+    SceneManager::getInstance()->addLayer(PrepareLayer::createLayer());
+    auto* room =
+        dynamic_cast<PrepareLayer*>(MainScene::g_mainScene->getChildByName("PrepareLayer"));
+    ASSERT_NE(room, nullptr);
+    for (int frames = 0; room->getIsWaiting() && frames < 60 * 60; ++frames) env.frames(1);
+    ASSERT_FALSE(room->getIsWaiting());
+    env.frames(40);  // the digit's pop is over
+    auto edges = [&](const char* name) {
+      engine::Node* n = UIUtils::seekNodeByName(room->getRoot(), name);
+      EXPECT_NE(n, nullptr);
+      if (!n) return std::pair<float, float>{0, 0};
+      const engine::Size size = n->getContentSize();
+      return std::pair<float, float>{n->convertToWorldSpace({0, 0}).x,
+                                     n->convertToWorldSpace({size.width, 0}).x};
+    };
+    const float noticeRight = edges("img_timetips").second;
+    const float digitLeft = edges("img_timedown").first;
+    EXPECT_GE(digitLeft - noticeRight, 4);
+    EXPECT_LE(digitLeft - noticeRight, 24);
+  }
+}
+
 TEST_F(PrepareTest, TheWaitingDotsCycleEveryFifthOfASecond) {
   std::vector<int> pattern;
   for (int step = 0; step < 5; ++step) {

@@ -45,6 +45,7 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kDotStepSeconds = 0.2f;
 constexpr float kKeyHintSeconds = 12;
 constexpr float kCountdownScale = 0.45f;
+constexpr float kCountdownGap = 12;  // design units between the notice and its digit
 // The player's marker: the ring round the feet and the arrow's tip over the name.
 constexpr float kMarkerRadius = 40;
 constexpr float kMarkerArrowHeight = 185;
@@ -187,6 +188,14 @@ void PrepareLayer::popCountdown() {
   // Small beside its notice at the top, fitted to the screen like the rest of the panel.
   const float scale = kCountdownScale * UIUtils::getNodeScaleDelay();
   digit->setScale(scale);
+  // The notice's width depends on the language ("MATCH STARTS IN" is wider than its Chinese).
+  if (engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips")) {
+    const float noticeRight = notice->getPositionX() + notice->getContentSize().width *
+                                                           (1 - notice->getAnchorPoint().x) *
+                                                           notice->getScaleX();
+    digit->setPositionX(noticeRight + kCountdownGap * UIUtils::getNodeScaleDelay() +
+                        digit->getContentSize().width * digit->getAnchorPoint().x * scale);
+  }
   digit->runAction(engine::Sequence::create(
       {engine::ScaleTo::create(0.5f, 1.3f * scale), engine::ScaleTo::create(0.5f, scale)}));
 }
