@@ -154,9 +154,9 @@ TEST(PrepareScreenShapes, TheControlsListStaysClearOfTheTopButtons) {
   }
 }
 
-// The countdown's digit stands just right of its notice in each language (the notice's picture
-// is narrower in Chinese).
-TEST(PrepareCountdown, TheDigitStandsBesideItsNoticeInBothLanguages) {
+// The waiting dots and the countdown's digit stand just right of their notice in each language
+// (the notices' pictures are narrower in Chinese).
+TEST(PrepareCountdown, TheDotsAndTheDigitStandBesideTheirNoticeInBothLanguages) {
   for (const char* lang : {"en", "zh"}) {
     SCOPED_TRACE(lang);
     testing_support::GameEnv env(1136, 640, lang);
@@ -165,9 +165,6 @@ TEST(PrepareCountdown, TheDigitStandsBesideItsNoticeInBothLanguages) {
     auto* room =
         dynamic_cast<PrepareLayer*>(MainScene::g_mainScene->getChildByName("PrepareLayer"));
     ASSERT_NE(room, nullptr);
-    for (int frames = 0; room->getIsWaiting() && frames < 60 * 60; ++frames) env.frames(1);
-    ASSERT_FALSE(room->getIsWaiting());
-    env.frames(40);  // the digit's pop is over
     auto edges = [&](const char* name) {
       engine::Node* n = UIUtils::seekNodeByName(room->getRoot(), name);
       EXPECT_NE(n, nullptr);
@@ -176,6 +173,13 @@ TEST(PrepareCountdown, TheDigitStandsBesideItsNoticeInBothLanguages) {
       return std::pair<float, float>{n->convertToWorldSpace({0, 0}).x,
                                      n->convertToWorldSpace({size.width, 0}).x};
     };
+    const float waitingRight = edges("img_timetips").second;
+    const float dotLeft = edges("img_wait_1").first;
+    EXPECT_GE(dotLeft - waitingRight, 12);
+    EXPECT_LE(dotLeft - waitingRight, 36);
+    for (int frames = 0; room->getIsWaiting() && frames < 60 * 60; ++frames) env.frames(1);
+    ASSERT_FALSE(room->getIsWaiting());
+    env.frames(40);  // the digit's pop is over
     const float noticeRight = edges("img_timetips").second;
     const float digitLeft = edges("img_timedown").first;
     EXPECT_GE(digitLeft - noticeRight, 4);

@@ -46,6 +46,17 @@ constexpr float kDotStepSeconds = 0.2f;
 constexpr float kKeyHintSeconds = 12;
 constexpr float kCountdownScale = 0.45f;
 constexpr float kCountdownGap = 12;  // design units between the notice and its digit
+constexpr float kWaitDotsGap = 24;   // design units between the notice and its first dot
+
+// Where a node's picture ends on the right, in its parent's coordinates.
+float rightEdge(const engine::Node* node) {
+  return node->getPositionX() +
+         node->getContentSize().width * (1 - node->getAnchorPoint().x) * node->getScaleX();
+}
+float leftEdge(const engine::Node* node) {
+  return node->getPositionX() -
+         node->getContentSize().width * node->getAnchorPoint().x * node->getScaleX();
+}
 // The player's marker: the ring round the feet and the arrow's tip over the name.
 constexpr float kMarkerRadius = 40;
 constexpr float kMarkerArrowHeight = 185;
@@ -113,6 +124,16 @@ void PrepareLayer::initUI() {
   if (auto* tips =
           dynamic_cast<engine::ui::ImageView*>(UIUtils::seekNodeByName(root_, "img_timetips")))
     tips->loadTexture("waitingScene_1.png");
+  // The waiting dots follow the notice, whose width depends on the language.
+  engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips");
+  engine::Node* firstDot = UIUtils::seekNodeByName(root_, "img_wait_1");
+  if (notice && firstDot) {
+    const float shift =
+        rightEdge(notice) + kWaitDotsGap * UIUtils::getNodeScaleDelay() - leftEdge(firstDot);
+    for (const char* dot : {"img_wait_1", "img_wait_2", "img_wait_3"})
+      if (engine::Node* n = UIUtils::seekNodeByName(root_, dot))
+        n->setPositionX(n->getPositionX() + shift);
+  }
   if (auto* music = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_music")))
     music->loadTextureNormal(DataManager::getInstance()->getIsMusic() ? "btn_audio_2.png"
                                                                       : "btn_audio_3.png");
@@ -189,13 +210,9 @@ void PrepareLayer::popCountdown() {
   const float scale = kCountdownScale * UIUtils::getNodeScaleDelay();
   digit->setScale(scale);
   // The notice's width depends on the language ("MATCH STARTS IN" is wider than its Chinese).
-  if (engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips")) {
-    const float noticeRight = notice->getPositionX() + notice->getContentSize().width *
-                                                           (1 - notice->getAnchorPoint().x) *
-                                                           notice->getScaleX();
-    digit->setPositionX(noticeRight + kCountdownGap * UIUtils::getNodeScaleDelay() +
+  if (engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips"))
+    digit->setPositionX(rightEdge(notice) + kCountdownGap * UIUtils::getNodeScaleDelay() +
                         digit->getContentSize().width * digit->getAnchorPoint().x * scale);
-  }
   digit->runAction(engine::Sequence::create(
       {engine::ScaleTo::create(0.5f, 1.3f * scale), engine::ScaleTo::create(0.5f, scale)}));
 }
