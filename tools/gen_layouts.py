@@ -101,7 +101,7 @@ def main_layer(t):
              ignoreContentAdapt=True),
         text("text_name", 400, 104, "", size=26),
         button("btn_refush", 578, 104, "icon_refresh.png"),
-        button("btn_settings", 56, 596, "icon_gear.png"),
+        button("btn_settings", 568, 600, "icon_gear.png"),
         button("btn_start_solo", 950, 92, "btn_orange_l.png", t["start"], 34),
         button("btn_start_cp", 950, 190, "btn_blue_m.png", t["team"], 28),
         tile("btn_skin", 84, 500, "main_btn_skin.png", t["skins"]),
