@@ -25,6 +25,9 @@
 #include "game/world/MatchHash.h"
 #include "host/build_info.h"
 
+// POSIX leaves declaring it to the program; glibc declares it only with _GNU_SOURCE.
+extern char** environ;
+
 namespace host {
 namespace {
 
