@@ -21,6 +21,7 @@
 #include "game/screens/match/GameLayer.h"
 #include "game/screens/match/HitDirection.h"
 #include "game/world/GameMap.h"
+#include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -33,12 +34,7 @@ class DeathNoticeTest : public ::testing::Test {
   void SetUp() override { env.bootToLobby(); }
   // A landed battle with `bots` bots.
   GameLayer* landedBattle(int bots) {
-    SpriteManager* world = SpriteManager::getInstance();
-    world->clearAllData();
-    world->clearPlayerInfo();
-    engine::RefPtr<GameMap> prepare = GameMap::createGameMap(1);
-    for (int i = 0; i < bots; ++i) world->addRole();
-    world->clearAllData();
+    testing_support::recordPrepareBots(bots);
     GameLayer* layer = GameLayer::createLayer({0.5f, 0.5f});
     SceneManager::getInstance()->addLayer(layer);
     SceneManager::getInstance()->startGame();

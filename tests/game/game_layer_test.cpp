@@ -30,6 +30,7 @@
 #include "game/world/GameMap.h"
 #include "game/world/MiniMap.h"
 #include "game/world/ZhangaiRect.h"
+#include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -45,18 +46,9 @@ class GameLayerTest : public ::testing::Test {
   }
   void TearDown() override { trace::setSink(nullptr); }
 
-  // Records `bots` bots as the prepare area would, on a map of its own.
-  void recordBots(int bots) {
-    SpriteManager* world = SpriteManager::getInstance();
-    world->clearAllData();
-    world->clearPlayerInfo();
-    engine::RefPtr<GameMap> prepare = GameMap::createGameMap(1);
-    for (int i = 0; i < bots; ++i) world->addRole();
-    world->clearAllData();
-  }
   // A battle screen showing on the main scene.
   GameLayer* openBattle(int bots, engine::Vec2 start = {0.5f, 0.5f}) {
-    recordBots(bots);
+    testing_support::recordPrepareBots(bots);
     GameLayer* layer = GameLayer::createLayer(start);
     SceneManager::getInstance()->addLayer(layer);
     return layer;
@@ -64,7 +56,7 @@ class GameLayerTest : public ::testing::Test {
   // A battle screen off the scene: only its own step runs, driven by hand, so the match cycle
   // can be followed without roles moving, shooting or dying.
   GameLayer* detachedBattle() {
-    recordBots(0);
+    testing_support::recordPrepareBots(0);
     held = GameLayer::createLayer({0.5f, 0.5f});
     held->startGame();
     return held.get();

@@ -19,6 +19,7 @@
 #include "game/kit/SpriteManager.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/world/GameMap.h"
+#include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -75,14 +76,7 @@ class GasPatternBattleTest : public ::testing::Test {
   // A battle with a few bots, run until the gas first spreads.
   GameLayer* battleAtTheGasEdge() {
     env.bootToLobby();
-    SpriteManager* world = SpriteManager::getInstance();
-    world->clearAllData();
-    world->clearPlayerInfo();
-    {
-      engine::RefPtr<GameMap> prepare = GameMap::createGameMap(1);
-      for (int i = 0; i < 3; ++i) world->addRole();
-    }
-    world->clearAllData();
+    testing_support::recordPrepareBots(3);
     GameLayer* layer = GameLayer::createLayer({0.5f, 0.5f});
     SceneManager::getInstance()->addLayer(layer);
     SceneManager::getInstance()->startGame();

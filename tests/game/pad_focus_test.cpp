@@ -20,6 +20,7 @@
 #include "game/screens/match/LeaveMatchLayer.h"
 #include "game/world/GameMap.h"
 #include "host/desktop_window.h"
+#include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -123,12 +124,7 @@ TEST_F(PadFocusTest, TheLobbyAndItsDialogsArePlayedWithThePad) {
 
 TEST_F(PadFocusTest, TheEndPanelTakesTheFocusAndBGoesBackToTheLobby) {
   // A battle of three bots, as the prepare area records them.
-  SpriteManager* world = SpriteManager::getInstance();
-  world->clearAllData();
-  world->clearPlayerInfo();
-  engine::RefPtr<GameMap> prepare = GameMap::createGameMap(1);
-  for (int i = 0; i < 3; ++i) world->addRole();
-  world->clearAllData();
+  testing_support::recordPrepareBots(3);
   GameLayer* battle = GameLayer::createLayer({0.5f, 0.5f});
   engine::RefPtr<GameLayer> keep(battle);
   SceneManager::getInstance()->addLayer(battle);

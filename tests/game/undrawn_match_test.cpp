@@ -16,6 +16,7 @@
 #include "game/kit/Trace.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/world/GameMap.h"
+#include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 
 namespace game {
@@ -35,20 +36,13 @@ MatchRecord playMatch(bool drawEveryFrame, int frames) {
     testing_support::GameEnv env(320, 180);
     env.bootToLobby();
     trace::setSink([&record](const std::string& line) { record.trace.push_back(line); });
-    SpriteManager* world = SpriteManager::getInstance();
-    world->clearAllData();
-    world->clearPlayerInfo();
-    {
-      engine::RefPtr<GameMap> prepare = GameMap::createGameMap(1);
-      for (int i = 0; i < 29; ++i) world->addRole();
-    }
-    world->clearAllData();
+    testing_support::recordPrepareBots(29);
     SceneManager::getInstance()->addLayer(GameLayer::createLayer({0.3f, 0.6f}));
     for (int i = 0; i < frames; ++i) {
       env.frames(1);
       if (drawEveryFrame) env.view()->capture();
     }
-    for (RoleSprite* role : world->getRoles()) {
+    for (RoleSprite* role : SpriteManager::getInstance()->getRoles()) {
       char line[96];
       std::snprintf(line, sizeof line, "%.3f %.3f %d", double(role->getPositionX()),
                     double(role->getPositionY()), role->getCurrHp());

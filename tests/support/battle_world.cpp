@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "engine/base/director.h"
+#include "engine/base/ref.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
 #include "game/actors/RoleSprite.h"
@@ -29,6 +30,17 @@ BattleWorld::BattleWorld(int mapType) {
   assert(map);
   scene->addChild(map);
   env.frames(1);
+}
+
+void recordPrepareBots(int bots) {
+  game::SpriteManager* world = game::SpriteManager::getInstance();
+  world->clearAllData();
+  world->clearPlayerInfo();
+  {
+    engine::RefPtr<game::GameMap> prepare = game::GameMap::createGameMap(1);
+    for (int i = 0; i < bots; ++i) world->addRole();
+  }
+  world->clearAllData();
 }
 
 BattleWorld::~BattleWorld() {

@@ -43,4 +43,8 @@ class BattleWorld {
   game::SpriteManager* world = nullptr;
 };
 
+// Records `bots` bots as the prepare area does (each made on a prepare map of its own), then
+// clears the registry: a battle screen created next re-creates exactly those bots.
+void recordPrepareBots(int bots);
+
 }  // namespace testing_support
