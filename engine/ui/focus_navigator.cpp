@@ -112,9 +112,11 @@ class FocusFrame : public DrawNode {
  public:
   void visit(Renderer& renderer, const AffineTransform& parentToWorld) override {
     clear();
-    FocusNavigator& pad = FocusNavigator::getInstance();
-    const Rect r = pad.focusRect();
-    if (r.size.width > 0 && KeyInput::getInstance().getLastDevice() == InputDevice::Pad) {
+    // Finding the focus walks the whole scene: only worth it while the pad is in use.
+    const Rect r = KeyInput::getInstance().getLastDevice() == InputDevice::Pad
+                       ? FocusNavigator::getInstance().focusRect()
+                       : Rect();
+    if (r.size.width > 0) {
       const Vec2 from = getWorldToNodeTransform().apply(
           Vec2(r.getMinX() - kFrameMargin, r.getMinY() - kFrameMargin));
       const Vec2 to = getWorldToNodeTransform().apply(
