@@ -25,10 +25,10 @@
 #include "game/actors/RoleSprite.h"
 #include "game/app/GameApplication.h"
 #include "game/kit/SceneManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace {

@@ -34,8 +34,8 @@
 #include "game/app/GameApplication.h"
 #include "game/data/DataManager.h"
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace bench {

@@ -19,8 +19,8 @@
 #include "game/actors/RoleSprite.h"
 #include "game/app/GameApplication.h"
 #include "game/data/DataManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/kit/SceneManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/screens/match/PlaneLayer.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace host {

@@ -9,8 +9,8 @@
 #include "game/actors/RoleSprite.h"
 #include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 

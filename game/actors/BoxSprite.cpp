@@ -9,7 +9,7 @@
 #include "game/actors/RoleSprite.h"
 #include "game/kit/Random.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/ui/text.h"
 #include "game/data/DataManager.h"
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 namespace {

@@ -20,13 +20,13 @@
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/TextFormat.h"
 #include "game/kit/TipKind.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
 #include "game/world/Heading.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {

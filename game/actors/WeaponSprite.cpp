@@ -11,9 +11,9 @@
 #include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/Flashes.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/world/BaseFXNode.h"
 
-#include "game/kit/SpriteManager.h"
 #include "game/world/FXTree.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 

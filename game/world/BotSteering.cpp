@@ -8,9 +8,9 @@
 #include "game/actors/RoleSprite.h"
 #include "game/data/Difficulty.h"
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/Heading.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 namespace {

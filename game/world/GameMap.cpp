@@ -25,9 +25,9 @@
 #include "game/data/Settings.h"
 #include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/math/random.h"
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 

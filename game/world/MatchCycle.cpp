@@ -1,9 +1,9 @@
 #include "game/world/MatchCycle.h"
 
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/TipKind.h"
 #include "game/kit/Trace.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/actors/RoleSprite.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 namespace {

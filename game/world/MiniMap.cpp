@@ -13,9 +13,9 @@
 #include "game/data/DataManager.h"
 #include "game/kit/Random.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasPattern.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {

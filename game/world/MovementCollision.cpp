@@ -7,10 +7,10 @@
 #include "game/actors/RoleSprite.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/sprite.h"
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/MiniMap.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // The registry itself: reset, trees, map adoption, spawning, bot records and random places.
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 
 #include <cmath>
 

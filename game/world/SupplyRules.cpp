@@ -13,12 +13,12 @@
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/TipKind.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/Flashes.h"
 #include "game/world/GameMap.h"
 #include "game/world/MiniMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/UpgradeOffer.h"
 #include "game/world/ZhangaiRect.h"
 

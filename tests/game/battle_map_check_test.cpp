@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/render/texture.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/game_env.h"
 #include "tests/support/test_env.h"
 

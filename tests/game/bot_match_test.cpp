@@ -13,8 +13,8 @@
 
 #include "game/actors/RoleSprite.h"
 #include "game/kit/Random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/battle_world.h"
 

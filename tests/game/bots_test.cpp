@@ -11,8 +11,8 @@
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/Difficulty.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/Heading.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/battle_world.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/storage/settings_store.h"
 #include "game/data/DataManager.h"
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/game_env.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "engine/scene/sprite.h"
 #include "game/data/Settings.h"
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/game_env.h"
 
 namespace game {

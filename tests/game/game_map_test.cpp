@@ -21,8 +21,8 @@
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
 #include "game/data/Settings.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/FXTree.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
 

@@ -8,8 +8,8 @@
 #include "engine/base/ref.h"
 #include "engine/platform/headless_view.h"
 #include "engine/scene/scene.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GasLayer.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/game_env.h"
 
 namespace game {

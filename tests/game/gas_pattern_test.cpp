@@ -16,9 +16,9 @@
 #include "game/actors/RoleSprite.h"
 #include "game/data/Settings.h"
 #include "game/kit/SceneManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 

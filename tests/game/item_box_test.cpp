@@ -13,7 +13,7 @@
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/game_env.h"
 
 namespace game {

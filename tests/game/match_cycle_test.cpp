@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/kit/SpriteManager.h"
 #include "game/kit/TipKind.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/battle_world.h"
 
 namespace game {

@@ -16,9 +16,9 @@
 #include "game/actors/RoleSprite.h"
 #include "game/app/GameApplication.h"
 #include "game/data/DataManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
 

@@ -12,12 +12,12 @@
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
 #include "game/kit/SceneManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/FlySprite.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/screens/match/PlaneLayer.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
 

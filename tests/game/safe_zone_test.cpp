@@ -12,9 +12,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "game/data/DataManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/actors/RoleSprite.h"
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/battle_world.h"
 
 namespace game {

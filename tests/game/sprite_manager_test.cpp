@@ -1,7 +1,7 @@
 // The world registry: the road from the prepare area into the match (bot records, leaderboard,
 // role ids), the reset that lets go of actors without leaving entries on freed trees, random
 // spawn places, the far-from-player test, and a broken map without free room.
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 
 #include <gtest/gtest.h>
 

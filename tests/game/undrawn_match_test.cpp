@@ -12,10 +12,10 @@
 #include "engine/resources/texture_cache.h"
 #include "game/actors/RoleSprite.h"
 #include "game/kit/SceneManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/Trace.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 

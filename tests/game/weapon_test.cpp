@@ -13,8 +13,8 @@
 #include "game/actors/BaseBullet.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 #include "tests/support/game_env.h"
 

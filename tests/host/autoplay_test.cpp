@@ -12,8 +12,8 @@
 
 #include "engine/input/key_input.h"
 #include "engine/math/random.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/Trace.h"
+#include "game/world/SpriteManager.h"
 #include "tests/support/game_env.h"
 
 namespace host {

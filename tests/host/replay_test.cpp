@@ -12,7 +12,7 @@
 
 #include "engine/input/key_input.h"
 #include "engine/math/random.h"
-#include "game/kit/SpriteManager.h"
+#include "game/world/SpriteManager.h"
 #include "host/autoplay.h"
 #include "host/build_info.h"
 #include "tests/support/game_env.h"

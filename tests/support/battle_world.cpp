@@ -12,8 +12,8 @@
 #include "engine/scene/scene.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/world/GameMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace testing_support {

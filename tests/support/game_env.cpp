@@ -22,8 +22,8 @@
 #include "game/kit/AdsUtils.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/SpriteManager.h"
 
 namespace testing_support {
 

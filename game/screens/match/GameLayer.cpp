@@ -24,7 +24,6 @@
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/TextFormat.h"
 #include "game/kit/TipKind.h"
 #include "game/kit/Trace.h"
@@ -40,6 +39,7 @@
 #include "game/world/GasPattern.h"
 #include "game/world/Heading.h"
 #include "game/world/MiniMap.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {

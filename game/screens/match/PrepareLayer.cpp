@@ -20,7 +20,6 @@
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/JoyStick.h"
@@ -31,6 +30,7 @@
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/Heading.h"
+#include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
 namespace game {

@@ -9,8 +9,8 @@
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
 #include "game/kit/ContentRecords.h"
-#include "game/kit/SpriteManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 namespace {
