@@ -17,8 +17,8 @@
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
 #include "game/data/WeaponKinds.h"
+#include "game/kit/MatchEvents.h"
 #include "game/kit/Random.h"
-#include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/TextFormat.h"
 #include "game/kit/TipKind.h"
@@ -596,7 +596,7 @@ void RoleSprite::updateAttack() {
       weaponsprite_->attack(kNoDirection);
     }
     refreshClipBar();
-    SceneManager::getInstance()->refushClipNum();
+    matchEvents().refushClipNum();
     return;
   }
   if (!targetRole_ || !targetRole_->getIsAlive()) return;
@@ -667,7 +667,7 @@ void RoleSprite::finishReload() {
   weaponsprite_->setWeaponInfo(w);
   weaponsprite_->setIsReloading(false);
   if (clipBar_) clipBar_->setPercentage(100);
-  if (isPlayer()) SceneManager::getInstance()->refushClipNum();
+  if (isPlayer()) matchEvents().refushClipNum();
 }
 
 // A reload that must not complete: the weapon changed or the role died. Without this the running
@@ -904,7 +904,7 @@ void RoleSprite::setKillNum(int added) {
   killNum_ += added;
   const int n = std::min(killNum_, 5);
   if (n < 2) return;
-  SceneManager::getInstance()->showTips(Tip::MultiKill, roleName_, "", killNum_);
+  matchEvents().showTips(Tip::MultiKill, roleName_, "", killNum_);
   if (isPlayer()) {
     char sound[24];
     std::snprintf(sound, sizeof sound, "kill%d.mp3", n);

@@ -1,8 +1,7 @@
 // PlayerDeath: what knocked the player out, as the world tells the battle screen just before the
-// match ends in a loss (SceneManager::notePlayerDeath), so that the screen can say why.
+// match ends in a loss (MatchEvents::notePlayerDeath), so that the screen can say why.
 //
-//   SceneManager::getInstance()->notePlayerDeath({DeathCause::Bullet, killer->getRoleName(),
-//   1005});
+//   matchEvents().notePlayerDeath({DeathCause::Bullet, killer->getRoleName(), 1005});
 #pragma once
 
 #include <string>

@@ -4,7 +4,8 @@
 // on top), keeps the pointers to the running battle and prepare screens, owns the currency bar
 // and the global tips node, and forwards refresh requests from anywhere to whichever screen is
 // showing. Screens never hold pointers to each other; a forwarder whose target is absent does
-// nothing.
+// nothing. The world and the actors reach the match screens through the hub's MatchEvents
+// (game/kit/MatchEvents.h), never through this header.
 //
 // A screen that cannot be built (a layout, map or picture it needs is missing or damaged) is not
 // opened: addLayer/addDialog get null, the player stays where they were and sees a notice naming
@@ -20,6 +21,7 @@
 
 #include "engine/base/ref.h"
 #include "game/kit/BaseLayer.h"
+#include "game/kit/MatchEvents.h"
 
 namespace game {
 
@@ -32,7 +34,7 @@ struct AttData;
 struct PlayerDeath;
 struct TreasureAward;
 
-class SceneManager : public engine::Ref {
+class SceneManager : public engine::Ref, public MatchEvents {
  public:
   static SceneManager* sceneManager;
   static SceneManager* getInstance();
@@ -71,20 +73,21 @@ class SceneManager : public engine::Ref {
   void updateBoxBtn();
   void refushCoinNum();
   void showTips(const std::string& text, bool isKey);
-  // A battle banner of a Tip kind (game/kit/TipKind.h), with its names a, b and count n.
-  void showTips(int type, const std::string& a, const std::string& b, int n);
-  void updateAttPanel(int attType);
-  void showUpgrade(const std::vector<AttData>& offers);
   void startGame();
-  void gameOver(bool won);
-  // What knocked the player out, told just before gameOver(false).
-  void notePlayerDeath(const PlayerDeath& death);
-  void updateSurvivalNum(int count);
-  void updateRank();
   void refushGameLayer();
-  void refushClipNum();
-  void showPickupBtn(ItemSprite* item);
-  void hidePickupBtn();
+
+  // ---- The world's calls (MatchEvents), passed on to the battle screen ----------------------
+  // The clip and the pickup button reach the prepare area too while no battle screen runs.
+  void updateSurvivalNum(int count) override;
+  void updateRank() override;
+  void notePlayerDeath(const PlayerDeath& death) override;
+  void gameOver(bool won) override;
+  void showTips(int type, const std::string& a, const std::string& b, int n) override;
+  void refushClipNum() override;
+  void updateAttPanel(int attType) override;
+  void showPickupBtn(ItemSprite* item) override;
+  void hidePickupBtn() override;
+  void showUpgrade(const std::vector<AttData>& offers) override;
 
   // ---- Watching matches (replays) ---------------------------------------------------------
   // starting: a match is about to begin, before its first screen is made; ended: its end panel

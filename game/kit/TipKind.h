@@ -1,12 +1,12 @@
-// TipKind: the kinds of the battle screen's banners (SceneManager::showTips(type, a, b, n)).
+// TipKind: the kinds of the battle screen's banners (MatchEvents::showTips(type, a, b, n)).
 //
-// The numbers are the design's own: the type is an int in the hub's and the banner's interface,
-// and a banner's text is the tips dictionary's "tips_<type>" (tools/data_texts.py). Kinds 2..6
-// play a notice sound; 7..9 fill the names a and b into their text; MultiKill shows the kill
-// panel with a's name and n kills instead of a text.
+// The numbers are the design's own: the type is an int in the hub's, the world's and the banner's
+// interfaces, and a banner's text is the tips dictionary's "tips_<type>" (tools/data_texts.py).
+// Kinds 2..6 play a notice sound; 7..9 fill the names a and b into their text; MultiKill shows the
+// kill panel with a's name and n kills instead of a text.
 //
 //   hub->showTips(Tip::Landed, "", "", 0);
-//   hub->showTips(Tip::Kill, killer->getRoleName(), victim->getRoleName(), 0);
+//   matchEvents().showTips(Tip::Kill, killer->getRoleName(), victim->getRoleName(), 0);
 #pragma once
 
 namespace game {

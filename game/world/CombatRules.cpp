@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/geometry.h"
+#include "engine/scene/scene.h"
 #include "game/actors/BaseBullet.h"
 #include "game/actors/CircleBullet.h"
 #include "game/actors/ItemSprite.h"
@@ -13,9 +14,9 @@
 #include "game/actors/WeaponSprite.h"
 #include "game/data/Difficulty.h"
 #include "game/data/WeaponKinds.h"
+#include "game/kit/MatchEvents.h"
 #include "game/kit/PlayerDeath.h"
 #include "game/kit/Random.h"
-#include "game/kit/SceneManager.h"
 #include "game/kit/TipKind.h"
 #include "game/kit/Trace.h"
 #include "game/world/BaseFXNode.h"
@@ -50,9 +51,9 @@ void announceDeparture(const engine::RefVector<RoleSprite>& roles, RoleSprite* v
   }
   const int rolesLeft = int(roles.size());
   if (victim->getIsAI()) {
-    SceneManager::getInstance()->updateSurvivalNum(rolesLeft);
+    matchEvents().updateSurvivalNum(rolesLeft);
   } else {
-    SceneManager::getInstance()->gameOver(false);
+    matchEvents().gameOver(false);
   }
 }
 
@@ -140,8 +141,7 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
     const DifficultyTuning& tuning = matchTuning();
     if (killer->getIsAlive())
       killer->setCurrHpDelay(killer->getIsAI() ? tuning.botKillHeal : tuning.playerKillHeal);
-    SceneManager::getInstance()->showTips(Tip::Kill, killer->getRoleName(), victim->getRoleName(),
-                                          0);
+    matchEvents().showTips(Tip::Kill, killer->getRoleName(), victim->getRoleName(), 0);
   };
   const WeaponKind* weapon = weaponKindOfBullet(bulletKind);
   if (weapon && weapon->bulletClass == BulletClass::Circle) {
@@ -161,14 +161,14 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
     }
   }
   std::sort(roleRanks_.begin(), roleRanks_.end(), comp);
-  SceneManager::getInstance()->updateRank();
+  matchEvents().updateRank();
   if (killer)
     trace::emit("kill", {trace::number("killer", killer->getNameIndex()),
                          trace::number("victim", victim->getNameIndex()),
                          trace::number("weapon", bulletKind - kBulletKindOffset)});
   trace::emit("death", {trace::number("role", victim->getNameIndex()), {"cause", "bullet"}});
   if (!victim->getIsAI())
-    SceneManager::getInstance()->notePlayerDeath(
+    matchEvents().notePlayerDeath(
         {DeathCause::Bullet, killer ? killer->getRoleName() : "", bulletKind - kBulletKindOffset});
   roles_.eraseObject(victim);
   announceDeparture(roles_, victim);
@@ -179,12 +179,12 @@ void SpriteManager::roleDeadByHazard(RoleSprite* victim, int tipKind) {
   if (!victim) return;
   engine::RefPtr<RoleSprite> keepVictim(victim);
   dropItem(victim);
-  SceneManager::getInstance()->showTips(tipKind, victim->getRoleName(), "", 0);
+  matchEvents().showTips(tipKind, victim->getRoleName(), "", 0);
   victim->doDead();
   trace::emit("death", {trace::number("role", victim->getNameIndex()),
                         {"cause", tipKind == Tip::GasDeath ? "gas" : "strike"}});
   if (!victim->getIsAI())
-    SceneManager::getInstance()->notePlayerDeath(
+    matchEvents().notePlayerDeath(
         {tipKind == Tip::GasDeath ? DeathCause::Gas : DeathCause::Strike, "", 0});
   roles_.eraseObject(victim);
   announceDeparture(roles_, victim);

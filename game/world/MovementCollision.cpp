@@ -5,8 +5,8 @@
 #include "game/actors/BoxSprite.h"
 #include "game/actors/ItemSprite.h"
 #include "game/actors/RoleSprite.h"
+#include "game/kit/MatchEvents.h"
 #include "game/kit/Random.h"
-#include "game/kit/SceneManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
@@ -105,7 +105,7 @@ void SpriteManager::takeAttItem(RoleSprite* role, ItemSprite* item, int kind, en
   int level = item->getItemLv();
   if (level <= have) return;
   role->upgrade(kind, level - have);
-  SceneManager::getInstance()->updateAttPanel(kind);
+  matchEvents().updateAttPanel(kind);
   engine::RefPtr<ItemSprite> hold(item);
   item->destroyFXNode();
   item->removeFromParent();
@@ -164,9 +164,9 @@ engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delt
   }
   refreshGrass(player);
   if (nearest)
-    SceneManager::getInstance()->showPickupBtn(nearest);
+    matchEvents().showPickupBtn(nearest);
   else
-    SceneManager::getInstance()->hidePickupBtn();
+    matchEvents().hidePickupBtn();
   refreshGas(player);
   return d;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/resources/sprite_frame_cache.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "game/actors/BoxSprite.h"
@@ -10,8 +11,8 @@
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
 #include "game/kit/ContentRecords.h"
+#include "game/kit/MatchEvents.h"
 #include "game/kit/Random.h"
-#include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/TipKind.h"
 #include "game/kit/UIUtils.h"
@@ -101,7 +102,7 @@ void SpriteManager::openBox(RoleSprite* role) {
     return;
   }
   const std::vector<AttData> offer = makeUpgradeOffer(role->getAttLv());
-  if (!offer.empty()) SceneManager::getInstance()->showUpgrade(offer);
+  if (!offer.empty()) matchEvents().showUpgrade(offer);
 }
 
 std::vector<AttData> makeUpgradeOffer(const int* attLv) {

@@ -6,7 +6,7 @@
 // the top: an empty offer.
 //
 //   std::vector<AttData> offer = makeUpgradeOffer(player->getAttLv());
-//   if (!offer.empty()) SceneManager::getInstance()->showUpgrade(offer);
+//   if (!offer.empty()) matchEvents().showUpgrade(offer);
 #pragma once
 
 #include <vector>

@@ -8,9 +8,10 @@
 //   end      - gameOver(): a loss first says what knocked the player out (DeathNotice), then the
 //              end panel with rank, kills and coins, paid once, keeps those words.
 // Hits from shooters off the screen are pointed at from the screen's side (HitDirection).
-// The world and the actors reach it only through SceneManager's forwarders (showTips, startGame,
-// gameOver, updateSurvivalNum, updateRank, showPickupBtn, hidePickupBtn, refushClipNum,
-// updateAttPanel, showUpgrade).
+// The world and the actors reach it only through the hub's MatchEvents (game/kit/MatchEvents.h:
+// showTips, gameOver, notePlayerDeath, updateSurvivalNum, updateRank, showPickupBtn,
+// hidePickupBtn, refushClipNum, updateAttPanel, showUpgrade); the plane starts it through the
+// hub's startGame.
 //
 //   GameLayer* battle = GameLayer::createLayer({0.5f, 0.5f});   // normalised jump point
 //   SceneManager::getInstance()->addLayer(battle);
