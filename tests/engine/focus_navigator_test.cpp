@@ -10,40 +10,27 @@
 
 #include "engine/base/director.h"
 #include "engine/input/key_input.h"
-#include "engine/platform/headless_view.h"
-#include "engine/resources/file_utils.h"
-#include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
-#include "tests/support/test_env.h"
+#include "tests/support/widget_scene.h"
 
 namespace engine::ui {
 namespace {
 
-class FocusNavigatorTest : public ::testing::Test {
+class FocusNavigatorTest : public testing_support::WidgetScene {
  protected:
   void SetUp() override {
-    FileUtils& files = FileUtils::getInstance();
-    files.setResourceRoot(testing_support::resourceRoot());
-    files.setSearchPaths({"img", "data_en", "img_en"});
-    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/comm.plist"));
-    view = HeadlessView::create({1136, 640});
-    Director* d = Director::getInstance();
-    d->setView(view.get());
-    d->setDesignResolutionSize(1136, 640, ResolutionPolicy::FixedHeight);
-    scene = create<Scene>();
-    d->runWithScene(scene);
-    d->mainLoop(1.0f / 60);
+    WidgetScene::SetUp();
+    Director::getInstance()->mainLoop(1.0f / 60);
     pad().install([this] { return scope; }, {"btn_close"});
     scope = scene;
   }
   void TearDown() override {
     pad().uninstall();
     KeyInput::getInstance().releaseAll();
-    Director::destroyInstance();
-    view.reset();
+    WidgetScene::TearDown();
   }
   static FocusNavigator& pad() { return FocusNavigator::getInstance(); }
   // A press and a release of a controller key, as the window reports them.
@@ -69,8 +56,6 @@ class FocusNavigatorTest : public ::testing::Test {
     return w ? w->getName() : "";
   }
 
-  std::unique_ptr<HeadlessView> view;
-  Scene* scene = nullptr;
   Node* scope = nullptr;
   std::vector<std::string> clicks;
 };

@@ -2,15 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/director.h"
 #include "engine/input/touch.h"
-#include "engine/platform/headless_view.h"
-#include "engine/resources/file_utils.h"
-#include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
@@ -20,12 +16,10 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_atlas.h"
 #include "engine/ui/text_bmfont.h"
-#include "tests/support/test_env.h"
+#include "tests/support/widget_scene.h"
 
 namespace engine::ui {
 namespace {
-
-constexpr float kW = 1136, kH = 640;
 
 // What a widget reported, in order: "B", "M", "E", "C" for the phases and "click".
 struct Recorder {
@@ -40,25 +34,11 @@ struct Recorder {
   using List = std::vector<std::string>;
 };
 
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public testing_support::WidgetScene {
  protected:
   void SetUp() override {
-    FileUtils& files = FileUtils::getInstance();
-    files.setResourceRoot(testing_support::resourceRoot());
-    files.setSearchPaths({"img", "data_en", "img_en"});
-    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("plist/comm.plist"));
-    view = HeadlessView::create({kW, kH});
-    ASSERT_TRUE(view);
-    Director* d = Director::getInstance();
-    d->setView(view.get());
-    d->setDesignResolutionSize(kW, kH, ResolutionPolicy::FixedHeight);
-    scene = create<Scene>();
-    d->runWithScene(scene);
-    touches = d->getEventDispatcher();
-  }
-  void TearDown() override {
-    Director::destroyInstance();
-    view.reset();
+    WidgetScene::SetUp();
+    touches = Director::getInstance()->getEventDispatcher();
   }
 
   Button* blueButton(Node* parent, Vec2 at, int z = 0) {
@@ -70,14 +50,12 @@ class WidgetsTest : public ::testing::Test {
 
   // RGBA of the world point (design units, y up) in a fresh capture.
   Color4B pixelAt(const std::vector<uint8_t>& px, float x, float y) {
-    const int ix = int(x), iy = int(kH - 1 - y);
-    const uint8_t* p = &px[(std::size_t(iy) * std::size_t(kW) + ix) * 4];
+    const int ix = int(x), iy = int(kHeight - 1 - y);
+    const uint8_t* p = &px[(std::size_t(iy) * std::size_t(kWidth) + ix) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
   static bool isBlack(Color4B c) { return c.r < 8 && c.g < 8 && c.b < 8; }
 
-  std::unique_ptr<HeadlessView> view;
-  Scene* scene = nullptr;
   EventDispatcher* touches = nullptr;
 };
 
@@ -131,7 +109,7 @@ TEST_F(WidgetsTest, ReleasedOffTheWidgetOrCancelledIsCanceledWithoutClick) {
 
 TEST_F(WidgetsTest, DisabledWidgetsTakeNoTouchAndTheTouchGoesBelow) {
   auto* below = create<Layout>();
-  below->setContentSize({kW, kH});
+  below->setContentSize({kWidth, kHeight});
   below->setTouchEnabled(true);
   scene->addChild(below);
   Recorder under;
@@ -199,7 +177,7 @@ TEST_F(WidgetsTest, SwallowingHidesTheTouchFromWidgetsBelow) {
 
   // A dialog's touch-enabled panel blocks everything under it, also outside its own buttons.
   auto* dialog = create<Layout>();
-  dialog->setContentSize({kW, kH});
+  dialog->setContentSize({kWidth, kHeight});
   dialog->setTouchEnabled(true);
   scene->addChild(dialog, 5);
   rb.events.clear(), rf.events.clear();
