@@ -16,34 +16,25 @@
 #include "game/world/GameMap.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
-#include "tests/support/game_env.h"
+#include "tests/support/battle_map_scene.h"
 
 namespace game {
 namespace {
 
-class MiniMapTest : public ::testing::Test {
+class MiniMapTest : public testing_support::BattleMapScene {
  protected:
   void SetUp() override {
-    scene = env.startEmptyScene();
-    world = SpriteManager::getInstance();
-    world->clearAllData();
-    map = GameMap::createGameMap(2);
-    ASSERT_NE(map, nullptr);
-    scene->addChild(map);
+    BattleMapScene::SetUp();
+    if (HasFatalFailure()) return;
     mini = MiniMap::createMiniMap();
     scene->addChild(mini);
     world->setMinimap(mini);
   }
-  void TearDown() override { SpriteManager::destroyInstance(); }
   int markers() const {
     int n = 0;
     for (engine::Node* child : mini->getBoxMarkers()->getChildren()) n += child->getTag() >= 0;
     return n;
   }
-  testing_support::GameEnv env;
-  engine::Scene* scene = nullptr;
-  SpriteManager* world = nullptr;
-  GameMap* map = nullptr;
   MiniMap* mini = nullptr;
 };
 

@@ -16,27 +16,12 @@
 #include "game/world/GasLayer.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
-#include "tests/support/game_env.h"
+#include "tests/support/battle_map_scene.h"
 
 namespace game {
 namespace {
 
-class SafeZoneTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    scene = env.startEmptyScene();
-    world = SpriteManager::getInstance();
-    world->clearAllData();
-    map = GameMap::createGameMap(2);
-    ASSERT_NE(map, nullptr);
-    scene->addChild(map);
-  }
-  void TearDown() override { SpriteManager::destroyInstance(); }
-  testing_support::GameEnv env;
-  engine::Scene* scene = nullptr;
-  SpriteManager* world = nullptr;
-  GameMap* map = nullptr;
-};
+class SafeZoneTest : public testing_support::BattleMapScene {};
 
 TEST_F(SafeZoneTest, FiveCirclesShrinkByThirdsToAPointAndASixthChangesNothing) {
   const float w = map->getMapSize().width;
