@@ -1,7 +1,5 @@
 #include "engine/ui/text_atlas.h"
 
-#include "engine/scene/label.h"
-
 namespace engine::ui {
 
 TextAtlas::TextAtlas() = default;
@@ -14,25 +12,9 @@ void TextAtlas::setProperty(const std::string& text, const std::string& charMapF
 
 void TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
                             int itemHeight, char startChar) {
-  text_ = text;
-  label_ = engine::create<LabelAtlas>(text, charMapFile, itemWidth, itemHeight,
-                                      int(static_cast<unsigned char>(startChar)));
-  if (label_) label_->setAnchorPoint({0, 0});
-  setContentSize(label_ ? label_->getContentSize() : Size());
-}
-
-void TextAtlas::setString(const std::string& text) {
-  text_ = text;
-  if (!label_) return;
-  label_->setString(text);
-  setContentSize(label_->getContentSize());
-}
-
-void TextAtlas::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-  if (!label_) return;
-  label_->setColor(getDisplayedColor());
-  label_->setOpacity(getDisplayedOpacity());
-  label_->visit(renderer, nodeToWorld);
+  adoptLabel(engine::create<LabelAtlas>(text, charMapFile, itemWidth, itemHeight,
+                                        int(static_cast<unsigned char>(startChar))),
+             text);
 }
 
 }  // namespace engine::ui

@@ -4,8 +4,8 @@
 //   coins->setProperty("0", "img/num_white.png", 26, 36, "0");   // cells 26x36 from '0'
 //   coins->setString("1250");
 //
-// It wraps an engine::LabelAtlas (engine/scene/label.h) drawn with its lower-left corner at the
-// widget's; the content size is the label's (characters x cell width by cell height). A missing
+// It wraps an engine::LabelAtlas (engine/scene/label.h) as a LabelWidget (label_widget.h: drawing,
+// setString, getString); the content size is the label's (characters x cell width by cell height). A missing
 // atlas image or a cell size that is not positive is reported by the label, which then shows
 // nothing. Characters outside the atlas leave their cell empty.
 //
@@ -14,15 +14,11 @@
 
 #include <string>
 
-#include "engine/ui/widget.h"
-
-namespace engine {
-class LabelAtlas;
-}
+#include "engine/ui/label_widget.h"
 
 namespace engine::ui {
 
-class TextAtlas : public Widget {
+class TextAtlas : public LabelWidget<LabelAtlas> {
  public:
   TextAtlas();
   ~TextAtlas() override;
@@ -34,14 +30,6 @@ class TextAtlas : public Widget {
                    int itemHeight, const std::string& startChar);
   void setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
                    int itemHeight, char startChar);
-  void setString(const std::string& text);
-  const std::string& getString() const { return text_; }
-
-  void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-
- private:
-  RefPtr<LabelAtlas> label_;
-  std::string text_;
 };
 
 }  // namespace engine::ui
