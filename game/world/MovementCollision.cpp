@@ -130,21 +130,21 @@ void SpriteManager::refreshGas(RoleSprite* role) const {
   if (inGas != role->getIsInDuQi()) role->setIsInDuQi(inGas);
 }
 
-engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delta) {
-  if (!player) return delta;
+bool SpriteManager::gatherCandidates(RoleSprite* role, engine::Vec2 delta, bool withRoles) {
   candidates_.clear();
-  engine::Rect query = movementQueryRect(player, delta);
+  engine::Rect query = movementQueryRect(role, delta);
   if (pickupTree_) pickupTree_->checkByRect(candidates_, query);
   if (obstacleTree_) obstacleTree_->checkByRect(candidates_, query);
-  if (candidates_.empty()) {
-    refreshGrass(player);
-    return delta;
-  }
+  if (withRoles && roleTree_ && role->getFXNode()) roleTree_->check(candidates_, role->getFXNode());
+  return !candidates_.empty();
+}
 
-  engine::Vec2 p = player->getPosition();
+template <typename MeetOther>
+engine::Vec2 SpriteManager::walkCandidates(RoleSprite* role, engine::Vec2 delta,
+                                           ItemSprite*& nearest, MeetOther meetOther) {
+  engine::Vec2 p = role->getPosition();
   engine::Vec2 d = delta;
   float best = kWeaponReach;
-  ItemSprite* nearest = nullptr;
   for (FXNode* e : candidates_) {
     engine::Node* owner = e->getOwnerNode();
     if (!owner) continue;
@@ -153,15 +153,29 @@ engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delt
         blockAxes(static_cast<ZhangaiRect*>(owner), p, d);
         break;
       case BaseFXNode::kTypeItem:
-        meetItem(player, static_cast<ItemSprite*>(owner), e->getFXNodeId(), p, best, nearest);
-        break;
-      case BaseFXNode::kTypeBox:
-        meetBox(player, static_cast<BoxSprite*>(owner), p, kPlayerBoxReach);
+        meetItem(role, static_cast<ItemSprite*>(owner), e->getFXNodeId(), p, best, nearest);
         break;
       default:
+        meetOther(e->getFXNodeType(), owner, p);
         break;
     }
   }
+  return d;
+}
+
+engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delta) {
+  if (!player) return delta;
+  if (!gatherCandidates(player, delta, false)) {
+    refreshGrass(player);
+    return delta;
+  }
+
+  ItemSprite* nearest = nullptr;
+  engine::Vec2 d =
+      walkCandidates(player, delta, nearest, [player](int type, engine::Node* owner, engine::Vec2 p) {
+        if (type == BaseFXNode::kTypeBox)
+          meetBox(player, static_cast<BoxSprite*>(owner), p, kPlayerBoxReach);
+      });
   refreshGrass(player);
   if (nearest)
     matchEvents().showPickupBtn(nearest);
@@ -173,12 +187,7 @@ engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delt
 
 engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta) {
   if (!bot) return delta;
-  candidates_.clear();
-  engine::Rect query = movementQueryRect(bot, delta);
-  if (pickupTree_) pickupTree_->checkByRect(candidates_, query);
-  if (obstacleTree_) obstacleTree_->checkByRect(candidates_, query);
-  if (roleTree_ && bot->getFXNode()) roleTree_->check(candidates_, bot->getFXNode());
-  if (candidates_.empty()) {
+  if (!gatherCandidates(bot, delta, true)) {
     refreshGrass(bot);
     return delta;
   }
@@ -191,34 +200,19 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
   else if (!bot->isVisible() && !bot->getIsHide() && !grassHidden)
     bot->setVisible(true);
 
-  engine::Vec2 p = bot->getPosition();
-  engine::Vec2 d = delta;
-  float best = kWeaponReach;
   ItemSprite* nearestWeapon = nullptr;
   AITargetSearch search;
-  for (FXNode* e : candidates_) {
-    engine::Node* owner = e->getOwnerNode();
-    if (!owner) continue;
-    switch (e->getFXNodeType()) {
-      case BaseFXNode::kTypeObstacle:
-        blockAxes(static_cast<ZhangaiRect*>(owner), p, d);
-        break;
-      case BaseFXNode::kTypeItem:
-        meetItem(bot, static_cast<ItemSprite*>(owner), e->getFXNodeId(), p, best, nearestWeapon);
-        break;
-      case BaseFXNode::kTypeBox:
-        if (meetBox(bot, static_cast<BoxSprite*>(owner), p, kBotBoxReach)) {
-          bot->setRoleAIStatus(BotState::OpeningBox);
-          bot->setTargetBox(nullptr);
+  engine::Vec2 d = walkCandidates(
+      bot, delta, nearestWeapon, [this, bot, &search](int type, engine::Node* owner, engine::Vec2 p) {
+        if (type == BaseFXNode::kTypeBox) {
+          if (meetBox(bot, static_cast<BoxSprite*>(owner), p, kBotBoxReach)) {
+            bot->setRoleAIStatus(BotState::OpeningBox);
+            bot->setTargetBox(nullptr);
+          }
+        } else if (type == BaseFXNode::kTypeRole) {
+          checkAITargetCandidate(bot, static_cast<RoleSprite*>(owner), search);
         }
-        break;
-      case BaseFXNode::kTypeRole:
-        checkAITargetCandidate(bot, static_cast<RoleSprite*>(owner), search);
-        break;
-      default:
-        break;
-    }
-  }
+      });
 
   bool blockedX = delta.x != 0 && d.x == 0;
   bool blockedY = delta.y != 0 && d.y == 0;
@@ -264,11 +258,16 @@ bool SpriteManager::checkCollisionTwoPoint(engine::Vec2 a, engine::Vec2 b) const
   return false;
 }
 
+engine::Vec2 SpriteManager::pullInsideSpawn(engine::Vec2 p, float within, float to) const {
+  if (p.x < spawnMinX_ + within) p.x = spawnMinX_ + to;
+  if (p.y < spawnMinY_ + within) p.y = spawnMinY_ + to;
+  if (p.x > spawnMaxX_ - within) p.x = spawnMaxX_ - to;
+  if (p.y > spawnMaxY_ - within) p.y = spawnMaxY_ - to;
+  return p;
+}
+
 engine::Vec2 SpriteManager::getBearestPoint(engine::Vec2 p) const {
-  if (p.x < spawnMinX_ + kBorderSlack) p.x = spawnMinX_ + kNearestClearance;
-  if (p.y < spawnMinY_ + kBorderSlack) p.y = spawnMinY_ + kNearestClearance;
-  if (p.x > spawnMaxX_ - kBorderSlack) p.x = spawnMaxX_ - kNearestClearance;
-  if (p.y > spawnMaxY_ - kBorderSlack) p.y = spawnMaxY_ - kNearestClearance;
+  p = pullInsideSpawn(p, kBorderSlack, kNearestClearance);
   for (ZhangaiRect* o : zhangaiRects_) {
     engine::Rect r = o->getRect();
     if (!r.containsPoint(p)) continue;
@@ -286,11 +285,7 @@ engine::Vec2 SpriteManager::getBearestPoint(engine::Vec2 p) const {
 }
 
 engine::Vec2 SpriteManager::getXianZhiPos(engine::Vec2 p) const {
-  if (p.x < spawnMinX_) p.x = spawnMinX_ + kTeleportInset;
-  if (p.y < spawnMinY_) p.y = spawnMinY_ + kTeleportInset;
-  if (p.x > spawnMaxX_) p.x = spawnMaxX_ - kTeleportInset;
-  if (p.y > spawnMaxY_) p.y = spawnMaxY_ - kTeleportInset;
-  return getBearestPoint(p);
+  return getBearestPoint(pullInsideSpawn(p, 0, kTeleportInset));
 }
 
 }  // namespace game

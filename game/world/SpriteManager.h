@@ -271,6 +271,18 @@ class SpriteManager : public engine::Ref {
   bool init();
   void dropTrees();
   // Shared steps of the movement checks.
+  // Fills candidates_ with what the trees hold that the step from the role's position could
+  // touch (the other roles too when withRoles); false when there is nothing.
+  bool gatherCandidates(RoleSprite* role, engine::Vec2 delta, bool withRoles);
+  // The walk over candidates_ both checks make: obstacles stop the step axis by axis (the step
+  // left is returned), items go to meetItem() (`nearest` the nearest weapon); every other
+  // candidate goes to meetOther(type, owner, position), as a player and a bot meet boxes and
+  // roles differently. The candidates are met in the trees' order.
+  template <typename MeetOther>
+  engine::Vec2 walkCandidates(RoleSprite* role, engine::Vec2 delta, ItemSprite*& nearest,
+                              MeetOther meetOther);
+  // p moved `to` inside the spawn area on each side where it lies less than `within` inside it.
+  engine::Vec2 pullInsideSpawn(engine::Vec2 p, float within, float to) const;
   void takeAttItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p);
   // An attribute item within reach is taken; a weapon nearer than `best` becomes `nearest`.
   void meetItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p, float& best,
