@@ -9,6 +9,7 @@
 #include "game/actors/RoleSprite.h"
 #include "game/kit/Random.h"
 #include "game/kit/SoundManager.h"
+#include "game/world/FarCulling.h"
 #include "game/world/SpriteManager.h"
 
 namespace game {
@@ -123,11 +124,7 @@ void BoxSprite::update(float dt) {
   cullTime_ += dt;
   if (cullTime_ < 1 + randomUnit()) return;
   cullTime_ = 0;
-  if (SpriteManager::getInstance()->isFarFormPlayer(boxPos_)) {
-    if (isVisible()) setVisible(false);
-  } else if (!isVisible()) {
-    setVisible(true);
-  }
+  cullFarFromPlayer(this, boxPos_);
 }
 
 }  // namespace game

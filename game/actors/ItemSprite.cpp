@@ -10,7 +10,7 @@
 #include "game/kit/Random.h"
 #include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
-#include "game/world/SpriteManager.h"
+#include "game/world/FarCulling.h"
 
 namespace game {
 namespace {
@@ -136,11 +136,7 @@ void ItemSprite::update(float dt) {
   cullTime_ += dt;
   if (cullTime_ < 2 + randomUnit()) return;
   cullTime_ = 0;
-  if (SpriteManager::getInstance()->isFarFormPlayer(itemPos_)) {
-    if (isVisible()) setVisible(false);
-  } else if (!isVisible()) {
-    setVisible(true);
-  }
+  cullFarFromPlayer(this, itemPos_);
 }
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "game/kit/Random.h"
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
+#include "game/world/FarCulling.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -275,14 +276,7 @@ void GameMap::update(float dt) {
   cullTimer_ += dt;
   if (cullTimer_ < 1 + float(randomUnit())) return;
   cullTimer_ = 0;
-  SpriteManager* world = SpriteManager::getInstance();
-  for (engine::Sprite* s : scenerySprites_) {
-    if (world->isFarFormPlayer(s->getPosition())) {
-      if (s->isVisible()) s->setVisible(false);
-    } else if (!s->isVisible()) {
-      s->setVisible(true);
-    }
-  }
+  for (engine::Sprite* s : scenerySprites_) cullFarFromPlayer(s, s->getPosition());
 }
 
 void GameMap::addRole(RoleSprite* role) {
