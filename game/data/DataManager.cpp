@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/log.h"
 #include "engine/platform/device.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/storage/settings_store.h"
@@ -80,6 +81,19 @@ int nameLanguageNow() {
 
 constexpr int kNameCount = 900;
 
+// The history's slots and the bounds of a sound value in each; anything else is damage.
+constexpr int kHistoryFields = 4;
+const char* const kHistoryPrefixes[kHistoryFields] = {"historyRank_", "historyKills_",
+                                                      "historySeconds_", "historyLevel_"};
+constexpr int kHistoryMin[kHistoryFields] = {1, 0, 0, 0};
+constexpr int kHistoryMax[kHistoryFields] = {999, 999, INT_MAX, int(std::size(kDifficulties)) - 1};
+constexpr const char* kHistoryCount = "historyCount";
+
+std::string storeName() {
+  const std::string& path = store().filePath();
+  return path.empty() ? "the settings store (in memory)" : path;
+}
+
 }  // namespace
 
 DataManager* DataManager::dataManager = nullptr;
@@ -152,6 +166,34 @@ void DataManager::readProfile() {
     const int level = readInt(key("taskPercent_", n), 1);
     taskPercent_[n - 1] = level >= 1 && level <= 45 ? level : 1;
   }
+  readHistory();
+}
+
+void DataManager::readHistory() {
+  history_.clear();
+  historyCount_ = 0;
+  auto damaged = [&](const std::string& k, int value) {
+    engine::logMessage(engine::Msg::FormatError,
+                       "%s: '%s' holds %d, out of range; the match history reads as empty",
+                       storeName().c_str(), k.c_str(), value);
+    history_.clear();
+    historyCount_ = 0;
+  };
+  const int count = readInt(kHistoryCount, 0);
+  if (count < 0 || count >= 2 * kHistoryLength) return damaged(kHistoryCount, count);
+  const int size = std::min(count, kHistoryLength);
+  const int first = count >= kHistoryLength ? count % kHistoryLength : 0;
+  for (int i = 0; i < size; ++i) {
+    const int slot = (first + i) % kHistoryLength;
+    int v[kHistoryFields];
+    for (int f = 0; f < kHistoryFields; ++f) {
+      const std::string k = key(kHistoryPrefixes[f], slot);
+      v[f] = readInt(k, -1);
+      if (v[f] < kHistoryMin[f] || v[f] > kHistoryMax[f]) return damaged(k, v[f]);
+    }
+    history_.push_back({v[0], v[1], v[2], difficultyOfCode(v[3])});
+  }
+  historyCount_ = count;
 }
 
 // ---- Content --------------------------------------------------------------------------------
@@ -653,9 +695,26 @@ void DataManager::payOutMatch(int coins, int place, int kills, int seconds) {
   change.set("totalKillNum", r.totalKillNum);
   change.set("totalPlayTimes", r.totalPlayTimes);
   for (int slot = 0; slot < 3; ++slot) change.set(key("taskJindu_", slot + 1), r.taskJindu[slot]);
+
+  const MatchSummary match{place, kills, std::max(seconds, 0), getMatchDifficulty()};
+  const int slot = historyCount_ % kHistoryLength;
+  // Below 2 x kHistoryLength, with the same remainder: the next slot, and full from 20 on.
+  int nextCount = historyCount_ + 1;
+  if (nextCount >= 2 * kHistoryLength) nextCount -= kHistoryLength;
+  const int fields[kHistoryFields] = {std::clamp(match.rank, kHistoryMin[0], kHistoryMax[0]),
+                                      std::clamp(match.kills, kHistoryMin[1], kHistoryMax[1]),
+                                      match.seconds, difficultyCode(match.level)};
+  for (int f = 0; f < kHistoryFields; ++f) change.set(key(kHistoryPrefixes[f], slot), fields[f]);
+  change.set(kHistoryCount, nextCount);
+
   change.commit([&] {
     setCoinNum(coins);
     applyMatchRecord(r);
+    for (int f = 0; f < kHistoryFields; ++f) writeInt(key(kHistoryPrefixes[f], slot), fields[f]);
+    writeInt(kHistoryCount, nextCount);
+    historyCount_ = nextCount;
+    history_.push_back({fields[0], fields[1], fields[2], match.level});
+    if (int(history_.size()) > kHistoryLength) history_.erase(history_.begin());
   });
 }
 

@@ -31,6 +31,17 @@ class SkeletonData;
 
 namespace game {
 
+// One finished match as the career history keeps it.
+struct MatchSummary {
+  int rank = 0;  // 1 = the win
+  int kills = 0;
+  int seconds = 0;  // survival, whole seconds since the descent began
+  Difficulty level = Difficulty::Standard;
+  bool operator==(const MatchSummary& o) const {
+    return rank == o.rank && kills == o.kills && seconds == o.seconds && level == o.level;
+  }
+};
+
 class DataManager : public engine::Ref {
  public:
   static DataManager* getInstance();
@@ -141,8 +152,18 @@ class DataManager : public engine::Ref {
   // The end panel's payout of a finished match: the coins (a signed delta, the currency rule)
   // and gameOverData(place, kills, seconds), as one journal change (ProfileJournal.h), so that a
   // stop in the middle never pays the coins without counting the match, or the reverse.
+  // The same change appends the match (at the level it was played, getMatchDifficulty()) to the
+  // history.
   void payOutMatch(int coins, int place, int kills, int seconds);
   std::vector<int> getGameData() const;
+  // The last kHistoryLength matches paid out, the oldest first. Kept in the profile as the keys
+  // "historyCount" (matches recorded, kept below 2 x kHistoryLength; its remainder by
+  // kHistoryLength is the next slot) and "historyRank_" / "historyKills_" / "historySeconds_" /
+  // "historyLevel_" n for the slots n = 0 .. kHistoryLength - 1. A profile without them has an
+  // empty history; a value out of range is reported once (naming the store and the key) and the
+  // history reads as empty, the rest of the profile as it is; the next match starts it anew.
+  static constexpr int kHistoryLength = 20;
+  const std::vector<MatchSummary>& getMatchHistory() const { return history_; }
   int getTotalPlayTimes() const { return totalPlayTimes_; }
 
   // ---- Video rewards ------------------------------------------------------------------------
@@ -187,6 +208,7 @@ class DataManager : public engine::Ref {
   };
   MatchRecord recordMatch(int place, int kills, int seconds) const;
   void applyMatchRecord(const MatchRecord& record);
+  void readHistory();
 
   // Persisted.
   bool isMusic_ = true, isAudio_ = true, isHaveAds_ = true, isClikNewApp_ = false;
@@ -206,6 +228,8 @@ class DataManager : public engine::Ref {
   std::array<int, 3> taskJindu_{};
   std::array<bool, 4> isTaskBoxOpened_{};
   std::array<int, 5> taskPercent_{1, 1, 1, 1, 1};
+  int historyCount_ = 0;
+  std::vector<MatchSummary> history_;  // oldest first
 
   // Run-time only.
   std::array<int, 35> aiNameIndex_{};

@@ -21,6 +21,10 @@ const std::vector<std::string>& keyTable() {
                           "totalKillNum", "totalPlayTimes"})
       t.push_back(k);
     for (int n = 1; n <= 3; ++n) t.push_back("taskJindu_" + std::to_string(n));
+    t.push_back("historyCount");
+    for (int n = 0; n < 20; ++n)  // DataManager::kHistoryLength slots
+      for (const char* k : {"historyRank_", "historyKills_", "historySeconds_", "historyLevel_"})
+        t.push_back(k + std::to_string(n));
     return t;
   }();
   return table;

@@ -25,9 +25,8 @@ namespace game {
 class ProfileJournal {
  public:
   // Keys the journal can carry: every currency, piece counter, owned-skin flag, the held chest
-  // award, the task points and the task-chest flags, the career statistics and the task slots'
-  // progress. set() of any other key is refused (asserts,
-  // then ignored).
+  // award, the task points and the task-chest flags, the career statistics, the task slots'
+  // progress and the match history. set() of any other key is refused (asserts, then ignored).
   static bool isJournaledKey(const std::string& key);
 
   void set(const std::string& key, int value);

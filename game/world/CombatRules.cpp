@@ -23,6 +23,7 @@
 #include "game/world/FXTree.h"
 #include "game/world/GameMap.h"
 #include "game/world/Heading.h"
+#include "game/world/MatchLog.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -113,7 +114,7 @@ bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
       if (victim == shooter || !victim->getIsAlive()) continue;
       if (!victim->getCollisionRect().intersectsRect(hitBox)) continue;
       if (isPrepare_) return true;
-      if (victim->getHurt(int(bullet->getAtk()), shooter)) {
+      if (hurtRole(victim, int(bullet->getAtk()), shooter, DeathCause::Bullet)) {
         roleDeadByRole(victim, shooter, bullet->getBulletType());
       } else if (bullet->getBulletId() == 0 && playerRole_ && playerRole_->getIsInGrass()) {
         victim->setIsWithPlayer(true);
@@ -126,7 +127,16 @@ bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
 
 void SpriteManager::roleGetHurt(RoleSprite* role, float damage) {
   if (!role || !role->getIsAlive()) return;
-  if (role->getHurt(int(damage))) roleDeadByHazard(role, Tip::GasDeath);
+  if (hurtRole(role, int(damage), nullptr, DeathCause::Gas)) roleDeadByHazard(role, Tip::GasDeath);
+}
+
+bool SpriteManager::hurtRole(RoleSprite* role, int damage, const RoleSprite* from,
+                             DeathCause cause) {
+  const int before = role->getCurrHp();
+  const bool dead = role->getHurt(damage, from);
+  if (matchLog_ && role == playerRole_)
+    matchLog_->noteHurt(before - role->getCurrHp(), cause, from ? from->getRoleName() : "");
+  return dead;
 }
 
 void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int bulletKind) {
@@ -161,6 +171,8 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
     }
   }
   std::sort(roleRanks_.begin(), roleRanks_.end(), comp);
+  if (matchLog_ && killer && killer == playerRole_)
+    matchLog_->noteKill(victim->getPosition(), victim->getRoleName());
   matchEvents().updateRank();
   if (killer)
     trace::emit("kill", {trace::number("killer", killer->getNameIndex()),

@@ -80,6 +80,7 @@ void SpriteManager::clearAllData() {
   // The actors go first, while the trees still stand: an actor freed here takes its entry out of
   // a live tree, and the trees then detach whatever entries the scene still keeps alive.
   minimap_ = nullptr;
+  matchLog_ = nullptr;
   isPrepare_ = false;
   attItems_.clear();
   weaponItems_.clear();

@@ -31,6 +31,7 @@
 #include "engine/base/ref.h"
 #include "engine/math/geometry.h"
 #include "game/kit/ContentRecords.h"
+#include "game/kit/PlayerDeath.h"
 
 namespace engine {
 class Action;
@@ -48,6 +49,7 @@ class BaseBullet;
 class BoxSprite;
 class GameMap;
 class ItemSprite;
+class MatchLog;
 class MiniMap;
 class RoleSprite;
 class ZhangaiRect;
@@ -98,6 +100,10 @@ class SpriteManager : public engine::Ref {
   // Not retained: the battle screen's minimap registers itself and, when it goes away, calls
   // setMinimap(nullptr) if it is still the one registered. clearAllData() forgets it too.
   virtual void setMinimap(MiniMap* minimap);
+  // Not retained: the battle screen's log of the player's match (hits taken, kills). The screen
+  // sets it after clearAllData() and takes it back when it goes; clearAllData() forgets it too.
+  void setMatchLog(MatchLog* log) { matchLog_ = log; }
+  MatchLog* getMatchLog() const { return matchLog_; }
 
   // Leaderboard order: more kills first.
   static bool comp(const RoleRank& a, const RoleRank& b) { return a.killNum > b.killNum; }
@@ -288,13 +294,16 @@ class SpriteManager : public engine::Ref {
   void meetItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p, float& best,
                 ItemSprite*& nearest);
   void refreshGrass(RoleSprite* role) const;
+  // role->getHurt(damage, from); the health the player lost goes to the match log. True: dead.
+  bool hurtRole(RoleSprite* role, int damage, const RoleSprite* from, DeathCause cause);
   // Whether enough other bots have the player as their target already (the level's limit).
   bool playerTakenByOthers(RoleSprite* bot, RoleSprite* player) const;
 
   static SpriteManager* instance_;
 
   bool isPrepare_ = false;
-  MiniMap* minimap_ = nullptr;  // not retained, see setMinimap()
+  MiniMap* minimap_ = nullptr;    // not retained, see setMinimap()
+  MatchLog* matchLog_ = nullptr;  // not retained, see setMatchLog()
   engine::RefVector<RoleSprite> roles_;
   engine::RefPtr<RoleSprite> playerRole_;
   engine::RefVector<ZhangaiRect> zhangaiRects_;

@@ -188,7 +188,7 @@ void SpriteManager::checkBoom(Vec2 p, float radius) {
   for (std::size_t i = 0; i < roles_.size(); ++i) {
     RoleSprite* role = roles_[i];
     if (!role->getIsAlive() || role->getPosition().distance(p) >= radius) continue;
-    if (role->getHurt(kBlastDamage)) {
+    if (hurtRole(role, kBlastDamage, nullptr, DeathCause::Strike)) {
       roleDeadByHazard(role, Tip::StrikeDeath);
       return;
     }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/base/log.h"
 #include "engine/platform/device.h"
 #include "engine/resources/file_utils.h"
 #include "engine/storage/settings_store.h"
@@ -363,15 +364,18 @@ struct Payout {
   int coins;
   std::vector<int> stats;
   int progress[3];
+  std::vector<MatchSummary> history;
   bool operator==(const Payout& o) const {
-    return coins == o.coins && stats == o.stats && std::equal(progress, progress + 3, o.progress);
+    return coins == o.coins && stats == o.stats && std::equal(progress, progress + 3, o.progress) &&
+           history == o.history;
   }
 };
 Payout readPayout() {
   DataManager* dm = DataManager::getInstance();
   return {dm->getCoinNum(),
           dm->getGameData(),
-          {dm->getTaskJinduByIndex(0), dm->getTaskJinduByIndex(1), dm->getTaskJinduByIndex(2)}};
+          {dm->getTaskJinduByIndex(0), dm->getTaskJinduByIndex(1), dm->getTaskJinduByIndex(2)},
+          dm->getMatchHistory()};
 }
 
 TEST(PayoutTest, AStopBetweenAnyTwoWritesLeavesTheWholeMatchOrNone) {
@@ -397,6 +401,8 @@ TEST(PayoutTest, AStopBetweenAnyTwoWritesLeavesTheWholeMatchOrNone) {
   store.setWriteObserver(nullptr);
   const Payout after = readPayout();
   EXPECT_EQ(after.coins, 540);
+  ASSERT_EQ(after.history.size(), 1u);
+  EXPECT_EQ(after.history[0], (MatchSummary{1, 3, 200, getMatchDifficulty()}));
   EXPECT_EQ(after.stats[0], 2);  // matches played
   ASSERT_FALSE(before == after);
   ASSERT_GT(writes.size(), 10u);
@@ -428,6 +434,79 @@ TEST(PayoutTest, AStopBetweenAnyTwoWritesLeavesTheWholeMatchOrNone) {
     }
   }
   EXPECT_GT(whole, 1);  // a stop after the journal entry is complete finishes the change
+}
+
+// The match `n` of a test's run, distinct in every field.
+MatchSummary nthMatch(int n) {
+  return {1 + n % 30, n % 7, 30 + n, kDifficulties[n % 3]};
+}
+void payOut(const MatchSummary& m) {
+  setMatchDifficulty(m.level);
+  DataManager::getInstance()->payOutMatch(100, m.rank, m.kills, m.seconds);
+}
+
+TEST(MatchHistoryTest, KeepsTheLastTwentyMatchesOldestFirstAcrossRestarts) {
+  GameEnv env;
+  std::vector<MatchSummary> played;
+  for (int n = 1; n <= 47; ++n) {
+    payOut(nthMatch(n));
+    played.push_back(nthMatch(n));
+    if (n % 6 == 0) env.restartProfile();
+    const std::size_t kept = std::min<std::size_t>(played.size(), DataManager::kHistoryLength);
+    const std::vector<MatchSummary> expected(played.end() - kept, played.end());
+    ASSERT_TRUE(DataManager::getInstance()->getMatchHistory() == expected) << "after match " << n;
+  }
+  env.restartProfile();
+  EXPECT_EQ(DataManager::getInstance()->getMatchHistory().size(), 20u);
+  EXPECT_EQ(DataManager::getInstance()->getMatchHistory().front(), nthMatch(28));
+  setMatchDifficulty(Difficulty::Standard);
+}
+
+TEST(MatchHistoryTest, ADamagedValueIsToldOnceAndReadsAsAnEmptyHistory) {
+  struct Case {
+    const char* key;
+    int value;
+  };
+  // The profile below holds three matches: slots 0..2, a count of 3.
+  const Case cases[] = {{"historyCount", -1},   {"historyCount", 40},     {"historyRank_1", 0},
+                        {"historyKills_2", -3}, {"historySeconds_0", -1}, {"historyLevel_2", 7},
+                        {"historyRank_0", 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
+    GameEnv env;
+    for (int n = 1; n <= 3; ++n) payOut(nthMatch(n));
+    DataManager* dm = DataManager::getInstance();
+    const int coins = dm->getCoinNum();
+    const std::vector<int> stats = dm->getGameData();
+    engine::SettingsStore::getInstance().setIntegerForKey(c.key, c.value);
+
+    std::vector<std::string> told;
+    engine::setLogSink([&](engine::Msg id, const std::string& text) {
+      if (id == engine::Msg::FormatError) told.push_back(text);
+    });
+    env.restartProfile();
+    dm = DataManager::getInstance();
+    engine::setLogSink(nullptr);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(c.key), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(engine::SettingsStore::getInstance().filePath()), std::string::npos)
+        << told[0];
+    EXPECT_TRUE(dm->getMatchHistory().empty());
+    EXPECT_EQ(dm->getCoinNum(), coins);
+    EXPECT_TRUE(dm->getGameData() == stats);
+
+    // The next match starts the history anew, and the profile reads sound again.
+    payOut(nthMatch(9));
+    env.restartProfile();
+    engine::setLogSink([&](engine::Msg id, const std::string& text) {
+      if (id == engine::Msg::FormatError) told.push_back(text);
+    });
+    dm = DataManager::getInstance();
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(dm->getMatchHistory() == std::vector<MatchSummary>{nthMatch(9)});
+  }
+  setMatchDifficulty(Difficulty::Standard);
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ Vec2 clearOf(Vec2 player, Vec2 landing) {
 GameLayer::GameLayer() = default;
 GameLayer::~GameLayer() {
   if (settingsListener_) Settings::getInstance().removeListener(settingsListener_);
+  SpriteManager* world = SpriteManager::getInstance();
+  if (world->getMatchLog() == &matchLog_) world->setMatchLog(nullptr);
 }
 
 GameLayer* GameLayer::createLayer(Vec2 start) {
@@ -233,6 +235,7 @@ void GameLayer::initGame(Vec2 start) {
 
   SpriteManager* world = SpriteManager::getInstance();
   world->clearAllData();
+  world->setMatchLog(&matchLog_);
   DataManager::getInstance()->clearAINameIndex();
 
   map_ = GameMap::createGameMap(2);
@@ -367,13 +370,22 @@ void GameLayer::startGame() {
   trace::emit("phase", {{"phase", "battle"}});
 
   cycle_.begin(Vec2(mapSize.width / 2, mapSize.height / 2), mapSize.width / 2);
+  matchLog_.noteCircle(cycle_.getGasCenter(), cycle_.getGasRadius());
 }
 
 // ---- The match cycle ----------------------------------------------------------------------------
 
-void GameLayer::changeGameStatus(int status) { cycle_.enter(status); }
+void GameLayer::changeGameStatus(int status) {
+  cycle_.enter(status);
+}
 
-void GameLayer::onCycleTip(int tipKind) { showTips(tipKind, "", "", 0); }
+void GameLayer::onCycleTip(int tipKind) {
+  if (tipKind == Tip::SafeZoneMarked) {
+    const SpriteManager* world = SpriteManager::getInstance();
+    matchLog_.noteCircle(world->getSafeCenterPoint(), world->getSafeCenterRadius());
+  }
+  showTips(tipKind, "", "", 0);
+}
 
 void GameLayer::onCycleStatus(int status) {
   auto* gasImage = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, "img_gas"));
@@ -493,6 +505,8 @@ void GameLayer::update(float dt) {
   // An offered weapon that someone else took is no longer on offer.
   pickup_.withdrawIfGone(root_);
   elapsedTime_ += dt;
+  matchLog_.advance(elapsedTime_);
+  if (player_ && player_->getIsAlive()) matchLog_.followPlayer(player_->getPosition());
   rockCollide(dt);
   if (hitDirection_) hitDirection_->follow(player_.get());
   countDownCooldowns(dt);
@@ -560,6 +574,7 @@ void GameLayer::gameOver(bool win) {
   }
   endWin_ = win;
   if (win) deathText_.clear();
+  if (player_) matchLog_.finish(player_->getPosition());
   showDeathNotice();
   unscheduleUpdate();
   if (joyStick_) joyStick_->setVisible(false);
@@ -571,7 +586,9 @@ void GameLayer::gameOver(bool win) {
 }
 
 void GameLayer::notePlayerDeath(const PlayerDeath& death) {
-  if (!isGameOver_) deathText_ = deathNoticeText(death);
+  if (isGameOver_) return;
+  deathText_ = deathNoticeText(death);
+  if (player_) matchLog_.noteDeath(player_->getPosition(), death);
 }
 
 void GameLayer::showDeathNotice() {

@@ -52,6 +52,7 @@
 #include "game/kit/TextScale.h"
 #include "game/screens/match/WeaponOffer.h"
 #include "game/world/MatchCycle.h"
+#include "game/world/MatchLog.h"
 
 namespace engine {
 class Node;
@@ -172,6 +173,8 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   DeathNotice* getDeathNotice() const { return deathNotice_; }
   // The end panel's line saying why ("" after a win).
   const std::string& getDeathText() const { return deathText_; }
+  // The player's match as the recap shows it: route, kills, hits taken, circles, the death.
+  const MatchLog& getMatchLog() const { return matchLog_; }
 
  private:
   void bindButtons();
@@ -231,6 +234,7 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   int upgradeChoices_[3] = {0, 0, 0};
 
   MatchCycle cycle_{this};
+  MatchLog matchLog_;  // the world registry writes to it while this screen runs the match
   double elapsedTime_ = 0;  // summed in double: 240 frames of 1/60 s make 4 s, not 3.99998
 
   std::string secondsFormat_ = "%ds";
