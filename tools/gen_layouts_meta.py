@@ -375,8 +375,9 @@ def settings_layer(lang):
             set_button("btn_value", (key_x + pad_x) / 2, 0, "green_m", "", size=22, scale=0.8,
                        text_name="text_value"),
         ]),
-        set_button("btn_reset", 170, 62, "orange_m", s("ui_set_reset", lang), size=22, scale=0.8,
-                   text_name="text_reset"),
+        # Six Chinese characters at the English size fill the button to its rim.
+        set_button("btn_reset", 170, 62, "orange_m", s("ui_set_reset", lang),
+                   size=22 if lang == "en" else 18, scale=0.8, text_name="text_reset"),
         text("text_message", 560, 62, "", size=20, color=AMBER, width=560, hAlign="center"),
     ]
     display = set_page(4, [
@@ -398,10 +399,11 @@ def settings_layer(lang):
     # Everything inside the panel, so the whole dialog grows and shrinks as one.
     body = image("img_settings", W / 2, H / 2 - 20, frame("panel_large.png"), children=tabs + [
         sound, game, set_page(3, controls, False), display, access,
-        # Left of the middle: the currency bar over the lobby keeps the top right.
+        # The title left of the middle, the close button on the far corner, clear of the ribbon
+        # and of the last tab (the dialog hides the lobby's currency bar while it shows).
         image("img_title", 270, SET_PANEL_H + 10, frame("title_ribbon.png"),
               children=[text("text_title", 210, 46, s("ui_settings", lang), size=32, outline=3)]),
-        button("btn_back", 30, SET_PANEL_H - 10, "btn_close.png"),
+        button("btn_back", SET_PANEL_W - 4, SET_PANEL_H - 4, "btn_close.png"),
     ])
     return layout(node("Node", "root", children=[dim_panel("panel_settings", [body])]))
 

@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_reader.h"
+#include "game/kit/AnchorGrowth.h"
 
 namespace game {
 
@@ -111,61 +112,25 @@ engine::Action* UIUtils::getEffectAction(int count, const char* name, float dela
 
 // ---- Screen fitting ---------------------------------------------------------------------------
 
-namespace {
-
-// The rectangle a child covers in its parent: its own box and its children's (a dialog's title
-// ribbon and close button stand out of its panel).
-engine::Rect coveredBox(const Node* child) {
-  engine::Rect box = child->getBoundingBox();
-  const engine::AffineTransform& toParent = child->getNodeToParentTransform();
-  for (const Node* grandchild : child->getChildren())
-    if (grandchild->isVisible())
-      box = box.unionWithRect(toParent.apply(grandchild->getBoundingBox()));
-  return box;
-}
-
-bool growsWithTheInterface(const Node* child) {
-  const std::string& name = child->getName();
-  return name != "img_bg" && name != "img_allBg" && name != "img_map";
-}
-
-// Grows the root's children together, as one picture, about the middle of what they cover: they
-// keep their places relative to each other (nothing comes to overlap), and grow only as far as
-// the whole still fits the area (a dialog grows, a screen already filled to its edges does not).
-void growByInterfaceScale(Node* root, engine::Size area) {
-  engine::Rect covered;
-  bool any = false;
-  for (const Node* child : root->getChildren()) {
-    if (!growsWithTheInterface(child) || !child->isVisible()) continue;
-    covered = any ? covered.unionWithRect(coveredBox(child)) : coveredBox(child);
-    any = true;
-  }
-  if (!any || covered.size.width <= 0 || covered.size.height <= 0) return;
-  const float k = std::min({UIUtils::interfaceScale, area.width / covered.size.width,
-                            area.height / covered.size.height});
-  if (!(k > 1)) return;
-  const engine::Vec2 middle(covered.getMidX(), covered.getMidY());
-  // Where the grown whole would stand out of the area, it moves back in.
-  engine::Vec2 shift;
-  const float halfW = covered.size.width * k / 2, halfH = covered.size.height * k / 2;
-  shift.x = std::clamp(middle.x, halfW, area.width - halfW) - middle.x;
-  shift.y = std::clamp(middle.y, halfH, area.height - halfH) - middle.y;
-  for (Node* child : root->getChildren()) {
-    if (!growsWithTheInterface(child)) continue;
-    child->setScale(child->getScaleX() * k, child->getScaleY() * k);
-    child->setPosition(middle + shift + (child->getPosition() - middle) * k);
-  }
-}
-
-}  // namespace
-
 void UIUtils::adjustRootNode(Node* root) {
   if (!root) return;
-  for (Node* child : root->getChildren()) adjustNode(child);
+  fitChildren(root);
   if (!(interfaceScale > 1)) return;
-  engine::Size area = root->getContentSize();
-  if (area.width <= 0 || area.height <= 0) area = winSize;
-  growByInterfaceScale(root, area);
+  AnchorLayout layout;
+  layout.collect(root, fittingArea(root));
+  layout.apply(interfaceScale);
+}
+
+void UIUtils::fitChildren(Node* root) {
+  if (!root) return;
+  for (Node* child : root->getChildren()) adjustNode(child);
+}
+
+engine::Size UIUtils::fittingArea(const Node* root) {
+  // A full-screen panel keeps its design size on a narrower window: the window bounds it.
+  const engine::Size own = root ? root->getContentSize() : engine::Size();
+  if (own.width <= 0 || own.height <= 0) return winSize;
+  return {std::min(own.width, winSize.width), std::min(own.height, winSize.height)};
 }
 
 void UIUtils::adjustNode(Node* node) {

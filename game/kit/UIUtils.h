@@ -70,11 +70,15 @@ class UIUtils {
   static engine::Action* getEffectAction(int count, const char* name, float delay, bool forever);
 
   // ---- Screen fitting -----------------------------------------------------------------------
-  // adjustNode() on each direct child; then the children grow by the interface scale together,
-  // about the middle of what they cover, as far as the whole fits the root's rectangle (so
-  // nothing comes to overlap or leaves the screen: a dialog grows, a screen whose buttons reach
-  // its edges keeps its size).
+  // adjustNode() on each direct child; then the children grow by the interface scale, each
+  // about the corner or edge of the window it is placed against, as far as nothing comes to
+  // overlap or leave the window (AnchorGrowth.h). A screen that grows its children again later
+  // (the scale changed while it shows) keeps an AnchorLayout of its own instead.
   static void adjustRootNode(engine::Node* root);
+  // adjustNode() on each direct child, without the interface scale.
+  static void fitChildren(engine::Node* root);
+  // The rectangle a fitted panel's children are kept in: its own, within the window.
+  static engine::Size fittingArea(const engine::Node* root);
   static void adjustNode(engine::Node* node);
   static void adjustNodeScale(engine::Node* node);
   static float getNodeScaleDelay();

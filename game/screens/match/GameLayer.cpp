@@ -1,6 +1,7 @@
 #include "game/screens/match/GameLayer.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/actions/composite.h"
 #include "engine/actions/ease.h"
@@ -111,6 +112,9 @@ bool GameLayer::init() {
   if (!BaseLayer::init()) return false;
   settingsListener_ = Settings::getInstance().addListener([this](Setting which) {
     if (which == Setting::HudTextSize) applyTextSize();
+    if (which == Setting::InterfaceScale) layoutHud();
+    // The application has switched the texts and pictures before this listener hears it.
+    if (which == Setting::Language) showLanguage();
   });
   SoundManager::getInstance()->playGameBgMusic(2);
   DataManager* dm = DataManager::getInstance();
@@ -169,7 +173,7 @@ void GameLayer::initUI() {
   endPanel_ = UIUtils::seekNodeByName(root_, "panel_end");
   // The end panel dims the whole view, whatever its shape; its contents are fitted later.
   if (endPanel_) endPanel_->setContentSize(visibleSize_);
-  UIUtils::adjustRootNode(uiPanel_);
+  UIUtils::fitChildren(uiPanel_);
   bindButtons();
   KeyCap::attachToMatchButtons(root_);
 
@@ -179,7 +183,16 @@ void GameLayer::initUI() {
   for (const char* name : {"panel_rank", "panel_gas", "img_cunhuo", "btn_music"})
     setNodeVisible(name, false);
 
-  const std::pair<const char*, const char*> endImages[] = {
+  if (auto* title = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, "img_end_title")))
+    title->ignoreContentAdaptWithSize(true);
+  showLanguage();
+  hudTexts_.collect(uiPanel_);
+  layoutHud();
+}
+
+void GameLayer::showLanguage() {
+  DataManager* dm = DataManager::getInstance();
+  const std::pair<const char*, const char*> wordPictures[] = {
       {"img_end_back", "end_btn_back.png"},
       {"img_paiming", "end_rank_1.png"},
       {"img_wei", "end_rank_2.png"},
@@ -189,17 +202,56 @@ void GameLayer::initUI() {
       {"img_paiminghuode", "end_record_rank.png"},
       {"img_jibaihuode", "end_record_kill.png"},
       {"img_rankbg", "rankinglist.png"}};
-  for (const auto& [name, file] : endImages) {
+  for (const auto& [name, file] : wordPictures) {
     if (auto* image = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, name))) {
       image->ignoreContentAdaptWithSize(true);
       image->loadTexture(file, TextureResType::Local);
     }
   }
-  if (auto* title = dynamic_cast<ImageView*>(UIUtils::seekNodeByName(root_, "img_end_title")))
-    title->ignoreContentAdaptWithSize(true);
+  // The layout's own words, as the new language's copy of it has them.
+  if (engine::RefPtr<engine::Node> words = UIUtils::loadLayout("GameLayer.csb")) {
+    std::function<void(engine::Node*)> copy = [&](engine::Node* n) {
+      auto* t = dynamic_cast<Text*>(n);
+      if (t && !t->getString().empty() && !n->getName().empty())
+        if (Text* shown = textNamed(root_, n->getName())) shown->setString(t->getString());
+      for (engine::Node* child : n->getChildren()) copy(child);
+    };
+    copy(words.get());
+  }
   setText("text_open", dm->getStringByName("kaibaoxiangmianfei"));
-  hudTexts_.collect(uiPanel_);
+  secondsFormat_ = dm->getTipsStringByName("miao");
+  survivorsFormat_ = dm->getTipsStringByName("cunhuorenshu");
+  levelFormat_ = dm->getTipsStringByName("ji");
+  setText("text_peoplenum", formatText(survivorsFormat_, survivors_));
+  if (cycle_.getStatus() == kWarning)
+    setText("text_gistips", dm->getTipsStringByName("duqidaojishi"));
+  if (cycle_.getStatus() == kSpreading)
+    setText("text_gistips", dm->getTipsStringByName("duqizhengzaikuosan"));
+}
+
+void GameLayer::layoutHud() {
+  if (!uiPanel_) return;
+  // Back to the fitted places, the pieces the code places put there again, then grown.
+  hudLayout_.restore();
+  placeMinimap();
+  if (tipsNode_) {
+    tipsNode_->setPosition(568, 520);
+    UIUtils::adjustNode(tipsNode_);
+  }
+  hudLayout_.collect(uiPanel_, UIUtils::fittingArea(uiPanel_));
+  hudLayout_.apply(UIUtils::interfaceScale);
+  if (tipsNode_) tipsScale_ = tipsNode_->getScale();
   applyTextSize();
+}
+
+void GameLayer::placeMinimap() {
+  if (!miniMap_) return;
+  UIUtils::adjustNodeScale(miniMap_);
+  const float s = miniMap_->getScale();
+  const float h = visibleHeight();
+  miniMap_->setPosition(0, h - 204 * s);
+  if (engine::Node* survivors = UIUtils::seekNodeByName(root_, "img_cunhuo"))
+    survivors->setPosition(204 * s, h);
 }
 
 void GameLayer::applyTextSize() {
@@ -263,14 +315,9 @@ void GameLayer::initGame(Vec2 start) {
       uiPanel_->addChild(miniMap_);
     else
       addChild(miniMap_);
-    UIUtils::adjustNodeScale(miniMap_);
-    const float s = miniMap_->getScale();
-    const float h = visibleHeight();
-    miniMap_->setPosition(0, h - 204 * s);
-    if (engine::Node* survivors = UIUtils::seekNodeByName(root_, "img_cunhuo"))
-      survivors->setPosition(204 * s, h);
     miniMap_->setVisible(false);
     world->setMinimap(miniMap_);
+    layoutHud();
   }
 
   gasLayer_ = GasLayer::createGasLayer();
@@ -528,15 +575,14 @@ void GameLayer::showTips(int type, const std::string& a, const std::string& b, i
       uiPanel_->addChild(tipsNode_);
     else
       addChild(tipsNode_);
-    UIUtils::adjustNode(tipsNode_);
-    tipsScale_ = tipsNode_->getScale();
-    applyTextSize();
+    layoutHud();
     return;
   }
   tipsNode_->showInfo(type, a, b, n);
 }
 
 void GameLayer::updateSurvivalNum(int n) {
+  survivors_ = n;
   setText("text_peoplenum", formatText(survivorsFormat_, n));
   // A win needs a match in progress and a player alive to have won it.
   if (n > 1 || isGameOver_ || isInFlight_ || !player_ || !player_->getIsAlive()) return;

@@ -47,6 +47,7 @@
 #include "engine/base/ref.h"
 #include "engine/math/geometry.h"
 #include "engine/ui/widget.h"
+#include "game/kit/AnchorGrowth.h"
 #include "game/kit/BaseLayer.h"
 #include "game/kit/PlayerDeath.h"
 #include "game/kit/TextScale.h"
@@ -181,6 +182,12 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   void countDownCooldowns(float dt);
   // The player's HUD text size on the HUD's texts and notices.
   void applyTextSize();
+  // Places the HUD's pieces at the interface scale, from their fitted places (again when the
+  // scale changes or a piece is added).
+  void layoutHud();
+  void placeMinimap();
+  // The HUD's fixed words, pictures and counters in the language now chosen.
+  void showLanguage();
   void refreshGasView();
   // The cycle's events, shown: banners, the gas panel, the countdown, the minimap's strike.
   void onCycleTip(int tipKind) override;
@@ -227,6 +234,8 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   InfoTips* tipsNode_ = nullptr;      // a child of "panel_ui", made on the first notice
   float tipsScale_ = 1;               // its fitted scale, before the text size
   TextScale hudTexts_;                // the HUD's texts, grown by the player's text size
+  AnchorLayout hudLayout_;            // panel_ui's pieces, grown by the interface scale
+  int survivors_ = 0;                 // as the survivors' counter shows it
   int settingsListener_ = 0;
 
   float treatTime_ = 0, teleportTime_ = 0;

@@ -291,7 +291,7 @@ void SettingsLayer::rebuild() {
     }
     return;
   }
-  // In a match: the dialog itself (the match shows the change from its next screen on).
+  // In a match: the dialog itself (the battle under it hears the setting on its own).
   if (root_) root_->removeFromParent();
   root_ = nullptr;
   initUI();

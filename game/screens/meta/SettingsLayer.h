@@ -7,8 +7,9 @@
 // Controls tab a key cell waits for the next key (or controller button): a key another action
 // has, or one the game keeps, is refused with a message naming why, and the old key stays;
 // Escape keeps the old one too. A new language or interface scale rebuilds the lobby under the
-// dialog and the dialog itself (in a match only the dialog: the match's screens follow from the
-// next one on). Escape (or the controller's B) closes it when no key cell waits.
+// dialog and the dialog itself; in a match the dialog is rebuilt and the battle's HUD follows as
+// it runs (the prepare area and the plane from the next match on). Escape (or the controller's B)
+// closes it when no key cell waits.
 //
 //   SceneManager::getInstance()->addDialog(SettingsLayer::createLayer());
 #pragma once

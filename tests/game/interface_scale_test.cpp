@@ -1,0 +1,286 @@
+// The interface scale: each control grows about the corner or edge it is placed against, as far as
+// it stays clear of its neighbours and inside the window; whole screens at the largest scale keep
+// every button and text on the window and apart; a running match follows a new scale or language.
+#include "game/kit/AnchorGrowth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/director.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/app/MainScene.h"
+#include "game/data/Settings.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/UIUtils.h"
+#include "game/screens/match/GameLayer.h"
+#include "game/world/MiniMap.h"
+#include "game/screens/match/PrepareLayer.h"
+#include "game/screens/meta/MainLayer.h"
+#include "tests/support/game_env.h"
+
+namespace game {
+namespace {
+
+using engine::Rect;
+
+constexpr engine::Size kArea{1136, 640};
+
+TEST(AnchorGrowth, EachBoxGrowsAboutItsAnchorAsFarAsItStaysClear) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> boxes;
+    float scale;
+    std::vector<float> want;
+  };
+  const Case cases[] = {
+      {"top-left button grows from its corner", {{20, 560, 60, 60}}, 1.5f, {1.5f}},
+      {"at 100 % nothing grows", {{20, 560, 60, 60}, {500, 300, 100, 40}}, 1, {1, 1}},
+      {"the backdrop keeps its size", {{0, 0, 1136, 640}, {20, 20, 60, 60}}, 1.5f, {1, 1.5f}},
+      // Two buttons of one corner grow together and never meet.
+      {"one corner's buttons grow as one", {{20, 20, 60, 60}, {90, 20, 60, 60}}, 1.5f,
+       {1.5f, 1.5f}},
+      // A wide dialog in the middle: 600 -> 1136 allows 1.89, 500 tall -> 640 allows 1.28.
+      {"a middle dialog stops at the window", {{268, 70, 600, 500}}, 1.5f, {1.28f}},
+      // Left and right groups meet in the middle: 0..350 and 786..1136 may each grow to 568.
+      {"facing groups give way together", {{0, 300, 350, 40}, {786, 300, 350, 40}}, 1.5f,
+       {1.5f, 1.5f}},
+      {"facing groups too close stop as they touch",
+       {{0, 300, 400, 40}, {736, 300, 400, 40}}, 1.5f, {1.42f, 1.42f}},
+      // Boxes that overlap at their own size (a glow under its button) do not hold each other.
+      {"overlapping at 100 % does not count", {{20, 20, 200, 200}, {400, 20, 200, 200}}, 1.2f,
+       {1.2f, 1.2f}},
+      // A picture hung partly off an edge may keep hanging off it; the other sides stay in.
+      {"a box partly off the window", {{-4, 430, 212, 212}}, 1.5f, {1.5f}},
+      {"a box partly off the window, held by the far side", {{-4, 100, 212, 500}}, 1.5f,
+       {1.14f}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> got = growthFactors(c.boxes, kArea, c.scale);
+    ASSERT_EQ(got.size(), c.want.size()) << c.what;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i], std::min(c.want[i], c.scale), 0.011f) << c.what << " box " << i;
+  }
+}
+
+TEST(AnchorGrowth, GrowthMovesEachCornerTowardsTheMiddleAndKeepsEveryBoxApart) {
+  // A lobby-like screen: four corners, a top middle title, a bottom middle name plate.
+  const std::vector<Rect> boxes = {
+      {20, 560, 120, 60},  {996, 560, 120, 60}, {20, 20, 120, 120}, {880, 20, 236, 100},
+      {418, 580, 300, 50}, {380, 20, 300, 60},  {150, 20, 100, 100}};
+  const std::vector<float> k = growthFactors(boxes, kArea, 1.5f);
+  std::vector<Rect> grown;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Anchor a = anchorOf(boxes[i], kArea);
+    const engine::Vec2 about = anchorPoint(a, kArea);
+    grown.push_back(grownBox(boxes[i], about, k[i]));
+    EXPECT_GT(k[i], 1) << i;
+    // The anchor's own corner or edge stays the nearest: growth is towards the middle.
+    const Rect& g = grown.back();
+    if (a.x == AnchorSide::Low) {
+      EXPECT_GE(g.getMinX(), boxes[i].getMinX()) << i;
+    }
+    if (a.x == AnchorSide::High) {
+      EXPECT_LE(g.getMaxX(), boxes[i].getMaxX()) << i;
+    }
+    if (a.y == AnchorSide::High) {
+      EXPECT_LE(g.getMaxY(), boxes[i].getMaxY()) << i;
+    }
+    EXPECT_GE(g.getMinX(), -0.02f) << i;
+    EXPECT_LE(g.getMaxX(), kArea.width + 0.02f) << i;
+  }
+  for (std::size_t i = 0; i < grown.size(); ++i)
+    for (std::size_t j = i + 1; j < grown.size(); ++j) {
+      const Rect &a = grown[i], &b = grown[j];
+      const bool apart = a.getMaxX() <= b.getMinX() + 0.02f || b.getMaxX() <= a.getMinX() + 0.02f ||
+                         a.getMaxY() <= b.getMinY() + 0.02f || b.getMaxY() <= a.getMinY() + 0.02f;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+}
+
+// ---- Whole screens ------------------------------------------------------------------------------
+
+struct Control {
+  Rect box;  // in the window
+  const engine::Node* node;
+};
+
+bool shows(const engine::Node* n) {
+  for (; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  return true;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+  constexpr float kTouch = 0.5f;
+  return a.getMinX() + kTouch < b.getMaxX() && b.getMinX() + kTouch < a.getMaxX() &&
+         a.getMinY() + kTouch < b.getMaxY() && b.getMinY() + kTouch < a.getMaxY();
+}
+
+// The part of the box the scrolling views above the node show (false: none).
+bool clipToViews(const engine::Node* n, Rect& box) {
+  for (const engine::Node* p = n->getParent(); p; p = p->getParent()) {
+    auto* w = dynamic_cast<const engine::ui::Widget*>(p);
+    if (!w || !w->isClippingChildren()) continue;
+    const Rect view = p->getParent()->getNodeToWorldTransform().apply(p->getBoundingBox());
+    if (!overlap(view, box)) return false;
+    const float x0 = std::max(box.getMinX(), view.getMinX()),
+                y0 = std::max(box.getMinY(), view.getMinY());
+    box = Rect(x0, y0, std::min(box.getMaxX(), view.getMaxX()) - x0,
+               std::min(box.getMaxY(), view.getMaxY()) - y0);
+  }
+  return true;
+}
+
+// Every button and text that shows under root, by its path of child places.
+std::map<std::string, Control> controlsOf(engine::Node* root) {
+  std::map<std::string, Control> out;
+  std::function<void(engine::Node*, const std::string&)> walk = [&](engine::Node* n,
+                                                                    const std::string& path) {
+    if (!n->isVisible()) return;
+    const bool text = dynamic_cast<engine::ui::Text*>(n) &&
+                      !static_cast<engine::ui::Text*>(n)->getString().empty();
+    if ((dynamic_cast<engine::ui::Button*>(n) || text) && shows(n)) {
+      Rect box = n->getParent()->getNodeToWorldTransform().apply(n->getBoundingBox());
+      if (clipToViews(n, box)) out[path + "/" + n->getName()] = {box, n};
+    }
+    int i = 0;
+    for (engine::Node* child : n->getChildren()) walk(child, path + "/" + std::to_string(i++));
+  };
+  walk(root, "");
+  return out;
+}
+
+bool isAncestor(const engine::Node* a, const engine::Node* b) {
+  for (const engine::Node* n = b->getParent(); n; n = n->getParent())
+    if (n == a) return true;
+  return false;
+}
+
+class InterfaceScaleTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  InterfaceScaleTest() : env(1280, 720, GetParam()) {}
+  void SetUp() override { env.bootToLobby(); }
+  testing_support::GameEnv env;
+};
+
+// The HUD's pieces as they show once the player has landed.
+void showWholeHud(GameLayer* battle) {
+  for (const char* name : {"btn_shoot", "btn_reload", "btn_treat", "btn_teleport", "panel_rank",
+                           "panel_gas", "img_cunhuo", "btn_music"})
+    UIUtils::seekNodeByName(battle->getRoot(), name)->setVisible(true);
+  for (const auto& [name, text] : {std::pair{"text_gistips", "Gas closes in"},
+                                   std::pair{"text_gastime", "20s"},
+                                   std::pair{"text_bulletnum", "30"}})
+    static_cast<engine::ui::Text*>(UIUtils::seekNodeByName(battle->getRoot(), name))
+        ->setString(text);
+  if (battle->getMiniMap()) battle->getMiniMap()->setVisible(true);
+}
+
+// The screen built at 100 % and at 150 %: at 150 % every button and text is inside the window,
+// and no two come to overlap that stood apart at 100 %.
+void expectGrownApartAndInside(const char* screen, const std::function<engine::Node*()>& build,
+                               bool roomToGrow) {
+  Settings::getInstance().setInterfaceScale(100);
+  const std::map<std::string, Control> small = controlsOf(build());
+  Settings::getInstance().setInterfaceScale(150);
+  const std::map<std::string, Control> large = controlsOf(build());
+  const engine::Size window = engine::Director::getInstance()->getVisibleSize();
+  ASSERT_FALSE(large.empty()) << screen;
+  int grown = 0;
+  for (const auto& [path, c] : large) {
+    EXPECT_GE(c.box.getMinX(), -0.5f) << screen << " " << path;
+    EXPECT_GE(c.box.getMinY(), -0.5f) << screen << " " << path;
+    EXPECT_LE(c.box.getMaxX(), window.width + 0.5f) << screen << " " << path;
+    EXPECT_LE(c.box.getMaxY(), window.height + 0.5f) << screen << " " << path;
+    auto before = small.find(path);
+    if (before != small.end() && c.box.size.width > before->second.box.size.width * 1.05f) ++grown;
+    for (const auto& [otherPath, o] : large) {
+      if (otherPath <= path || isAncestor(c.node, o.node) || isAncestor(o.node, c.node)) continue;
+      auto a = small.find(path), b = small.find(otherPath);
+      const bool apartBefore =
+          a != small.end() && b != small.end() && !overlap(a->second.box, b->second.box);
+      EXPECT_FALSE(apartBefore && overlap(c.box, o.box))
+          << screen << ": " << path << " meets " << otherPath;
+    }
+  }
+  // A screen filled to its edges (a list under its title) may keep its size.
+  if (roomToGrow) {
+    EXPECT_GE(grown, int(large.size()) / 3) << screen << ": the controls grow";
+  }
+}
+
+TEST_P(InterfaceScaleTest, ScreensAtTheLargestScaleKeepEveryControlInsideAndApart) {
+  SceneManager* hub = SceneManager::getInstance();
+  auto scene = [] { return engine::Director::getInstance()->getRunningScene(); };
+  expectGrownApartAndInside("MainLayer", [&] {
+    hub->addLayer(MainLayer::createLayer());
+    env.frames(2);
+    return scene()->getChildByName("MainLayer");
+  }, true);
+  for (const char* dialog : {"ShopLayer", "GunLayer", "SettingsLayer"})
+    expectGrownApartAndInside(dialog, [&] {
+      hub->addLayer(MainLayer::createLayer());
+      hub->addDialogByName(dialog);
+      env.frames(30);  // past the pop-in
+      return scene()->getChildByName(dialog);
+    }, false);
+  expectGrownApartAndInside("PrepareLayer", [&] {
+    hub->addLayer(PrepareLayer::createLayer());
+    env.frames(2);
+    return scene()->getChildByName("PrepareLayer");
+  }, true);
+  expectGrownApartAndInside("GameLayer", [&] {
+    GameLayer* battle = GameLayer::createLayer({0.5f, 0.5f});
+    hub->addLayer(battle);
+    env.frames(2);
+    showWholeHud(battle);
+    return battle;
+  }, false);
+}
+
+TEST_P(InterfaceScaleTest, ARunningMatchTakesANewScaleAndLanguageAsItRuns) {
+  Settings::getInstance().setInterfaceScale(100);
+  GameLayer* battle = GameLayer::createLayer({0.5f, 0.5f});
+  ASSERT_NE(battle, nullptr);
+  SceneManager::getInstance()->addLayer(battle);
+  env.frames(2);
+  showWholeHud(battle);
+  // The minimap hangs off the top-left corner: it grows from there.
+  engine::Node* map = battle->getMiniMap();
+  ASSERT_NE(map, nullptr);
+  const float fitted = map->getScale();
+  const engine::Vec2 place = map->getPosition();
+  Settings& settings = Settings::getInstance();
+  settings.setInterfaceScale(150);
+  EXPECT_GT(map->getScale(), fitted * 1.05f);
+  EXPECT_LT(map->getPosition().y, place.y);  // its top stays at the window's top
+  settings.setInterfaceScale(120);
+  settings.setInterfaceScale(100);
+  EXPECT_FLOAT_EQ(map->getScale(), fitted);
+  EXPECT_FLOAT_EQ(map->getPosition().y, place.y);
+
+  auto shown = [&](const char* name) {
+    return static_cast<engine::ui::Text*>(UIUtils::seekNodeByName(battle->getRoot(), name))
+        ->getString();
+  };
+  const std::string title = shown("text_gradetitle"), survivors = shown("text_peoplenum");
+  const bool english = std::string(GetParam()) == "en";
+  settings.setLanguage(english ? Language::Chinese : Language::English);
+  EXPECT_EQ(shown("text_gradetitle"), english ? "选择一项强化" : "Choose an upgrade");
+  EXPECT_NE(shown("text_gradetitle"), title);
+  EXPECT_NE(shown("text_peoplenum"), survivors);
+  // The same match runs on.
+  EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildByName("GameLayer"),
+            battle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InterfaceScaleTest, ::testing::Values("en", "zh"));
+
+}  // namespace
+}  // namespace game
