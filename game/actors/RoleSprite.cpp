@@ -52,32 +52,6 @@ int healthOf(int hpBonusPercent) {
   return clampToInt(std::trunc((1 + hpBonusPercent * 0.01) * 1000));
 }
 
-engine::Sprite* frameSprite(const char* frameName) {
-  return engine::create<engine::Sprite>(
-      engine::SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName));
-}
-
-void showFrame(engine::Sprite* sprite, const char* frameName) {
-  if (sprite)
-    sprite->setSpriteFrame(
-        engine::SpriteFrameCache::getInstance().getSpriteFrameOrPlaceholder(frameName));
-}
-
-// A bar that fills from the left, inside `parent` at `pos`.
-engine::ProgressTimer* makeBar(engine::Node* parent, const char* frameName, engine::Vec2 pos,
-                               float percent) {
-  auto* bar = engine::create<engine::ProgressTimer>(frameSprite(frameName));
-  if (!bar) return nullptr;
-  bar->setType(engine::ProgressType::Bar);
-  bar->setAnchorPoint({0, 0});
-  bar->setMidpoint({0, 1});
-  bar->setBarChangeRate({1, 0});
-  bar->setPercentage(percent);
-  bar->setPosition(pos);
-  parent->addChild(bar);
-  return bar;
-}
-
 // The skin field an attribute type replaces (1 damage, 2 defence, 3 speed, 4 critical chance).
 int* skinFieldOf(SkinInformation& skin, int attType) {
   switch (attType) {
@@ -111,9 +85,9 @@ RoleSprite::~RoleSprite() = default;
 
 bool RoleSprite::initRole(int roleId, int skinId, int nameIndex, bool isAI) {
   // The bots' steering delays draw in this order.
-  floowerPlayerDelay_ = float((5 + 10 * randomUnit()) * matchTuning().botFollowPlayerWait);
-  moveToSafeDelay_ = float(5 + 10 * randomUnit());
-  findBoxDelay_ = float(15 + 10 * randomUnit());
+  mind_.floowerPlayerDelay = float((5 + 10 * randomUnit()) * matchTuning().botFollowPlayerWait);
+  mind_.moveToSafeDelay = float(5 + 10 * randomUnit());
+  mind_.findBoxDelay = float(15 + 10 * randomUnit());
 
   DataManager* dm = DataManager::getInstance();
   roleId_ = roleId;
@@ -124,22 +98,23 @@ bool RoleSprite::initRole(int roleId, int skinId, int nameIndex, bool isAI) {
   skinInfo_ = dm->getSkinInformationBySkinId(skinId);
   skinColorType_ = skinInfo_.skintype;
 
-  roleSkeleton_ = makeSkeleton(skinId, skinInfo_);
-  if (roleSkeleton_) {
-    roleSkeleton_->setCompleteListener(
+  display_.roleSkeleton = makeSkeleton(skinId, skinInfo_);
+  if (display_.roleSkeleton) {
+    display_.roleSkeleton->setCompleteListener(
         [this](int, const std::string& name) { onAnimationComplete(name); });
-    addChild(roleSkeleton_);
+    addChild(display_.roleSkeleton);
   }
   changeAction(0);
 
   if (nameIndex_ != 0) {
-    initHp();
-    initName();
-    initLevel();
+    display_.makeHpBar(this, !isAI_);
+    display_.makeName(this, roleName_,
+                      isAI_ ? engine::Color3B::white() : DataManager::getSkinNameColor(skinColorType_));
+    display_.makeLevelBadge(this);
     scheduleUpdate();
-    updateNamePosition();
+    display_.placeName(level_, isAI_);
   }
-  if (!isAI_) initWeaponTips();
+  if (!isAI_) display_.makeWeaponArrow(this);
 
   hideTime_ = 10;
   maxHp_ = currHp_ = healthOf(skinInfo_.att_hpmax);
@@ -175,39 +150,39 @@ void RoleSprite::applyInnerSkin(engine::SkeletonAnimation* skeleton, const std::
 }
 
 void RoleSprite::changeAction(int kind) {
-  if (!roleSkeleton_) return;
+  if (!display_.roleSkeleton) return;
   const bool ownSkeleton = skinType_ > 20;
   switch (kind) {
     case 0:
-      roleSkeleton_->setAnimation(0, ownSkeleton ? "await_fight_1" : "await", true);
+      display_.roleSkeleton->setAnimation(0, ownSkeleton ? "await_fight_1" : "await", true);
       if (roleId_ == 0) isMove_ = false;
       return;
     case 1:
-      roleSkeleton_->setAnimation(0, "dead", false);
+      display_.roleSkeleton->setAnimation(0, "dead", false);
       return;
     case 2:
-      roleSkeleton_->setAnimation(0, "run", true);
+      display_.roleSkeleton->setAnimation(0, "run", true);
       return;
     case 3:
-      roleSkeleton_->setAnimation(0, "run2", true);
+      display_.roleSkeleton->setAnimation(0, "run2", true);
       return;
     case 4:
-      roleSkeleton_->setAnimation(0, "run3", true);
+      display_.roleSkeleton->setAnimation(0, "run3", true);
       return;
     case 5:
-      roleSkeleton_->setAnimation(0, "run4", true);
+      display_.roleSkeleton->setAnimation(0, "run4", true);
       return;
     case 6:
-      roleSkeleton_->setAnimation(0, "daggerattack", true);
+      display_.roleSkeleton->setAnimation(0, "daggerattack", true);
       return;
     case 7:
-      roleSkeleton_->setAnimation(0, "gunattack", false);
+      display_.roleSkeleton->setAnimation(0, "gunattack", false);
       return;
     case 8:
-      roleSkeleton_->setAnimation(0, "treatment", true);
+      display_.roleSkeleton->setAnimation(0, "treatment", true);
       return;
     case 9:
-      roleSkeleton_->setAnimation(0, "injured", true);
+      display_.roleSkeleton->setAnimation(0, "injured", true);
       return;
     case 10: {
       const char* idle = "await_main_1";
@@ -215,11 +190,11 @@ void RoleSprite::changeAction(int kind) {
         idle = "await";
       else if (skinType_ == 21 || skinType_ == 22 || skinType_ == 24 || skinType_ == 30)
         idle = "await_main_3";
-      roleSkeleton_->setAnimation(0, idle, true);
+      display_.roleSkeleton->setAnimation(0, idle, true);
       return;
     }
     default:
-      roleSkeleton_->setAnimation(0, ownSkeleton ? "await_fight_1" : "await", true);
+      display_.roleSkeleton->setAnimation(0, ownSkeleton ? "await_fight_1" : "await", true);
       return;
   }
 }
@@ -236,7 +211,7 @@ void RoleSprite::setIsShow(bool show) {
 }
 
 void RoleSprite::setRoleFlipx(bool faceLeft) {
-  if (roleSkeleton_) roleSkeleton_->setFlippedX(faceLeft);
+  if (display_.roleSkeleton) display_.roleSkeleton->setFlippedX(faceLeft);
 }
 
 void RoleSprite::onAnimationComplete(const std::string& name) {
@@ -255,7 +230,7 @@ void RoleSprite::onAnimationComplete(const std::string& name) {
   }
   if (beginsWith(name, "await_main_2") || beginsWith(name, "await_main_3") ||
       beginsWith(name, "await_main_4") || beginsWith(name, "await_main_5")) {
-    if (roleSkeleton_) roleSkeleton_->setAnimation(0, "await_main_1", true);
+    if (display_.roleSkeleton) display_.roleSkeleton->setAnimation(0, "await_main_1", true);
     return;
   }
   if (beginsWith(name, "dead") && isAI_) {
@@ -268,7 +243,7 @@ void RoleSprite::onAnimationComplete(const std::string& name) {
 
 void RoleSprite::playIdleVariation() {
   idleLoopCount_ = 0;
-  if (!roleSkeleton_) return;
+  if (!display_.roleSkeleton) return;
   const std::string& skin = skinInfo_.skinname;
   const char* variation;
   if (skin == "100064") {
@@ -283,50 +258,34 @@ void RoleSprite::playIdleVariation() {
   } else {
     variation = randomUnit() > 0.5 ? "await_main_2" : "await_main_3";
   }
-  roleSkeleton_->setAnimation(0, variation, false);
+  display_.roleSkeleton->setAnimation(0, variation, false);
 }
 
 void RoleSprite::changeSkin(int skinId) {
   const int oldSkin = skinType_;
   skinInfo_ = DataManager::getInstance()->getSkinInformationBySkinId(skinId);
   auto replaceSkeleton = [this, skinId] {
-    if (roleSkeleton_) roleSkeleton_->removeFromParent();
+    if (display_.roleSkeleton) display_.roleSkeleton->removeFromParent();
     skinType_ = skinId;
-    roleSkeleton_ = makeSkeleton(skinId, skinInfo_);
-    if (roleSkeleton_) addChild(roleSkeleton_);
+    display_.roleSkeleton = makeSkeleton(skinId, skinInfo_);
+    if (display_.roleSkeleton) addChild(display_.roleSkeleton);
     changeAction(0);
   };
   if (skinId <= 20 && oldSkin <= 20) {
     skinType_ = skinId;
-    if (roleSkeleton_) roleSkeleton_->setSkin(skinInfo_.skinname);
+    if (display_.roleSkeleton) display_.roleSkeleton->setSkin(skinInfo_.skinname);
   } else {
     replaceSkeleton();
   }
-  if (roleSkeleton_) applyInnerSkin(roleSkeleton_, skinInfo_.skinname);
-}
-
-// ---- Bot targets
-// ---------------------------------------------------------------------------------
-
-RoleSprite* RoleSprite::getTargetRole() const {
-  return targetRole_.get();
-}
-
-void RoleSprite::setTargetRole(RoleSprite* v) {
-  targetRole_ = v;
-}
-
-BoxSprite* RoleSprite::getTargetBox() const {
-  return targetBox_.get();
+  if (display_.roleSkeleton) applyInnerSkin(display_.roleSkeleton, skinInfo_.skinname);
 }
 
 void RoleSprite::setTargetBox(BoxSprite* v) {
-  targetBox_ = v;
+  mind_.targetBox = v;
 }
 
 void RoleSprite::cleanup() {
-  targetRole_ = nullptr;
-  targetBox_ = nullptr;
+  mind_.forgetTargets();
   map_ = nullptr;  // the map goes with the scene; the registry may still hold this role
   Node::cleanup();
 }
@@ -334,96 +293,12 @@ void RoleSprite::cleanup() {
 // ---- Decorations
 // ---------------------------------------------------------------------------------
 
-void RoleSprite::initHp() {
-  if (hpNode_) return;
-  hpNode_ = frameSprite("hp_down.png");
-  if (!hpNode_) return;
-  hpNode_->setPosition({5, kHpBarY});
-  addChild(hpNode_);
-  hpBar_ = makeBar(hpNode_, "hp_up.png", {3, 10}, 100);
-  clipBar_ = makeBar(hpNode_, "hp_up_01.png", {10, 2}, 0);
-  hpNode_->setVisible(!isAI_);
-}
-
-void RoleSprite::initName() {
-  if (nameLabel_) return;
-  engine::LabelDesc desc;
-  desc.font = "fonts/word.ttf";
-  desc.size = 20;
-  desc.text = roleName_;
-  desc.outlineWidth = 2;
-  desc.outlineColor = {0, 0, 0, 255};
-  nameLabel_ = engine::Label::create(desc);
-  if (!nameLabel_) return;
-  const engine::Color3B c =
-      isAI_ ? engine::Color3B::white() : DataManager::getSkinNameColor(skinColorType_);
-  nameLabel_->setTextColor({c.r, c.g, c.b, 255});
-  nameLabel_->setPosition({5, kNameY});
-  addChild(nameLabel_, 10);
-}
-
-void RoleSprite::initLevel() {
-  if (levelBg_) return;
-  levelBg_ = frameSprite("level_bg_1.png");
-  if (!levelBg_) return;
-  levelBg_->setPosition({-62, kLevelBadgeY});
-  addChild(levelBg_);
-  levelStar_ = frameSprite("level_star_1_1.png");
-  if (levelStar_) {
-    const engine::Size s = levelBg_->getContentSize();
-    levelStar_->setPosition({s.width / 2, s.height / 2});
-    levelBg_->addChild(levelStar_);
-  }
-  levelBg_->setVisible(false);
-}
-
-void RoleSprite::initWeaponTips() {
-  if (weaponSign_) return;
-  weaponSign_ = frameSprite("weapon_sign.png");
-  weaponGunTip_ = frameSprite("weapon_gun.png");
-  for (engine::Sprite* s : {weaponSign_, weaponGunTip_}) {
-    if (!s) continue;
-    s->setPosition({0, 50});
-    s->setVisible(false);
-    addChild(s);
-  }
-}
-
-void RoleSprite::updateNamePosition() {
-  const bool hpShown = hpNode_ && hpNode_->isVisible();
-  if (nameLabel_) nameLabel_->setPositionY(hpShown ? kNameOverBarY : kNameY);
-  if (levelBg_) levelBg_->setVisible(level_ > 0 && (!isAI_ || hpShown));
-}
-
 void RoleSprite::setHpVisible(bool visible) {
-  if (hpNode_) hpNode_->setVisible(visible);
-  updateNamePosition();
-}
-
-void RoleSprite::setNameVisible(bool visible) {
-  if (nameLabel_) nameLabel_->setVisible(visible);
-}
-
-void RoleSprite::gradeLevel() {
-  if (level_ < 1 || level_ > 20) return;
-  const int tier = (level_ - 1) / 5 + 1;
-  const int star = (level_ - 1) % 5 + 1;
-  char name[40];
-  std::snprintf(name, sizeof name, "level_bg_%d.png", tier);
-  showFrame(levelBg_, name);
-  std::snprintf(name, sizeof name, "level_star_%d_%d.png", tier, star);
-  showFrame(levelStar_, name);
-  if (levelBg_) levelBg_->setVisible(true);
-}
-
-void RoleSprite::refreshHpBar() {
-  if (hpBar_ && maxHp_ > 0) hpBar_->setPercentage(float(double(currHp_) * 100 / maxHp_));
+  display_.setHpVisible(visible, level_, isAI_);
 }
 
 void RoleSprite::refreshClipBar() {
-  if (!clipBar_ || !weaponsprite_) return;
-  const WeaponInformation& w = weaponsprite_->getWeaponInfoRef();
-  if (w.clipnum > 0) clipBar_->setPercentage(float(double(w.currclip) * 100 / w.clipnum));
+  if (weaponsprite_) display_.showClip(weaponsprite_->getWeaponInfoRef());
 }
 
 // ---- Position
@@ -449,10 +324,7 @@ void RoleSprite::followWithCamera() {
 
 void RoleSprite::update(float dt) {
   if (!isCanMove_ || !isAlive_) return;
-  for (float* delay : {&treatDelayTime_, &targetChooseDelay_, &floowerPlayerDelay_,
-                       &randomChangerDir_, &moveToSafeDelay_, &aimDelay_, &landingGrace_}) {
-    if (*delay > 0) *delay -= dt;
-  }
+  mind_.countDown(dt);
 
   if (isHide_) {
     if (hideTime_ > 0) hideTime_ -= dt;
@@ -494,41 +366,41 @@ void RoleSprite::update(float dt) {
   }
 
   if (isAI_) {
-    if (hpShowTime_ > 0 && hpNode_ && hpNode_->isVisible()) {
+    if (hpShowTime_ > 0 && display_.isHpShown()) {
       hpShowTime_ -= dt;
       if (hpShowTime_ <= 0) setHpVisible(false);
     }
-    if (currHp_ != 0 && currHp_ < int(4 * double(maxHp_) / 5) && treatDelayTime_ <= 0) {
+    if (currHp_ != 0 && currHp_ < int(4 * double(maxHp_) / 5) && mind_.treatDelayTime <= 0) {
       isRecovering_ = true;
       recoveryTimes_ = 3;
       recoveryDelay_ = 0.8f;
-      treatDelayTime_ = float(8 + 5 * randomUnit());
+      mind_.treatDelayTime = float(8 + 5 * randomUnit());
     }
-    if (isCanFindBox_ && roleAIStatus_ != BotState::GoingToBox &&
-        roleAIStatus_ != BotState::OpeningBox && findBoxDelay_ > 0) {
-      findBoxDelay_ -= dt;
-      if (findBoxDelay_ <= 0) {
-        findBoxDelay_ = float(3 + 5 * randomUnit());
+    if (mind_.isCanFindBox && mind_.status != BotState::GoingToBox &&
+        mind_.status != BotState::OpeningBox && mind_.findBoxDelay > 0) {
+      mind_.findBoxDelay -= dt;
+      if (mind_.findBoxDelay <= 0) {
+        mind_.findBoxDelay = float(3 + 5 * randomUnit());
         SpriteManager::getInstance()->checkCollisionBox(this);
       }
     }
     // A target that died is let go whatever the bot was doing with it.
-    if (targetRole_ && !targetRole_->getIsAlive()) targetRole_ = nullptr;
-    if ((roleAIStatus_ == BotState::GoingToBox && !targetBox_) ||
-        (roleAIStatus_ == BotState::OpeningBox && !newOpenBox_)) {
-      roleAIStatus_ = BotState::Roaming;
+    if (mind_.targetRole && !mind_.targetRole->getIsAlive()) mind_.targetRole = nullptr;
+    if ((mind_.status == BotState::GoingToBox && !mind_.targetBox) ||
+        (mind_.status == BotState::OpeningBox && !newOpenBox_)) {
+      mind_.status = BotState::Roaming;
       setIsCanFindBox(true);
-    } else if ((roleAIStatus_ == BotState::Attacking || roleAIStatus_ == BotState::Fleeing) &&
-               !targetRole_) {
-      roleAIStatus_ = BotState::Roaming;
+    } else if ((mind_.status == BotState::Attacking || mind_.status == BotState::Fleeing) &&
+               !mind_.targetRole) {
+      mind_.status = BotState::Roaming;
     }
   } else if (!SpriteManager::getInstance()->getIsPrepare() && !weaponsprite_) {
-    chooseTargetWeaponDelay_ -= dt;
-    if (chooseTargetWeaponDelay_ <= 0) {
-      chooseTargetWeaponDelay_ = 1;
-      targetWeaponPos_ = SpriteManager::getInstance()->findWeaponPos(this);
+    mind_.chooseTargetWeaponDelay -= dt;
+    if (mind_.chooseTargetWeaponDelay <= 0) {
+      mind_.chooseTargetWeaponDelay = 1;
+      mind_.targetWeaponPos = SpriteManager::getInstance()->findWeaponPos(this);
     }
-    if (targetWeaponPos_ != engine::Vec2()) rotateWeaponTils(0, targetWeaponPos_);
+    if (mind_.targetWeaponPos != engine::Vec2()) rotateWeaponTils(0, mind_.targetWeaponPos);
   }
 
   move(dt);
@@ -599,10 +471,10 @@ void RoleSprite::updateAttack() {
     matchEvents().refushClipNum();
     return;
   }
-  if (!targetRole_ || !targetRole_->getIsAlive()) return;
-  const engine::Vec2 d = targetRole_->getPosition() - getPosition();
+  if (!mind_.targetRole || !mind_.targetRole->getIsAlive()) return;
+  const engine::Vec2 d = mind_.targetRole->getPosition() - getPosition();
   if (d.length() >= 500) return;
-  if (aimDelay_ > 0) return;
+  if (mind_.aimDelay > 0) return;
   float direction = headingOf(d);
   if (const float spread = matchTuning().botAimSpread; spread > 0)
     direction = UIUtils::rotateDirection(direction, float((2 * randomUnit() - 1) * spread));
@@ -623,15 +495,11 @@ void RoleSprite::controllWeaponDirection() {
 }
 
 void RoleSprite::rotateWeaponTils(int, engine::Vec2 target) {
-  if (!weaponSign_ || !weaponGunTip_ || !isAlive_) return;
+  if (!display_.weaponSign || !display_.weaponGunTip || !isAlive_) return;
   const engine::Vec2 from = getPosition() + engine::Vec2(0, 50);
   const engine::Vec2 d = (target - from).normalized();
   if (d == engine::Vec2()) return;  // standing on it: no direction to show
-  weaponSign_->setPosition(d * 135 + engine::Vec2(0, 50));
-  weaponSign_->setRotation(360 - std::atan2(d.y, d.x) * 180 / engine::kPi);
-  weaponGunTip_->setPosition(d * 105 + engine::Vec2(5, 50));
-  weaponSign_->setVisible(true);
-  weaponGunTip_->setVisible(true);
+  display_.pointWeaponArrow(d);
 }
 
 // ---- Reloading
@@ -646,12 +514,12 @@ void RoleSprite::reload() {
   // A bot's weapon always starts; the player's refuses a full clip (then nothing runs here).
   if (!weaponsprite_->getIsReloading()) return;
   const float duration = std::max(0.0f, w.reloaddelay);
-  if (clipBar_) {
-    clipBar_->stopActionByTag(kReloadTag);
-    clipBar_->setPercentage(0);
+  if (display_.clipBar) {
+    display_.clipBar->stopActionByTag(kReloadTag);
+    display_.clipBar->setPercentage(0);
     engine::Action* fill = engine::ProgressTo::create(duration, 100);
     fill->setTag(kReloadTag);
-    clipBar_->runAction(fill);
+    display_.clipBar->runAction(fill);
   }
   engine::Action* done = engine::Sequence::create(
       {engine::DelayTime::create(duration), engine::CallFunc::create([this] { finishReload(); })});
@@ -666,7 +534,7 @@ void RoleSprite::finishReload() {
   w.currclip = w.clipnum;
   weaponsprite_->setWeaponInfo(w);
   weaponsprite_->setIsReloading(false);
-  if (clipBar_) clipBar_->setPercentage(100);
+  if (display_.clipBar) display_.clipBar->setPercentage(100);
   if (isPlayer()) matchEvents().refushClipNum();
 }
 
@@ -674,7 +542,7 @@ void RoleSprite::finishReload() {
 // timer would refill whatever weapon the role holds when it fires.
 void RoleSprite::cancelReload() {
   stopActionByTag(kReloadTag);
-  if (clipBar_) clipBar_->stopActionByTag(kReloadTag);
+  if (display_.clipBar) display_.clipBar->stopActionByTag(kReloadTag);
   if (weaponsprite_ && weaponsprite_->getIsReloading()) {
     weaponsprite_->setIsReloading(false);
     attackRadian_ = preAttackRadian_;
@@ -703,12 +571,10 @@ void RoleSprite::pickupWeaponByWeaponInfo(const WeaponInformation& record, engin
     addChild(weapon);
     weaponsprite_ = weapon;
     if (isHide_) endConcealment();
-    if (weaponSign_) weaponSign_->setVisible(false);
-    if (weaponGunTip_) weaponGunTip_->setVisible(false);
+    display_.setWeaponArrowVisible(false);
     if (!isAI_ && isInGrass_) weapon->setGunOpacity(kOpacityHidden);
   }
-  if (clipBar_ && record.clipnum > 0)
-    clipBar_->setPercentage(float(double(record.currclip) * 100 / record.clipnum));
+  display_.showClip(record);
   weaponId_ = record.weaponid;
   // An id outside the kinds keeps the speed change of the weapon before it.
   if (const WeaponKind* kind = weaponKind(record.weaponid)) weaponSpeedOffset_ = kind->speedOffset;
@@ -721,7 +587,7 @@ void RoleSprite::pickupWeaponByWeaponInfo(const WeaponInformation& record, engin
 // -----------------------------------------------------------------------
 
 void RoleSprite::setBodyOpacity(int opacity) {
-  if (roleSkeleton_) roleSkeleton_->setOpacity(uint8_t(opacity));
+  if (display_.roleSkeleton) display_.roleSkeleton->setOpacity(uint8_t(opacity));
   if (weaponsprite_) weaponsprite_->setGunOpacity(float(opacity));
 }
 
@@ -774,7 +640,7 @@ bool RoleSprite::getHurt(int damage, const RoleSprite* from) {
   const int lost = damageAfterDefence(damage, skinInfo_.att_defense);
   const double hp = double(currHp_) - lost;
   currHp_ = int(std::clamp(hp, 0.0, double(maxHp_)));
-  refreshHpBar();
+  display_.showHealth(currHp_, maxHp_);
   if (isPlayer() && from) {
     ++hitsFromRoles_;
     lastHitFrom_ = from->getPosition();
@@ -794,7 +660,7 @@ void RoleSprite::setCurrHpDelay(float amount) {
   if (!isAlive_) return;  // a body's health stays where it fell
   const double hp = std::trunc(double(currHp_) + amount);
   currHp_ = int(std::clamp(hp, 0.0, double(std::max(maxHp_, 0))));
-  refreshHpBar();
+  display_.showHealth(currHp_, maxHp_);
 }
 
 void RoleSprite::startRecovery() {
@@ -807,7 +673,7 @@ void RoleSprite::recoveryHp() {
   const int full = clampToInt(std::trunc((1 + skinInfo_.att_recovery * 0.01) * 100));
   const int heal = std::max(0, std::min(full, maxHp_ - currHp_));
   currHp_ = std::clamp(currHp_ + heal, 0, std::max(maxHp_, 0));
-  refreshHpBar();
+  display_.showHealth(currHp_, maxHp_);
   showTip(formatText(recoveryTipFormat_, heal));
 }
 
@@ -817,9 +683,9 @@ void RoleSprite::recoveryHp() {
 void RoleSprite::doDead() {
   if (!isAlive_) return;
   isAlive_ = false;
-  if (upgradeSkeleton_) {
-    upgradeSkeleton_->removeFromParent();
-    upgradeSkeleton_ = nullptr;
+  if (display_.upgradeSkeleton) {
+    display_.upgradeSkeleton->removeFromParent();
+    display_.upgradeSkeleton = nullptr;
   }
   unscheduleUpdate();
   cancelReload();
@@ -829,18 +695,12 @@ void RoleSprite::doDead() {
     newOpenBox_ = nullptr;
     box->stopOpenBox();
   }
-  targetRole_ = nullptr;
-  targetBox_ = nullptr;
+  mind_.forgetTargets();
   if (isPlayer()) {
     SoundManager::getInstance()->playEffectMusic("maleDeath.mp3", false);
-    for (engine::Sprite** s : {&weaponSign_, &weaponGunTip_}) {
-      if (*s) (*s)->removeFromParent();
-      *s = nullptr;
-    }
+    display_.removeWeaponArrow();
   }
-  if (hpNode_) hpNode_->setVisible(false);
-  if (nameLabel_) nameLabel_->setVisible(false);
-  if (levelBg_) levelBg_->setVisible(false);
+  display_.hideOverhead();
   setFXNodeDead();
   setLocalZOrder(0);
 }
@@ -872,24 +732,24 @@ void RoleSprite::upgrade(int attType, int levels) {
   if (isPlayer()) SoundManager::getInstance()->playEffectMusic("shield.mp3", false);
   level_ += added;
   attLevel += added;
-  gradeLevel();
+  display_.showLevel(level_);
 
-  if (!upgradeSkeleton_) {
-    upgradeSkeleton_ = engine::SkeletonAnimation::createWithData(
+  if (!display_.upgradeSkeleton) {
+    display_.upgradeSkeleton = engine::SkeletonAnimation::createWithData(
         DataManager::getInstance()->getCachedSkeletonData("upgrade"));
-    if (upgradeSkeleton_) {
-      engine::SkeletonAnimation* effect = upgradeSkeleton_;
+    if (display_.upgradeSkeleton) {
+      engine::SkeletonAnimation* effect = display_.upgradeSkeleton;
       effect->setCompleteListener([effect](int, const std::string& name) {
         if (!beginsWith(name, "upgrade")) return;
         effect->setToSetupPose();
         effect->setVisible(false);
       });
-      addChild(upgradeSkeleton_);
+      addChild(display_.upgradeSkeleton);
     }
   }
-  if (upgradeSkeleton_) {
-    upgradeSkeleton_->setVisible(true);
-    upgradeSkeleton_->setAnimation(0, "upgrade", false);
+  if (display_.upgradeSkeleton) {
+    display_.upgradeSkeleton->setVisible(true);
+    display_.upgradeSkeleton->setAnimation(0, "upgrade", false);
   }
 
   const int value = DataManager::getAttNumByAttType(attType, attLevel);
@@ -939,9 +799,9 @@ void RoleSprite::showTip(const std::string& text) {
 void RoleSprite::playWin() {
   isCanMove_ = false;
   if (weaponsprite_) weaponsprite_->setVisible(false);
-  if (!roleSkeleton_) return;
+  if (!display_.roleSkeleton) return;
   if (skinType_ <= 20) {
-    roleSkeleton_->setAnimation(0, "await", true);
+    display_.roleSkeleton->setAnimation(0, "await", true);
     return;
   }
   const std::string& skin = skinInfo_.skinname;
@@ -952,7 +812,7 @@ void RoleSprite::playWin() {
     pose = "await_main_4";
   else
     pose = randomUnit() > 0.5 ? "await_main_2" : "await_main_3";
-  roleSkeleton_->setAnimation(0, pose, false);
+  display_.roleSkeleton->setAnimation(0, pose, false);
 }
 
 }  // namespace game

@@ -15,6 +15,10 @@
 //   bot->pickupWeaponByWeaponInfo(record, bot->getPosition());
 //   if (bot->getHurt(120)) bot->doDead();
 //
+// Its parts: a BotMind (game/actors/BotMind.h: the bot's task, targets and paced delays, which the
+// steering rules read and set through the accessors below) and a RoleDisplay
+// (game/actors/RoleDisplay.h: the skeleton and the decorations over the head).
+//
 // Lifetime: the role owns its children (skeleton, weapon, decorations). It retains its bot target
 // (`targetRole`, `targetBox`) and drops a target role as soon as that role is dead; the links are
 // also dropped when the role is cleaned up, so two bots aiming at each other never keep each other
@@ -25,7 +29,9 @@
 
 #include "engine/base/ref.h"
 #include "engine/scene/node.h"
+#include "game/actors/BotMind.h"
 #include "game/actors/BotState.h"
+#include "game/actors/RoleDisplay.h"
 #include "game/kit/ContentRecords.h"
 #include "game/world/BaseFXNode.h"
 
@@ -44,14 +50,6 @@ class WeaponSprite;
 
 class RoleSprite : public engine::Node, public BaseFXNode {
  public:
-  // Where the decorations sit over the feet (role units): the health bar's middle just over the
-  // top of the character art's head (about 90 up), the name over the bar, or in its place while
-  // the bar is hidden, the level badge beside the bar.
-  static constexpr float kHpBarY = 106;
-  static constexpr float kNameOverBarY = 131;
-  static constexpr float kNameY = 104;
-  static constexpr float kLevelBadgeY = 91;
-
   static RoleSprite* createRole(int roleId, int skinId, int nameIndex, bool isAI);
   bool initRole(int roleId, int skinId, int nameIndex, bool isAI);
   RoleSprite();
@@ -100,10 +98,6 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   virtual void setIsInDuQi(bool v) { isInDuQi_ = v; }
   virtual bool getIsCanChangeWeaponDirection() const { return isCanChangeWeaponDirection_; }
   virtual void setIsCanChangeWeaponDirection(bool v) { isCanChangeWeaponDirection_ = v; }
-  virtual engine::Vec2 getTargetWeaponPos() const { return targetWeaponPos_; }
-  virtual void setTargetWeaponPos(engine::Vec2 v) { targetWeaponPos_ = v; }
-  virtual float getChooseTargetWeaponDelay() const { return chooseTargetWeaponDelay_; }
-  virtual void setChooseTargetWeaponDelay(float v) { chooseTargetWeaponDelay_ = v; }
   // Radians; -99 means no direction.
   virtual float getAttackRadian() const { return attackRadian_; }
   virtual void setAttackRadian(float v) { attackRadian_ = v; }
@@ -116,36 +110,32 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   virtual WeaponSprite* getWeaponsprite() const { return weaponsprite_; }
   virtual void setWeaponsprite(WeaponSprite* v) { weaponsprite_ = v; }
   // The bot's chosen opponent (retained; dropped once it is dead).
-  virtual RoleSprite* getTargetRole() const;
-  virtual void setTargetRole(RoleSprite* v);
-  virtual float getTargetChooseDelay() const { return targetChooseDelay_; }
-  virtual void setTargetChooseDelay(float v) { targetChooseDelay_ = v; }
+  virtual RoleSprite* getTargetRole() const { return mind_.targetRole.get(); }
+  virtual void setTargetRole(RoleSprite* v) { mind_.targetRole = v; }
+  virtual float getTargetChooseDelay() const { return mind_.targetChooseDelay; }
+  virtual void setTargetChooseDelay(float v) { mind_.targetChooseDelay = v; }
   // Seconds until a bot next changes its walking direction at random.
-  virtual float getRandomChangerDir() const { return randomChangerDir_; }
-  virtual void setRandomChangerDir(float v) { randomChangerDir_ = v; }
+  virtual float getRandomChangerDir() const { return mind_.randomChangerDir; }
+  virtual void setRandomChangerDir(float v) { mind_.randomChangerDir = v; }
   // Seconds until a bot next turns to follow (Floower) the player.
-  virtual float getFloowerPlayerDelay() const { return floowerPlayerDelay_; }
-  virtual void setFloowerPlayerDelay(float v) { floowerPlayerDelay_ = v; }
+  virtual float getFloowerPlayerDelay() const { return mind_.floowerPlayerDelay; }
+  virtual void setFloowerPlayerDelay(float v) { mind_.floowerPlayerDelay = v; }
   // Seconds before a bot fires at the target it has just taken.
-  float getAimDelay() const { return aimDelay_; }
-  void setAimDelay(float v) { aimDelay_ = v; }
+  void setAimDelay(float v) { mind_.aimDelay = v; }
   // The player's: seconds after landing during which bots leave him alone.
-  float getLandingGrace() const { return landingGrace_; }
-  void setLandingGrace(float v) { landingGrace_ = v; }
-  virtual float getMoveToSafeDelay() const { return moveToSafeDelay_; }
-  virtual void setMoveToSafeDelay(float v) { moveToSafeDelay_ = v; }
+  float getLandingGrace() const { return mind_.landingGrace; }
+  void setLandingGrace(float v) { mind_.landingGrace = v; }
+  virtual float getMoveToSafeDelay() const { return mind_.moveToSafeDelay; }
+  virtual void setMoveToSafeDelay(float v) { mind_.moveToSafeDelay = v; }
   // The box the bot walks to (retained).
-  virtual BoxSprite* getTargetBox() const;
+  virtual BoxSprite* getTargetBox() const { return mind_.targetBox.get(); }
   virtual void setTargetBox(BoxSprite* v);
-  virtual float getFindBoxDelay() const { return findBoxDelay_; }
-  virtual void setFindBoxDelay(float v) { findBoxDelay_ = v; }
-  virtual bool getIsCanFindBox() const { return isCanFindBox_; }
-  virtual void setIsCanFindBox(bool v) { isCanFindBox_ = v; }
+  virtual float getFindBoxDelay() const { return mind_.findBoxDelay; }
+  virtual bool getIsCanFindBox() const { return mind_.isCanFindBox; }
+  virtual void setIsCanFindBox(bool v) { mind_.isCanFindBox = v; }
   // A BotState (game/actors/BotState.h): what the bot is busy with.
-  virtual int getRoleAIStatus() const { return roleAIStatus_; }
-  virtual void setRoleAIStatus(int v) { roleAIStatus_ = v; }
-  virtual float getTreatDelayTime() const { return treatDelayTime_; }
-  virtual void setTreatDelayTime(float v) { treatDelayTime_ = v; }
+  virtual int getRoleAIStatus() const { return mind_.status; }
+  virtual void setRoleAIStatus(int v) { mind_.status = v; }
   virtual bool getIsWithPlayer() const { return isWithPlayer_; }
   virtual void setIsWithPlayer(bool v) { isWithPlayer_ = v; }
 
@@ -163,15 +153,9 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   SkinInformation getSkinInfo() const { return skinInfo_; }
   // Replaces the role's attribute values (tests and tools; the match changes them by upgrade).
   void setSkinInfo(const SkinInformation& info) { skinInfo_ = info; }
-  void initHp();
-  void initName();
-  void initLevel();
-  void initWeaponTips();
-  void updateNamePosition();
   void setHpVisible(bool visible);
-  void setNameVisible(bool visible);
   // Refreshes the level badge from `level`.
-  void gradeLevel();
+  void gradeLevel() { display_.showLevel(level_); }
   // Moves the role, sets its depth from y and updates its quadtree entry.
   void setPositionAndZOrder(engine::Vec2 p);
   // True faces left.
@@ -243,15 +227,14 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   void playWin();
 
   // ---- For the screens and tests ------------------------------------------------------------
-  engine::SkeletonAnimation* getRoleSkeleton() const { return roleSkeleton_; }
-  engine::Sprite* getHpNode() const { return hpNode_; }
-  engine::ProgressTimer* getHpBar() const { return hpBar_; }
-  engine::ProgressTimer* getClipBar() const { return clipBar_; }
-  engine::Label* getNameLabel() const { return nameLabel_; }
-  engine::Sprite* getLevelBg() const { return levelBg_; }
-  engine::Sprite* getLevelStar() const { return levelStar_; }
-  engine::Sprite* getWeaponSign() const { return weaponSign_; }
-  engine::Sprite* getWeaponGunTip() const { return weaponGunTip_; }
+  engine::SkeletonAnimation* getRoleSkeleton() const { return display_.roleSkeleton; }
+  engine::Sprite* getHpNode() const { return display_.hpNode; }
+  engine::ProgressTimer* getHpBar() const { return display_.hpBar; }
+  engine::ProgressTimer* getClipBar() const { return display_.clipBar; }
+  engine::Label* getNameLabel() const { return display_.nameLabel; }
+  engine::Sprite* getLevelBg() const { return display_.levelBg; }
+  engine::Sprite* getLevelStar() const { return display_.levelStar; }
+  engine::Sprite* getWeaponSign() const { return display_.weaponSign; }
   float getHideTime() const { return hideTime_; }
   float getDuQiHurtDelay() const { return duQiHurtDelay_; }
   int getIdleLoopCount() const { return idleLoopCount_; }
@@ -266,7 +249,6 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   static void applyInnerSkin(engine::SkeletonAnimation* skeleton, const std::string& skinname);
   void playIdleVariation();
   void endConcealment();
-  void refreshHpBar();
   void refreshClipBar();
   void setBodyOpacity(int opacity);
   void followWithCamera();
@@ -315,22 +297,6 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   GameMap* map_ = nullptr;           // holds the role; forgotten when the role is cleaned up
   BoxSprite* newOpenBox_ = nullptr;  // cleared by the box
 
-  // Bot fields.
-  int roleAIStatus_ = BotState::Roaming;
-  engine::RefPtr<RoleSprite> targetRole_;
-  engine::RefPtr<BoxSprite> targetBox_;
-  bool isCanFindBox_ = true;
-  float targetChooseDelay_ = 1;
-  float randomChangerDir_ = 0;
-  float floowerPlayerDelay_ = 0;
-  float aimDelay_ = 0;
-  float landingGrace_ = 0;
-  float moveToSafeDelay_ = 0;
-  float findBoxDelay_ = 0;
-  float treatDelayTime_ = 0;
-  engine::Vec2 targetWeaponPos_;
-  float chooseTargetWeaponDelay_ = 0;
-
   // Timers.
   float hideTime_ = 10;
   float hpShowTime_ = 0;
@@ -344,17 +310,8 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   int idleLoopCount_ = 0;
   std::string recoveryTipFormat_;
 
-  // Display children (owned by the scene graph).
-  engine::SkeletonAnimation* roleSkeleton_ = nullptr;
-  engine::SkeletonAnimation* upgradeSkeleton_ = nullptr;
-  engine::Sprite* hpNode_ = nullptr;
-  engine::ProgressTimer* hpBar_ = nullptr;
-  engine::ProgressTimer* clipBar_ = nullptr;
-  engine::Label* nameLabel_ = nullptr;
-  engine::Sprite* levelBg_ = nullptr;
-  engine::Sprite* levelStar_ = nullptr;
-  engine::Sprite* weaponSign_ = nullptr;
-  engine::Sprite* weaponGunTip_ = nullptr;
+  BotMind mind_;
+  RoleDisplay display_;
 };
 
 }  // namespace game

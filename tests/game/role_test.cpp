@@ -87,8 +87,8 @@ TEST_F(RoleTest, StartingValuesOfThePlayerAndOfABot) {
   // The player's bar and name show from the start; a bot's bar waits for its first wound.
   EXPECT_TRUE(player->getHpNode()->isVisible());
   EXPECT_FALSE(bot->getHpNode()->isVisible());
-  EXPECT_FLOAT_EQ(player->getNameLabel()->getPositionY(), RoleSprite::kNameOverBarY);
-  EXPECT_FLOAT_EQ(bot->getNameLabel()->getPositionY(), RoleSprite::kNameY);
+  EXPECT_FLOAT_EQ(player->getNameLabel()->getPositionY(), RoleDisplay::kNameOverBarY);
+  EXPECT_FLOAT_EQ(bot->getNameLabel()->getPositionY(), RoleDisplay::kNameY);
   EXPECT_EQ(bot->getNameLabel()->getTextColor().r, 255);
   EXPECT_NE(player->getWeaponSign(), nullptr);
   EXPECT_EQ(bot->getWeaponSign(), nullptr);
