@@ -116,7 +116,7 @@ void SpriteManager::changeAiDirection(RoleSprite* bot, Vec2 deflection) {
   if (busyWithBox(status)) return;
   if (bot->getMoveToSafeDelay() <= 0) {
     bot->setMoveToSafeDelay(delayIn(3, 8));
-    bot->setMoveDirection(headingOf(safeCenterPoint_ - at));
+    bot->setMoveDirection(headingOf(safeZone_.getSafeCenterPoint() - at));
     bot->setRandomChangerDir(delayIn(-1, 5));
     return;
   }
@@ -152,11 +152,11 @@ void SpriteManager::changeDirectionToPoint(RoleSprite* bot, Vec2 target, bool to
 
 void SpriteManager::changeCenterDirection(RoleSprite* bot) {
   const Vec2 at = bot->getPosition();
-  if (at.distance(safeCenterPoint_) <= safeCenterRadius_) {
+  if (at.distance(safeZone_.getSafeCenterPoint()) <= safeZone_.getSafeCenterRadius()) {
     bot->setMoveDirection(float(randomUnit() * 2 * engine::kPi));
   } else {
     const float spread = float((2 * randomUnit() - 1) * engine::kPi / 10);
-    bot->setMoveDirection(UIUtils::rotateDirection(headingOf(safeCenterPoint_ - at), spread));
+    bot->setMoveDirection(UIUtils::rotateDirection(headingOf(safeZone_.getSafeCenterPoint() - at), spread));
   }
   bot->setRandomChangerDir(delayIn(0, 6));
 }

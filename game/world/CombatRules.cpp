@@ -84,12 +84,14 @@ BaseBullet* SpriteManager::createBaseBullet(int kind, RoleSprite* shooter, float
 }
 
 bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
-  if (!bullet || !obstacleTree_ || !roleTree_) return false;
+  fxcollision::FXTree* obstacles = trees_.obstacles();
+  fxcollision::FXTree* roles = trees_.roles();
+  if (!bullet || !obstacles || !roles) return false;
   auto& candidates = bulletCandidates();
   candidates.clear();
   const engine::Rect box = bullet->getBoundingBox();
-  obstacleTree_->checkByRect(candidates, box);
-  roleTree_->checkByRect(candidates, box);
+  obstacles->checkByRect(candidates, box);
+  roles->checkByRect(candidates, box);
   if (candidates.empty()) return false;
 
   const Vec2 q = bullet->getPosition();
@@ -213,11 +215,7 @@ void SpriteManager::dropItem(RoleSprite* victim) {
     const float dx = float((2 * randomUnit() - 1) * kDropScatter);
     const float dy = float((2 * randomUnit() - 1) * kDropScatter);
     Vec2 p = at + Vec2(dx, dy);
-    if (p.x < spawnMinX_) p.x = spawnMinX_ + kDropClampInset;
-    if (p.y < spawnMinY_) p.y = spawnMinY_ + kDropClampInset;
-    if (p.x > spawnMaxX_) p.x = spawnMaxX_ - kDropClampInset;
-    if (p.y > spawnMaxY_) p.y = spawnMaxY_ - kDropClampInset;
-    p = getBearestPoint(p);
+    p = getBearestPoint(spawnArea_.pullInside(p, 0, kDropClampInset));
     ItemSprite* item = createItemSprite(kind, p, level);
     if (!item) continue;
     if (roleMap_) roleMap_->getDynamicLayer()->addChild(item);

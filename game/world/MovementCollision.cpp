@@ -25,8 +25,6 @@ constexpr float kBotBoxReach = 50;
 // The exact tests reach this far from the role's position (the obstacle margin is smaller), so
 // the broad phase asks with the role's box grown by it: nothing a test could touch is missed.
 constexpr float kLargestReach = 80;
-constexpr float kNearestClearance = 50;
-constexpr float kBorderSlack = 25;
 constexpr float kTeleportInset = 30;
 
 // How deep p lies inside r: the distance to its nearest edge (0 on an edge).
@@ -125,17 +123,19 @@ void SpriteManager::refreshGrass(RoleSprite* role) const {
 }
 
 void SpriteManager::refreshGas(RoleSprite* role) const {
-  if (!roleMap_ || !(safeCenterRadius_ < roleMap_->getMapSize().width / 2)) return;
-  bool inGas = role->getPosition().distance(gasCenter_) > gasRadius_;
+  if (!roleMap_ || !safeZone_.isGasOn(roleMap_->getMapSize().width)) return;
+  bool inGas = safeZone_.isInGas(role->getPosition());
   if (inGas != role->getIsInDuQi()) role->setIsInDuQi(inGas);
 }
 
 bool SpriteManager::gatherCandidates(RoleSprite* role, engine::Vec2 delta, bool withRoles) {
   candidates_.clear();
   engine::Rect query = movementQueryRect(role, delta);
-  if (pickupTree_) pickupTree_->checkByRect(candidates_, query);
-  if (obstacleTree_) obstacleTree_->checkByRect(candidates_, query);
-  if (withRoles && roleTree_ && role->getFXNode()) roleTree_->check(candidates_, role->getFXNode());
+  if (fxcollision::FXTree* pickups = trees_.pickups()) pickups->checkByRect(candidates_, query);
+  if (fxcollision::FXTree* obstacles = trees_.obstacles())
+    obstacles->checkByRect(candidates_, query);
+  fxcollision::FXTree* roles = trees_.roles();
+  if (withRoles && roles && role->getFXNode()) roles->check(candidates_, role->getFXNode());
   return !candidates_.empty();
 }
 
@@ -258,34 +258,12 @@ bool SpriteManager::checkCollisionTwoPoint(engine::Vec2 a, engine::Vec2 b) const
   return false;
 }
 
-engine::Vec2 SpriteManager::pullInsideSpawn(engine::Vec2 p, float within, float to) const {
-  if (p.x < spawnMinX_ + within) p.x = spawnMinX_ + to;
-  if (p.y < spawnMinY_ + within) p.y = spawnMinY_ + to;
-  if (p.x > spawnMaxX_ - within) p.x = spawnMaxX_ - to;
-  if (p.y > spawnMaxY_ - within) p.y = spawnMaxY_ - to;
-  return p;
-}
-
 engine::Vec2 SpriteManager::getBearestPoint(engine::Vec2 p) const {
-  p = pullInsideSpawn(p, kBorderSlack, kNearestClearance);
-  for (ZhangaiRect* o : zhangaiRects_) {
-    engine::Rect r = o->getRect();
-    if (!r.containsPoint(p)) continue;
-    float dL = std::fabs(p.x - r.getMinX()), dR = std::fabs(p.x - r.getMaxX());
-    float dB = std::fabs(p.y - r.getMinY()), dT = std::fabs(p.y - r.getMaxY());
-    float horizontal = dL < dR ? dL : dR;
-    float vertical = dB < dT ? dB : dT;
-    if (vertical < horizontal)
-      p.y = dB < dT ? r.getMinY() - kNearestClearance : r.getMaxY() + kNearestClearance;
-    else
-      p.x = dL < dR ? r.getMinX() - kNearestClearance : r.getMaxX() + kNearestClearance;
-    return p;
-  }
-  return p;
+  return spawnArea_.nearestFreePoint(p, zhangaiRects_);
 }
 
 engine::Vec2 SpriteManager::getXianZhiPos(engine::Vec2 p) const {
-  return getBearestPoint(pullInsideSpawn(p, 0, kTeleportInset));
+  return getBearestPoint(spawnArea_.pullInside(p, 0, kTeleportInset));
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 // The safe zone: the shrinking safe circles and the animated puffs of the gas.
+#include "game/world/SafeZone.h"
+
 #include <vector>
 
 #include "engine/actions/composite.h"
@@ -19,7 +21,14 @@ constexpr float kCircumscribed = 1.415f;
 constexpr int kLastStage = 4;
 }  // namespace
 
-bool SpriteManager::createSafeCenter() {
+void SafeZone::startOn(engine::Size mapSize) {
+  safeCenterRadius_ = float(double(mapSize.width) * 0.5 * 1.415);
+  safeCenterPoint_ = engine::Vec2(mapSize.width / 2, mapSize.height / 2);
+  gasRadius_ = safeCenterRadius_;
+  gasCenter_ = safeCenterPoint_;
+}
+
+bool SafeZone::shrink() {
   const int stage = safeStage_;
   safeStage_ += 1;
   if (stage > kLastStage) return false;
@@ -32,7 +41,13 @@ bool SpriteManager::createSafeCenter() {
   safeCenterPoint_ = engine::Vec2(x, y);
   // The last circle is a point; its centre was still drawn with the two-thirds radius.
   safeCenterRadius_ = stage == kLastStage ? 1 : newRadius;
-  if (minimap_) minimap_->addSafeShow(safeCenterPoint_, safeCenterRadius_, 1);
+  return true;
+}
+
+bool SpriteManager::createSafeCenter() {
+  if (!safeZone_.shrink()) return false;
+  if (minimap_)
+    minimap_->addSafeShow(safeZone_.getSafeCenterPoint(), safeZone_.getSafeCenterRadius(), 1);
   return true;
 }
 

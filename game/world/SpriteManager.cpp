@@ -19,14 +19,6 @@ namespace game {
 namespace {
 
 constexpr float kPrepareMargin = 950;
-// Far more tries than a playable map ever needs; only a map without free space reaches it.
-constexpr int kRandomPosTries = 100000;
-
-bool insideAny(const engine::RefVector<ZhangaiRect>& rects, engine::Vec2 p) {
-  for (ZhangaiRect* r : rects)
-    if (r->getRect().containsPoint(p)) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -50,7 +42,7 @@ void SpriteManager::destroyInstance() {
 SpriteManager::SpriteManager() = default;
 
 SpriteManager::~SpriteManager() {
-  dropTrees();
+  trees_.drop();
 }
 
 bool SpriteManager::init() {
@@ -90,36 +82,10 @@ void SpriteManager::clearAllData() {
   zhangaiRects_.clear();
   grassRects_.clear();
   roleMap_ = nullptr;
-  dropTrees();
+  trees_.drop();
   roleIdCounter_ = 0;
-  safeStage_ = 0;
+  safeZone_.setSafeStage(0);
   candidates_.clear();
-}
-
-void SpriteManager::dropTrees() {
-  // A tree's destructor detaches the entries it still lists, so actors kept alive by the scene
-  // never point at a freed tree.
-  delete roleTree_;
-  delete obstacleTree_;
-  delete pickupTree_;
-  roleTree_ = obstacleTree_ = pickupTree_ = nullptr;
-}
-
-void SpriteManager::initFXTree(engine::Size mapSize) {
-  dropTrees();
-  engine::Rect bounds(0, 0, mapSize.width, mapSize.height);
-  roleTree_ = new fxcollision::FXTree(0, bounds);
-  obstacleTree_ = new fxcollision::FXTree(0, bounds);
-  pickupTree_ = new fxcollision::FXTree(0, bounds);
-}
-
-void SpriteManager::insetTreeNode(int treeNumber, fxcollision::FXNode* node) {
-  if (!node) return;
-  fxcollision::FXTree* tree = treeNumber == kRoleTree       ? roleTree_
-                              : treeNumber == kObstacleTree ? obstacleTree_
-                              : treeNumber == kPickupTree   ? pickupTree_
-                                                            : nullptr;
-  if (tree) tree->push(node);
 }
 
 void SpriteManager::initMap(GameMap* map) {
@@ -129,13 +95,8 @@ void SpriteManager::initMap(GameMap* map) {
   grassRects_ = map->getGrassRects();
   engine::Size size = map->getMapSize();
   float margin = map->getMapType() == GameMap::kPrepareMap ? kPrepareMargin : GameMap::kBattleSpawnMargin;
-  spawnMinX_ = spawnMinY_ = margin;
-  spawnMaxX_ = size.width - margin;
-  spawnMaxY_ = size.height - margin;
-  safeCenterRadius_ = float(double(size.width) * 0.5 * 1.415);
-  safeCenterPoint_ = engine::Vec2(size.width / 2, size.height / 2);
-  gasRadius_ = safeCenterRadius_;
-  gasCenter_ = safeCenterPoint_;
+  spawnArea_.startOn(size, margin);
+  safeZone_.startOn(size);
 }
 
 RoleSprite* SpriteManager::initPlayerRole() {
@@ -195,21 +156,8 @@ int SpriteManager::getRoleNum() const {
 }
 
 engine::Vec2 SpriteManager::getRandomPos(bool obstaclesOnly) {
-  for (int i = 0; i < kRandomPosTries; ++i) {
-    float x = spawnMinX_ + float(randomUnit()) * (spawnMaxX_ - spawnMinX_);
-    float y = spawnMinY_ + float(randomUnit()) * (spawnMaxY_ - spawnMinY_);
-    engine::Vec2 p(x, y);
-    if (insideAny(zhangaiRects_, p)) continue;
-    if (!obstaclesOnly && insideAny(grassRects_, p)) continue;
-    return p;
-  }
-  if (!loggedNoRoom_) {
-    loggedNoRoom_ = true;
-    engine::logMessage(engine::Msg::FormatError,
-                       "map '%s': no free place in the spawn area after %d tries; using its centre",
-                       roleMap_ ? roleMap_->getMapFile().c_str() : "(none)", kRandomPosTries);
-  }
-  return {(spawnMinX_ + spawnMaxX_) / 2, (spawnMinY_ + spawnMaxY_) / 2};
+  return spawnArea_.randomPoint(zhangaiRects_, grassRects_, obstaclesOnly,
+                                roleMap_ ? roleMap_->getMapFile() : "(none)");
 }
 
 bool SpriteManager::isFarFormPlayer(engine::Vec2 p) const {

@@ -17,12 +17,15 @@
 //
 // Ownership: the lists (roles, items, boxes, obstacle and grass rectangles) retain what they
 // hold; the registry also retains its map and the player, and lets go of all of them
-// in clearAllData(). The trees are the registry's own; their entries belong to the actors (the
-// BaseFXNode mixin) and are detached before a tree is dropped.
+// in clearAllData(). The registry owns three parts with a state of their own, and forwards the
+// design's names to them: the quadtrees (CollisionTrees: their entries belong to the actors, the
+// BaseFXNode mixin, and are detached before a tree is dropped), the safe and gas circles (SafeZone)
+// and the spawn area with its placement rules (SpawnArea).
 //
 // Where the bodies live: the registry itself in game/world/SpriteManager.cpp, movement in
 // MovementCollision.cpp, combat in CombatRules.cpp, bot steering in BotSteering.cpp, the safe zone
-// in SafeZone.cpp, boxes, pickups and air strikes in SupplyRules.cpp. Main thread only.
+// and the gas puffs in SafeZone.cpp, boxes, pickups and air strikes in SupplyRules.cpp. Main
+// thread only.
 #pragma once
 
 #include <string>
@@ -32,6 +35,9 @@
 #include "engine/math/geometry.h"
 #include "game/kit/ContentRecords.h"
 #include "game/kit/PlayerDeath.h"
+#include "game/world/CollisionTrees.h"
+#include "game/world/SafeZone.h"
+#include "game/world/SpawnArea.h"
 
 namespace engine {
 class Action;
@@ -84,9 +90,9 @@ struct AITargetSearch {
 class SpriteManager : public engine::Ref {
  public:
   // Quadtree numbers of insetTreeNode().
-  static constexpr int kRoleTree = 1;
-  static constexpr int kObstacleTree = 2;
-  static constexpr int kPickupTree = 3;
+  static constexpr int kRoleTree = CollisionTrees::kRoleTree;
+  static constexpr int kObstacleTree = CollisionTrees::kObstacleTree;
+  static constexpr int kPickupTree = CollisionTrees::kPickupTree;
 
   static SpriteManager* getInstance();
   // Clears the registry and drops the instance (tests: the next getInstance() makes a new one).
@@ -114,10 +120,12 @@ class SpriteManager : public engine::Ref {
   // records and the leaderboard.
   void clearAllData();
   // Fresh role, obstacle and pickup trees over (0, 0, mapSize).
-  void initFXTree(engine::Size mapSize);
+  void initFXTree(engine::Size mapSize) { trees_.rebuild(mapSize); }
   // Pushes an entry into the role (1), obstacle (2) or pickup (3) tree; other numbers, or no
   // trees yet, do nothing.
-  void insetTreeNode(int treeNumber, fxcollision::FXNode* node);
+  void insetTreeNode(int treeNumber, fxcollision::FXNode* node) {
+    trees_.insert(treeNumber, node);
+  }
   // Adopts the map: its obstacle and grass lists, the spawn area (the map less 950 on each side
   // for the prepare map, 1350 otherwise) and the first safe and gas circles around the whole map.
   void initMap(GameMap* map);
@@ -154,14 +162,14 @@ class SpriteManager : public engine::Ref {
   const engine::RefVector<ZhangaiRect>& getZhangaiRects() const { return zhangaiRects_; }
   const engine::RefVector<ZhangaiRect>& getGrassRects() const { return grassRects_; }
   // The trees of the current map; null before initFXTree() and after clearAllData().
-  fxcollision::FXTree* getRoleTree() const { return roleTree_; }
-  fxcollision::FXTree* getObstacleTree() const { return obstacleTree_; }
-  fxcollision::FXTree* getPickupTree() const { return pickupTree_; }
+  fxcollision::FXTree* getRoleTree() const { return trees_.roles(); }
+  fxcollision::FXTree* getObstacleTree() const { return trees_.obstacles(); }
+  fxcollision::FXTree* getPickupTree() const { return trees_.pickups(); }
 
-  float getSpawnMinX() const { return spawnMinX_; }
-  float getSpawnMinY() const { return spawnMinY_; }
-  float getSpawnMaxX() const { return spawnMaxX_; }
-  float getSpawnMaxY() const { return spawnMaxY_; }
+  float getSpawnMinX() const { return spawnArea_.getMinX(); }
+  float getSpawnMinY() const { return spawnArea_.getMinY(); }
+  float getSpawnMaxX() const { return spawnArea_.getMaxX(); }
+  float getSpawnMaxY() const { return spawnArea_.getMaxY(); }
   // Half the diagonal of the design window plus 500.
   float getFarDistance() const { return farDistance_; }
   // The visible screen size, read when the registry was created.
@@ -230,22 +238,16 @@ class SpriteManager : public engine::Ref {
   // ---- Safe zone and gas (SafeZone.cpp) -------------------------------------------------------
   // The next shrink stage's safe circle; false when all five are used.
   bool createSafeCenter();
-  engine::Vec2 getSafeCenterPoint() const { return safeCenterPoint_; }
-  float getSafeCenterRadius() const { return safeCenterRadius_; }
+  engine::Vec2 getSafeCenterPoint() const { return safeZone_.getSafeCenterPoint(); }
+  float getSafeCenterRadius() const { return safeZone_.getSafeCenterRadius(); }
   // The safe circle as the safe-zone rules choose it.
-  void setSafeCircle(engine::Vec2 center, float radius) {
-    safeCenterPoint_ = center;
-    safeCenterRadius_ = radius;
-  }
-  int getSafeStage() const { return safeStage_; }
-  void setSafeStage(int stage) { safeStage_ = stage; }
+  void setSafeCircle(engine::Vec2 center, float radius) { safeZone_.setSafeCircle(center, radius); }
+  int getSafeStage() const { return safeZone_.getSafeStage(); }
+  void setSafeStage(int stage) { safeZone_.setSafeStage(stage); }
   // The current gas-free circle, reported by the battle screen every frame.
-  void updateSafeData(engine::Vec2 center, float radius) {
-    gasCenter_ = center;
-    gasRadius_ = radius;
-  }
-  engine::Vec2 getGasCenter() const { return gasCenter_; }
-  float getGasRadius() const { return gasRadius_; }
+  void updateSafeData(engine::Vec2 center, float radius) { safeZone_.setGasCircle(center, radius); }
+  engine::Vec2 getGasCenter() const { return safeZone_.getGasCenter(); }
+  float getGasRadius() const { return safeZone_.getGasRadius(); }
   // One gas cell's four puffs, each running its endless animation.
   engine::RefVector<engine::Sprite> getGasSprite();
   engine::Action* getRandomRoundAction();
@@ -275,7 +277,6 @@ class SpriteManager : public engine::Ref {
  private:
   SpriteManager();
   bool init();
-  void dropTrees();
   // Shared steps of the movement checks.
   // Fills candidates_ with what the trees hold that the step from the role's position could
   // touch (the other roles too when withRoles); false when there is nothing.
@@ -287,8 +288,6 @@ class SpriteManager : public engine::Ref {
   template <typename MeetOther>
   engine::Vec2 walkCandidates(RoleSprite* role, engine::Vec2 delta, ItemSprite*& nearest,
                               MeetOther meetOther);
-  // p moved `to` inside the spawn area on each side where it lies less than `within` inside it.
-  engine::Vec2 pullInsideSpawn(engine::Vec2 p, float within, float to) const;
   void takeAttItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p);
   // An attribute item within reach is taken; a weapon nearer than `best` becomes `nearest`.
   void meetItem(RoleSprite* role, ItemSprite* item, int kind, engine::Vec2 p, float& best,
@@ -317,18 +316,11 @@ class SpriteManager : public engine::Ref {
   int itemIdCounter_ = 0;
   int boxTagCounter_ = 0;
   int roleIdCounter_ = 0;
-  float spawnMinX_ = 0, spawnMinY_ = 0, spawnMaxX_ = 0, spawnMaxY_ = 0;
   float farDistance_ = 0;
   engine::Size visibleSize_;
-  engine::Vec2 safeCenterPoint_;
-  float safeCenterRadius_ = 1;
-  engine::Vec2 gasCenter_;
-  float gasRadius_ = 1;
-  int safeStage_ = 0;
-  bool loggedNoRoom_ = false;                    // getRandomPos found no free point once already
-  fxcollision::FXTree* roleTree_ = nullptr;      // owned
-  fxcollision::FXTree* obstacleTree_ = nullptr;  // owned
-  fxcollision::FXTree* pickupTree_ = nullptr;    // owned
+  SafeZone safeZone_;
+  SpawnArea spawnArea_;
+  CollisionTrees trees_;
   // Candidates of the broad-phase queries, reused frame after frame.
   std::vector<fxcollision::FXNode*> candidates_;
 };

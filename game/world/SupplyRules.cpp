@@ -39,12 +39,6 @@ constexpr float kEffectViewMargin = 100;
 // circle inside a wall) gives up after this many draws and takes the nearest point beside the wall.
 constexpr int kBoxPositionDraws = 1000;
 
-bool insideAny(const engine::RefVector<ZhangaiRect>& rects, Vec2 p) {
-  for (ZhangaiRect* r : rects) {
-    if (r->getRect().containsPoint(p)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -64,13 +58,13 @@ void SpriteManager::createBoxs(int count) {
 }
 
 Vec2 SpriteManager::getRandomBoxPos() {
-  const Vec2 m = safeCenterPoint_;
-  const float radius = safeCenterRadius_;
+  const Vec2 m = safeZone_.getSafeCenterPoint();
+  const float radius = safeZone_.getSafeCenterRadius();
   for (int draw = 0; draw < kBoxPositionDraws; ++draw) {
     const float x = float(m.x - radius + randomUnit() * 2 * radius);
     const float y = float(m.y - radius + randomUnit() * 2 * radius);
-    if (x < spawnMinX_ || y > spawnMaxY_ || x > spawnMaxX_ || y < spawnMinY_) continue;
     const Vec2 p(x, y);
+    if (!spawnArea_.contains(p)) continue;
     if (p.distance(m) >= radius) continue;
     if (insideAny(zhangaiRects_, p) || insideAny(grassRects_, p)) continue;
     return p;

@@ -30,4 +30,10 @@ engine::Rect ZhangaiRect::getRealRect() const {
   return {origin_, size_};
 }
 
+bool insideAny(const engine::RefVector<ZhangaiRect>& rects, engine::Vec2 p) {
+  for (ZhangaiRect* r : rects)
+    if (r->getRect().containsPoint(p)) return true;
+  return false;
+}
+
 }  // namespace game

@@ -9,6 +9,7 @@
 //   wall->getRect();       // (75, 175, 100, 90)
 #pragma once
 
+#include "engine/base/ref.h"
 #include "engine/scene/node.h"
 #include "game/world/BaseFXNode.h"
 
@@ -36,5 +37,8 @@ class ZhangaiRect : public engine::Node, public BaseFXNode {
   engine::Vec2 origin_;
   engine::Size size_;
 };
+
+// Whether p lies inside the grown rectangle (getRect) of any of `rects`.
+bool insideAny(const engine::RefVector<ZhangaiRect>& rects, engine::Vec2 p);
 
 }  // namespace game
