@@ -181,7 +181,7 @@ Vec2 SpriteManager::findWeaponPos(RoleSprite* role) {
   const Vec2 at = role->getPosition();
   float best = kNoWeaponFarther;
   Vec2 result;
-  for (ItemSprite* item : weaponItems_) {
+  for (ItemSprite* item : pickups_.weaponItems()) {
     const float d = at.distance(item->getPosition());
     if (d < best) {
       best = d;

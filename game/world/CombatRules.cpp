@@ -1,6 +1,5 @@
 // Combat resolution: bullets, hits, deaths, drops and auto-aim.
 //
-#include <algorithm>
 #include <vector>
 
 #include "engine/math/geometry.h"
@@ -165,14 +164,9 @@ void SpriteManager::roleDeadByRole(RoleSprite* victim, RoleSprite* killer, int b
   }
   if (killer) {
     killer->setKillNum(1);
-    for (RoleRank& rank : roleRanks_) {
-      if (rank.nameIndex == killer->getNameIndex()) {
-        rank.killNum = killer->getKillNum();
-        break;
-      }
-    }
+    leaderboard_.setKills(killer->getNameIndex(), killer->getKillNum());
   }
-  std::sort(roleRanks_.begin(), roleRanks_.end(), comp);
+  leaderboard_.sort();
   if (matchLog_ && killer && killer == playerRole_)
     matchLog_->noteKill(victim->getPosition(), victim->getRoleName());
   matchEvents().updateRank();
@@ -254,7 +248,7 @@ void SpriteManager::removeWeapon(ItemSprite* item) {
   engine::RefPtr<ItemSprite> keep(item);
   item->destroyFXNode();
   item->removeFromParent();
-  weaponItems_.eraseObject(item);
+  pickups_.removeWeaponItem(item);
 }
 
 }  // namespace game

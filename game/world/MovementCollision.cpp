@@ -107,7 +107,7 @@ void SpriteManager::takeAttItem(RoleSprite* role, ItemSprite* item, int kind, en
   engine::RefPtr<ItemSprite> hold(item);
   item->destroyFXNode();
   item->removeFromParent();
-  attItems_.eraseObject(item);
+  pickups_.removeAttItem(item);
 }
 
 void SpriteManager::refreshGrass(RoleSprite* role) const {

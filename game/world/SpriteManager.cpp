@@ -74,8 +74,7 @@ void SpriteManager::clearAllData() {
   minimap_ = nullptr;
   matchLog_ = nullptr;
   isPrepare_ = false;
-  attItems_.clear();
-  weaponItems_.clear();
+  pickups_.clear();
   boxes_.clear();
   roles_.clear();
   playerRole_ = nullptr;
@@ -117,7 +116,7 @@ RoleSprite* SpriteManager::initPlayerRole() {
     roleMap_->setPlayer(role);
   }
   roles_.pushBack(role);
-  roleRanks_.push_back({role->getNameIndex(), 0, role->getRoleName()});
+  leaderboard_.enter(role->getNameIndex(), role->getRoleName());
   return role;
 }
 
@@ -132,7 +131,7 @@ RoleSprite* SpriteManager::addRole() {
   role->setMap(roleMap_.get());
   if (roleMap_) roleMap_->addRole(role);
   roles_.pushBack(role);
-  roleRanks_.push_back({nameIndex, 0, role->getRoleName()});
+  leaderboard_.enter(nameIndex, role->getRoleName());
   return role;
 }
 
@@ -148,7 +147,7 @@ RoleSprite* SpriteManager::addRoleByPlayerInfo(const PlayerInfo& info) {
 
 void SpriteManager::clearPlayerInfo() {
   playerInfos_.clear();
-  roleRanks_.clear();
+  leaderboard_.clear();
 }
 
 int SpriteManager::getRoleNum() const {

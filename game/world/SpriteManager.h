@@ -17,10 +17,11 @@
 //
 // Ownership: the lists (roles, items, boxes, obstacle and grass rectangles) retain what they
 // hold; the registry also retains its map and the player, and lets go of all of them
-// in clearAllData(). The registry owns three parts with a state of their own, and forwards the
-// design's names to them: the quadtrees (CollisionTrees: their entries belong to the actors, the
-// BaseFXNode mixin, and are detached before a tree is dropped), the safe and gas circles (SafeZone)
-// and the spawn area with its placement rules (SpawnArea).
+// in clearAllData(). The registry owns parts with a state of their own, and forwards the design's
+// names to them: the quadtrees (CollisionTrees: their entries belong to the actors, the BaseFXNode
+// mixin, and are detached before a tree is dropped), the safe and gas circles (SafeZone), the
+// spawn area with its placement rules (SpawnArea), the items on the map (Pickups) and the kill
+// table (Leaderboard).
 //
 // Where the bodies live: the registry itself in game/world/SpriteManager.cpp, movement in
 // MovementCollision.cpp, combat in CombatRules.cpp, bot steering in BotSteering.cpp, the safe zone
@@ -36,6 +37,8 @@
 #include "game/kit/ContentRecords.h"
 #include "game/kit/PlayerDeath.h"
 #include "game/world/CollisionTrees.h"
+#include "game/world/Leaderboard.h"
+#include "game/world/Pickups.h"
 #include "game/world/SafeZone.h"
 #include "game/world/SpawnArea.h"
 
@@ -64,13 +67,6 @@ class ZhangaiRect;
 struct PlayerInfo {
   int skinIndex = 0;  // skin id 1..30
   int nameIndex = 0;  // index into the name list
-};
-
-// One row of the kill leaderboard.
-struct RoleRank {
-  int nameIndex = 0;  // identifies the role (its getNameIndex())
-  int killNum = 0;
-  std::string name;  // the role's display name
 };
 
 // One step of a gas puff's endless animation.
@@ -112,7 +108,7 @@ class SpriteManager : public engine::Ref {
   MatchLog* getMatchLog() const { return matchLog_; }
 
   // Leaderboard order: more kills first.
-  static bool comp(const RoleRank& a, const RoleRank& b) { return a.killNum > b.killNum; }
+  static bool comp(const RoleRank& a, const RoleRank& b) { return Leaderboard::moreKills(a, b); }
 
   // ---- The registry (SpriteManager.cpp) -------------------------------------------------------
   // Detaches every quadtree entry and drops the trees, lets go of the minimap, the actors, the
@@ -139,7 +135,7 @@ class SpriteManager : public engine::Ref {
   std::vector<PlayerInfo> getPlayerInfo() const { return playerInfos_; }
   // Forgets the bot records and the leaderboard.
   void clearPlayerInfo();
-  std::vector<RoleRank> getRoleRanks() const { return roleRanks_; }
+  std::vector<RoleRank> getRoleRanks() const { return leaderboard_.ranks(); }
   // The number of live roles.
   int getRoleNum() const;
   // A random point of the spawn area at least 25 beyond every obstacle (and every grass area
@@ -156,8 +152,8 @@ class SpriteManager : public engine::Ref {
 
   // Live roles in creation order (a role leaves at its death); pickups and boxes on the map.
   const engine::RefVector<RoleSprite>& getRoles() const { return roles_; }
-  const engine::RefVector<ItemSprite>& getAttItems() const { return attItems_; }
-  const engine::RefVector<ItemSprite>& getWeaponItems() const { return weaponItems_; }
+  const engine::RefVector<ItemSprite>& getAttItems() const { return pickups_.attItems(); }
+  const engine::RefVector<ItemSprite>& getWeaponItems() const { return pickups_.weaponItems(); }
   const engine::RefVector<BoxSprite>& getBoxes() const { return boxes_; }
   const engine::RefVector<ZhangaiRect>& getZhangaiRects() const { return zhangaiRects_; }
   const engine::RefVector<ZhangaiRect>& getGrassRects() const { return grassRects_; }
@@ -308,13 +304,10 @@ class SpriteManager : public engine::Ref {
   engine::RefVector<ZhangaiRect> zhangaiRects_;
   engine::RefVector<ZhangaiRect> grassRects_;
   engine::RefVector<BoxSprite> boxes_;
-  engine::RefVector<ItemSprite> attItems_;
-  engine::RefVector<ItemSprite> weaponItems_;
+  Pickups pickups_;
   std::vector<PlayerInfo> playerInfos_;
-  std::vector<RoleRank> roleRanks_;
+  Leaderboard leaderboard_;
   engine::RefPtr<GameMap> roleMap_;
-  int itemIdCounter_ = 0;
-  int boxTagCounter_ = 0;
   int roleIdCounter_ = 0;
   float farDistance_ = 0;
   engine::Size visibleSize_;

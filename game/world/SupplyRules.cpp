@@ -43,18 +43,18 @@ constexpr int kBoxPositionDraws = 1000;
 }  // namespace
 
 void SpriteManager::createBoxs(int count) {
-  boxTagCounter_ = 0;
   while (!boxes_.empty()) removeBoxSprite(boxes_.back());
+  // A box's tag names its minimap marker: 0.. in the order of this wave.
+  int tag = 0;
   for (int i = 0; i < count; ++i) {
     BoxSprite* box = BoxSprite::createBoxSprite(getRandomBoxPos());
     if (!box) continue;
     boxes_.pushBack(box);
-    box->setTag(boxTagCounter_);
-    if (minimap_) minimap_->createBoxSpriteMini(box->getPosition(), boxTagCounter_);
-    ++boxTagCounter_;
+    box->setTag(tag);
+    if (minimap_) minimap_->createBoxSpriteMini(box->getPosition(), tag);
+    ++tag;
     if (roleMap_) roleMap_->getDynamicLayer()->addChild(box);
   }
-  boxTagCounter_ = 0;
 }
 
 Vec2 SpriteManager::getRandomBoxPos() {
@@ -117,21 +117,13 @@ std::vector<AttData> makeUpgradeOffer(const int* attLv) {
 
 ItemSprite* SpriteManager::createItemSprite(int kind, Vec2 pos, int level) {
   ItemSprite* item = ItemSprite::createItemSprite(kind, pos, level);
-  if (!item) return nullptr;
-  item->setItemId(itemIdCounter_++);
-  if (kind >= 1 && kind <= kAttributeKinds) {
-    attItems_.pushBack(item);
-  } else {
-    weaponItems_.pushBack(item);
-  }
+  if (item) pickups_.add(item, Pickups::isAttributeKind(kind));
   return item;
 }
 
 ItemSprite* SpriteManager::createItemSpriteByWeaponInfo(const WeaponInformation& info, Vec2 pos) {
   ItemSprite* item = ItemSprite::createWeaponItemSpriteByWeaponInfo(info, pos);
-  if (!item) return nullptr;
-  item->setItemId(itemIdCounter_++);
-  weaponItems_.pushBack(item);
+  if (item) pickups_.add(item, false);
   return item;
 }
 
