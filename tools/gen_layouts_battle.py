@@ -98,9 +98,6 @@ def hud(t):
              ]),
         node("Button", "btn_music", W - 290, H - 40, normal=file("img/btn_audio_2.png"),
              touchEnabled=True),
-        node("Panel", "panel_att", 220, 20, width=340, height=90),
-        node("Panel", "panel_game", 0, 0, width=1, height=1),
-        image("img_timetips", W / 2, H - 110, frame("tips_bg.png"), visible=False),
         upgrade_panel(t),
     ]
     for i in range(1, 5):

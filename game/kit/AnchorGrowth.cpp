@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/ui/widget.h"
@@ -34,8 +35,23 @@ float coordinateOf(AnchorSide side, float length) {
   return 0;
 }
 
+// 2 for a corner, 1 for an edge's middle, 0 for the window's middle.
+int edgesOf(Anchor a) {
+  return (a.x != AnchorSide::Middle) + (a.y != AnchorSide::Middle);
+}
+
 int groupOf(Anchor a) {
   return static_cast<int>(a.x) * 3 + static_cast<int>(a.y);
+}
+
+// Two boxes that do not overlap but stand no further apart than this are one piece.
+constexpr float kBesides = 16;
+
+bool besides(const engine::Rect& a, const engine::Rect& b) {
+  const float gapX = std::max(a.getMinX(), b.getMinX()) - std::min(a.getMaxX(), b.getMaxX());
+  const float gapY = std::max(a.getMinY(), b.getMinY()) - std::min(a.getMaxY(), b.getMaxY());
+  const float gap = std::max(gapX, gapY);
+  return gap >= 0 && gap < kBesides;
 }
 
 // The area two boxes share (0 when they share no more than an edge).
@@ -101,34 +117,71 @@ bool isBackdrop(const engine::Rect& box, engine::Size area) {
          box.size.height >= area.height * kBackdropShare;
 }
 
-std::vector<float> growthFactors(const std::vector<engine::Rect>& boxes, engine::Size area,
-                                 float scale, const std::vector<bool>& stays) {
+std::vector<Growth> growAboutAnchors(const std::vector<engine::Rect>& boxes, engine::Size area,
+                                     float scale, const std::vector<bool>& stays) {
   const std::size_t n = boxes.size();
-  std::vector<float> factors(n, 1);
-  if (!(scale > 1) || area.width <= 0 || area.height <= 0) return factors;
+  std::vector<Growth> out(n);
+  for (std::size_t i = 0; i < n; ++i) out[i].about = boxes[i].origin;
+  if (!(scale > 1) || area.width <= 0 || area.height <= 0) return out;
   constexpr int kNoGroup = -1;
-  std::vector<int> group(n, kNoGroup);
-  std::vector<engine::Vec2> about(n);
   constexpr int kStays = 9;  // a group of its own that never grows
+  auto takesPart = [&](std::size_t i) {
+    return !isBackdrop(boxes[i], area) && !(i < stays.size() && stays[i]);
+  };
+  // Controls placed side by side form one piece (a row of icons, a cluster of buttons): the
+  // piece is anchored where the middle of the whole lies.
+  std::vector<std::size_t> piece(n);
+  for (std::size_t i = 0; i < n; ++i) piece[i] = i;
+  std::function<std::size_t(std::size_t)> pieceOf = [&](std::size_t i) {
+    return piece[i] == i ? i : piece[i] = pieceOf(piece[i]);
+  };
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i + 1; j < n; ++j)
+      if (takesPart(i) && takesPart(j) && besides(boxes[i], boxes[j]))
+        piece[pieceOf(j)] = pieceOf(i);
+  // A piece is placed against the corner or edge its most outlying member is placed against
+  // (a plate beside the corner's buttons goes with them); members against different ones leave
+  // it to where the whole piece lies.
+  std::vector<engine::Rect> whole(n);
+  std::vector<Anchor> outlying(n);
+  std::vector<bool> seen(n, false), torn(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t p = pieceOf(i);
+    const Anchor own = anchorOf(boxes[i], area);
+    if (!seen[p]) {
+      whole[p] = boxes[i];
+      outlying[p] = own;
+    } else {
+      whole[p] = whole[p].unionWithRect(boxes[i]);
+      if (edgesOf(own) > edgesOf(outlying[p])) {
+        outlying[p] = own;
+        torn[p] = false;
+      } else if (edgesOf(own) == edgesOf(outlying[p]) && !(own == outlying[p])) {
+        torn[p] = true;
+      }
+    }
+    seen[p] = true;
+  }
+  std::vector<int> group(n, kNoGroup);
   for (std::size_t i = 0; i < n; ++i) {
     if (isBackdrop(boxes[i], area)) continue;
-    if (i < stays.size() && stays[i]) {
+    if (!takesPart(i)) {
       group[i] = kStays;
-      about[i] = boxes[i].origin;
       continue;
     }
-    const Anchor anchor = anchorOf(boxes[i], area);
+    const std::size_t p = pieceOf(i);
+    const Anchor anchor = torn[p] ? anchorOf(whole[p], area) : outlying[p];
     group[i] = groupOf(anchor);
-    about[i] = anchorPoint(anchor, area);
+    out[i].about = anchorPoint(anchor, area);
   }
-  std::vector<float> k(10, scale);
+  std::vector<float> k(kStays + 1, scale);
   k[kStays] = 1;
   const int rounds = int(std::ceil((scale - 1) / kGiveWayStep)) + 1;
   std::vector<engine::Rect> grown(n);
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t i = 0; i < n; ++i)
-      if (group[i] != kNoGroup) grown[i] = grownBox(boxes[i], about[i], k[group[i]]);
-    std::vector<bool> meets(10, false);
+      if (group[i] != kNoGroup) grown[i] = grownBox(boxes[i], out[i].about, k[group[i]]);
+    std::vector<bool> meets(kStays + 1, false);
     for (std::size_t i = 0; i < n; ++i) {
       if (group[i] == kNoGroup) continue;
       if (!keepsInside(grown[i], boxes[i], area)) meets[group[i]] = true;
@@ -149,8 +202,8 @@ std::vector<float> growthFactors(const std::vector<engine::Rect>& boxes, engine:
       if (meets[g]) k[g] = std::max(1.0f, k[g] - kGiveWayStep);
   }
   for (std::size_t i = 0; i < n; ++i)
-    if (group[i] != kNoGroup) factors[i] = k[group[i]];
-  return factors;
+    if (group[i] != kNoGroup) out[i].factor = k[group[i]];
+  return out;
 }
 
 void AnchorLayout::collect(engine::Node* root, engine::Size area) {
@@ -169,6 +222,15 @@ void AnchorLayout::restore() {
   }
 }
 
+void AnchorLayout::reserve(engine::Node* child, engine::Size size) {
+  for (auto& [node, room] : reserved_)
+    if (node.get() == child) {
+      room = size;
+      return;
+    }
+  reserved_.emplace_back(child, size);
+}
+
 void AnchorLayout::apply(float scale) {
   restore();
   if (!(scale > 1)) return;
@@ -177,17 +239,22 @@ void AnchorLayout::apply(float scale) {
   std::vector<const Base*> growing;
   for (const Base& b : children_) {
     if (isBackgroundName(b.node->getName())) continue;
-    boxes.push_back(coveredBox(b.node.get()));
+    engine::Rect box = coveredBox(b.node.get());
+    for (const auto& [node, room] : reserved_)
+      if (node.get() == b.node.get())
+        box = {b.position - engine::Vec2(room.width, room.height) * 0.5f, room};
+    boxes.push_back(box);
     stays.push_back(isScrolling(b.node.get()));
     growing.push_back(&b);
   }
-  const std::vector<float> k = growthFactors(boxes, area_, scale, stays);
+  const std::vector<Growth> growth = growAboutAnchors(boxes, area_, scale, stays);
   for (std::size_t i = 0; i < growing.size(); ++i) {
-    if (!(k[i] > 1)) continue;
+    const float k = growth[i].factor;
+    if (!(k > 1)) continue;
     engine::Node* node = growing[i]->node.get();
-    const engine::Vec2 about = anchorPoint(anchorOf(boxes[i], area_), area_);
-    node->setScale(growing[i]->scale.x * k[i], growing[i]->scale.y * k[i]);
-    node->setPosition(about + (growing[i]->position - about) * k[i]);
+    const engine::Vec2 about = growth[i].about;
+    node->setScale(growing[i]->scale.x * k, growing[i]->scale.y * k);
+    node->setPosition(about + (growing[i]->position - about) * k);
   }
 }
 

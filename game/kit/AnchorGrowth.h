@@ -5,7 +5,10 @@
 // up): a button at the top left is anchored to the window's top-left corner, the gas notice at
 // the top middle to the top edge's middle, a dialog in the middle to the window's middle. All
 // controls of one anchor grow together about that point (so they keep their places relative to
-// each other and never come to overlap), towards the middle of the window. Each group grows by
+// each other and never come to overlap), towards the middle of the window. Controls placed side
+// by side (no more than a few units apart: a row of icons, a cluster of buttons, a plate beside
+// them) are one piece, placed against the corner or edge its most outlying member is placed
+// against. Each group grows by
 // the scale asked for, less where that would make one of its controls overlap a control of
 // another group it was clear of at its own size, or stand out of the window: the groups of such
 // a meeting give way together, a step at a time, until nothing meets. Controls of two groups that
@@ -13,8 +16,8 @@
 // each other. Boxes that cover (nearly) the whole window are its backdrop and do not grow; lists
 // (scrolling views) keep their size too, and nothing may come to cover more of them.
 //
-//   std::vector<float> k = growthFactors(boxes, {1136, 640}, 1.5f);  // one factor per box
-//   Rect grown = grownBox(boxes[i], anchorPoint(anchorOf(boxes[i], area), area), k[i]);
+//   std::vector<Growth> g = growAboutAnchors(boxes, {1136, 640}, 1.5f);  // one per box
+//   Rect grown = grownBox(boxes[i], g[i].about, g[i].factor);
 //
 // AnchorLayout applies the rule to the direct children of a screen's panel and can do it again
 // (the scale changed mid-match, a child was added): collect() remembers each child's position and
@@ -46,10 +49,15 @@ engine::Vec2 anchorPoint(Anchor anchor, engine::Size area);
 engine::Rect grownBox(const engine::Rect& box, engine::Vec2 about, float k);
 // True when the box covers the area's width and height almost whole (a backdrop).
 bool isBackdrop(const engine::Rect& box, engine::Size area);
-// For each box, the factor (1 to scale) it grows by about its anchor point; backdrops and the
-// boxes marked in `stays` (lists) keep 1, and no box may come to cover more of those.
-std::vector<float> growthFactors(const std::vector<engine::Rect>& boxes, engine::Size area,
-                                 float scale, const std::vector<bool>& stays = {});
+// How one box grows: by `factor` (1 to the scale) about the point `about`.
+struct Growth {
+  float factor = 1;
+  engine::Vec2 about;
+};
+// Each box's growth; backdrops and the boxes marked in `stays` (lists) keep factor 1, and no box
+// may come to cover more of those.
+std::vector<Growth> growAboutAnchors(const std::vector<engine::Rect>& boxes, engine::Size area,
+                                     float scale, const std::vector<bool>& stays = {});
 
 class AnchorLayout {
  public:
@@ -59,6 +67,9 @@ class AnchorLayout {
   void apply(float scale);
   // Puts every child back to its base.
   void restore();
+  // The child takes room of this size, centred on its place, whatever it shows at the time (a
+  // notice banner that is empty between notices). In the base's units, kept across collect().
+  void reserve(engine::Node* child, engine::Size size);
   std::size_t size() const { return children_.size(); }
 
  private:
@@ -67,6 +78,7 @@ class AnchorLayout {
     engine::Vec2 position, scale;
   };
   std::vector<Base> children_;
+  std::vector<std::pair<engine::RefPtr<engine::Node>, engine::Size>> reserved_;
   engine::Size area_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/actions/composite.h"
 #include "engine/actions/ease.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/layout_reader.h"
+#include "engine/ui/text.h"
 #include "game/kit/AnchorGrowth.h"
 
 namespace game {
@@ -168,6 +170,20 @@ void UIUtils::adjustNodeScale(Node* node) {
 float UIUtils::getNodeScaleDelay() {
   return fixedModel == 1 ? winSize.height / designResolutionSize.height
                          : winSize.width / designResolutionSize.width;
+}
+
+void UIUtils::showLayoutWords(Node* root, const std::string& file) {
+  Node* words = loadLayout(file);
+  if (!root || !words) return;
+  engine::RefPtr<Node> keep(words);
+  std::function<void(Node*)> copy = [&](Node* n) {
+    auto* t = dynamic_cast<engine::ui::Text*>(n);
+    if (t && !t->getString().empty() && !n->getName().empty())
+      if (auto* shown = seekNodeByName<engine::ui::Text>(root, n->getName()))
+        shown->setString(t->getString());
+    for (Node* child : n->getChildren()) copy(child);
+  };
+  copy(words);
 }
 
 // ---- Geometry ---------------------------------------------------------------------------------

@@ -79,6 +79,9 @@ class UIUtils {
   static void fitChildren(engine::Node* root);
   // The rectangle a fitted panel's children are kept in: its own, within the window.
   static engine::Size fittingArea(const engine::Node* root);
+  // Gives each named text under root the string the layout file has for it now: after a
+  // language switch the file is the new language's copy, so the screen shows its words.
+  static void showLayoutWords(engine::Node* root, const std::string& file);
   static void adjustNode(engine::Node* node);
   static void adjustNodeScale(engine::Node* node);
   static float getNodeScaleDelay();

@@ -19,6 +19,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
+#include "game/screens/match/PlaneLayer.h"
 #include "game/world/MiniMap.h"
 #include "game/screens/match/PrepareLayer.h"
 #include "game/screens/meta/MainLayer.h"
@@ -55,16 +56,22 @@ TEST(AnchorGrowth, EachBoxGrowsAboutItsAnchorAsFarAsItStaysClear) {
       // Boxes that overlap at their own size (a glow under its button) do not hold each other.
       {"overlapping at 100 % does not count", {{20, 20, 200, 200}, {400, 20, 200, 200}}, 1.2f,
        {1.2f, 1.2f}},
+      // A row that the thirds would split is one piece, anchored where the whole row lies.
+      {"a row of icons grows as one",
+       {{213, 10, 75, 100}, {298, 10, 75, 100}, {383, 10, 75, 100}, {468, 10, 75, 100}}, 1.5f,
+       {1.5f, 1.5f, 1.5f, 1.5f}},
+      {"a plate beside a corner's buttons moves with them",
+       {{535, 155, 290, 90}, {835, 25, 90, 118}, {888, 17, 244, 245}}, 1.5f, {1.5f, 1.5f, 1.5f}},
       // A picture hung partly off an edge may keep hanging off it; the other sides stay in.
       {"a box partly off the window", {{-4, 430, 212, 212}}, 1.5f, {1.5f}},
       {"a box partly off the window, held by the far side", {{-4, 100, 212, 500}}, 1.5f,
        {1.14f}},
   };
   for (const Case& c : cases) {
-    const std::vector<float> got = growthFactors(c.boxes, kArea, c.scale);
+    const std::vector<Growth> got = growAboutAnchors(c.boxes, kArea, c.scale);
     ASSERT_EQ(got.size(), c.want.size()) << c.what;
     for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_NEAR(got[i], std::min(c.want[i], c.scale), 0.011f) << c.what << " box " << i;
+      EXPECT_NEAR(got[i].factor, std::min(c.want[i], c.scale), 0.011f) << c.what << " box " << i;
   }
 }
 
@@ -73,13 +80,13 @@ TEST(AnchorGrowth, GrowthMovesEachCornerTowardsTheMiddleAndKeepsEveryBoxApart) {
   const std::vector<Rect> boxes = {
       {20, 560, 120, 60},  {996, 560, 120, 60}, {20, 20, 120, 120}, {880, 20, 236, 100},
       {418, 580, 300, 50}, {380, 20, 300, 60},  {150, 20, 100, 100}};
-  const std::vector<float> k = growthFactors(boxes, kArea, 1.5f);
+  const std::vector<Growth> growth = growAboutAnchors(boxes, kArea, 1.5f);
   std::vector<Rect> grown;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const Anchor a = anchorOf(boxes[i], kArea);
-    const engine::Vec2 about = anchorPoint(a, kArea);
-    grown.push_back(grownBox(boxes[i], about, k[i]));
-    EXPECT_GT(k[i], 1) << i;
+    EXPECT_EQ(growth[i].about, anchorPoint(a, kArea)) << i;
+    grown.push_back(grownBox(boxes[i], growth[i].about, growth[i].factor));
+    EXPECT_GT(growth[i].factor, 1) << i;
     // The anchor's own corner or edge stays the nearest: growth is towards the middle.
     const Rect& g = grown.back();
     if (a.x == AnchorSide::Low) {
@@ -278,6 +285,56 @@ TEST_P(InterfaceScaleTest, ARunningMatchTakesANewScaleAndLanguageAsItRuns) {
   // The same match runs on.
   EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildByName("GameLayer"),
             battle);
+}
+
+TEST_P(InterfaceScaleTest, TheWaitingRoomFollowsANewScaleAndLanguageWithItsDotsBesideTheNotice) {
+  Settings& settings = Settings::getInstance();
+  settings.setInterfaceScale(100);
+  SceneManager::getInstance()->addLayer(PrepareLayer::createLayer());
+  env.frames(2);
+  auto* room = dynamic_cast<PrepareLayer*>(
+      engine::Director::getInstance()->getRunningScene()->getChildByName("PrepareLayer"));
+  ASSERT_NE(room, nullptr);
+  engine::Node* exit = UIUtils::seekNodeByName(room->getRoot(), "btn_exit");
+  engine::Node* notice = UIUtils::seekNodeByName(room->getRoot(), "img_timetips");
+  engine::Node* dot = UIUtils::seekNodeByName(room->getRoot(), "img_wait_1");
+  const float fitted = exit->getScale();
+  // The first dot stands just right of the notice, however wide the notice is drawn.
+  auto expectDotBeside = [&](const char* when) {
+    const float gap = dot->getBoundingBox().getMinX() - notice->getBoundingBox().getMaxX();
+    EXPECT_GT(gap, 0) << when;
+    EXPECT_LT(gap, 40 * notice->getScaleX()) << when;
+  };
+  expectDotBeside("at 100 %");
+  settings.setInterfaceScale(150);
+  EXPECT_GT(exit->getScale(), fitted * 1.1f);
+  expectDotBeside("at 150 %");
+  const float wide = notice->getBoundingBox().size.width;
+  settings.setLanguage(std::string(GetParam()) == "en" ? Language::Chinese : Language::English);
+  EXPECT_NE(notice->getBoundingBox().size.width, wide);  // the other language's picture
+  expectDotBeside("in the other language");
+  settings.setInterfaceScale(100);
+  EXPECT_FLOAT_EQ(exit->getScale(), fitted);
+}
+
+TEST_P(InterfaceScaleTest, ThePlaneKeepsItsCourseThroughANewScaleAndLanguage) {
+  Settings& settings = Settings::getInstance();
+  SceneManager::getInstance()->addLayer(PlaneLayer::createLayer());
+  auto* flight = dynamic_cast<PlaneLayer*>(
+      engine::Director::getInstance()->getRunningScene()->getChildByName("PlaneLayer"));
+  ASSERT_NE(flight, nullptr);
+  env.frames(30);
+  auto* hint = dynamic_cast<engine::ui::Text*>(
+      UIUtils::seekNodeByName(flight->getRoot(), "text_pickhint"));
+  ASSERT_NE(hint, nullptr);
+  const std::string words = hint->getString();
+  const engine::Vec2 at = flight->getPlane()->getPosition();
+  const float size = flight->getPlane()->getScale();
+  settings.setInterfaceScale(150);
+  settings.setLanguage(std::string(GetParam()) == "en" ? Language::Chinese : Language::English);
+  EXPECT_NE(hint->getString(), words);
+  EXPECT_EQ(flight->getPlane()->getPosition(), at);
+  EXPECT_FLOAT_EQ(flight->getPlane()->getScale(), size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InterfaceScaleTest, ::testing::Values("en", "zh"));

@@ -1,7 +1,6 @@
 #include "game/screens/match/GameLayer.h"
 
 #include <cmath>
-#include <functional>
 
 #include "engine/actions/composite.h"
 #include "engine/actions/ease.h"
@@ -58,6 +57,8 @@ constexpr float kTreatCooldown = 20;
 // Over the layout, the end panel included.
 constexpr int kDeathNoticeZ = 50;
 constexpr int kHitDirectionZ = 40;
+// The room a notice banner takes on the HUD, in design units (a usual one; long names widen it).
+constexpr engine::Size kNoticeRoom{480, 50};
 
 engine::FiniteTimeAction* rotateForever() {
   return engine::RotateBy::create(0.1f, 60);
@@ -208,16 +209,7 @@ void GameLayer::showLanguage() {
       image->loadTexture(file, TextureResType::Local);
     }
   }
-  // The layout's own words, as the new language's copy of it has them.
-  if (engine::RefPtr<engine::Node> words = UIUtils::loadLayout("GameLayer.csb")) {
-    std::function<void(engine::Node*)> copy = [&](engine::Node* n) {
-      auto* t = dynamic_cast<Text*>(n);
-      if (t && !t->getString().empty() && !n->getName().empty())
-        if (Text* shown = textNamed(root_, n->getName())) shown->setString(t->getString());
-      for (engine::Node* child : n->getChildren()) copy(child);
-    };
-    copy(words.get());
-  }
+  UIUtils::showLayoutWords(root_, "GameLayer.csb");
   setText("text_open", dm->getStringByName("kaibaoxiangmianfei"));
   secondsFormat_ = dm->getTipsStringByName("miao");
   survivorsFormat_ = dm->getTipsStringByName("cunhuorenshu");
@@ -237,6 +229,9 @@ void GameLayer::layoutHud() {
   if (tipsNode_) {
     tipsNode_->setPosition(568, 520);
     UIUtils::adjustNode(tipsNode_);
+    // A usual banner's room, kept whether a notice shows or not.
+    const float fit = tipsNode_->getScale();
+    hudLayout_.reserve(tipsNode_, {kNoticeRoom.width * fit, kNoticeRoom.height * fit});
   }
   hudLayout_.collect(uiPanel_, UIUtils::fittingArea(uiPanel_));
   hudLayout_.apply(UIUtils::interfaceScale);

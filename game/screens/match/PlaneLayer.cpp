@@ -5,6 +5,7 @@
 
 #include "engine/base/director.h"
 #include "engine/ui/button.h"
+#include "game/data/Settings.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
@@ -58,8 +59,22 @@ engine::Scene* PlaneLayer::createScene() {
   return UIUtils::createScene(createLayer());
 }
 
+PlaneLayer::~PlaneLayer() {
+  if (settingsListener_) Settings::getInstance().removeListener(settingsListener_);
+}
+
 bool PlaneLayer::init() {
   if (!BaseLayer::init()) return false;
+  // The application has switched the words and pictures before this listener hears it.
+  settingsListener_ = Settings::getInstance().addListener([this](Setting which) {
+    if (which == Setting::Language) {
+      UIUtils::showLayoutWords(root_, "PlaneLayer.csb");
+      if (auto* jump = dynamic_cast<engine::ui::Button*>(jumpButton_))
+        jump->loadTextureNormal("btn_jump.png");
+      layoutPanel();
+    }
+    if (which == Setting::InterfaceScale) layoutPanel();
+  });
   trace::emit("phase", {{"phase", "plane"}});
   SoundManager::getInstance()->playGameBgMusic(1);
   initPlane();
@@ -75,7 +90,7 @@ void PlaneLayer::initUI() {
   root_ = UIUtils::loadLayout("PlaneLayer.csb");
   if (!root_) return refuseToOpen();
   addChild(root_);
-  UIUtils::adjustRootNode(UIUtils::seekNodeByName(root_, "panel_plane"));
+  UIUtils::fitChildren(UIUtils::seekNodeByName(root_, "panel_plane"));
   mapImage_ = UIUtils::seekNodeByName(root_, "img_map");
   jumpButton_ = UIUtils::initButtonClick(root_, "btn_parachute",
                                          [this](engine::Ref* sender) { dealButtonClick(sender); });
@@ -84,6 +99,7 @@ void PlaneLayer::initUI() {
     jump->loadTextureNormal("btn_jump.png");
   }
   KeyCap::attachToMatchButtons(root_);
+  layoutPanel();
   plane_ = UIUtils::seekNodeByName(root_, "img_plane");
   if (plane_) {
     plane_->setScale(plane_->getScaleX() * 0.8f);
@@ -94,6 +110,21 @@ void PlaneLayer::initUI() {
       marker->setPosition(size.width / 2, size.height / 2);
       plane_->addChild(marker, -1);
     }
+  }
+}
+
+void PlaneLayer::layoutPanel() {
+  engine::Node* panel = UIUtils::seekNodeByName(root_, "panel_plane");
+  if (!panel) return;
+  const engine::Vec2 planeAt = plane_ ? plane_->getPosition() : engine::Vec2();
+  const engine::Vec2 planeScale =
+      plane_ ? engine::Vec2(plane_->getScaleX(), plane_->getScaleY()) : engine::Vec2(1, 1);
+  layout_.restore();
+  layout_.collect(panel, UIUtils::fittingArea(panel));
+  layout_.apply(UIUtils::interfaceScale);
+  if (plane_) {
+    plane_->setPosition(planeAt);
+    plane_->setScale(planeScale.x, planeScale.y);
   }
 }
 

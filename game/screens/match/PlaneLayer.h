@@ -11,6 +11,7 @@
 // routeFor() and startPointFor() are the two mappings, pure, for tests.
 #pragma once
 
+#include "game/kit/AnchorGrowth.h"
 #include "game/kit/BaseLayer.h"
 
 namespace game {
@@ -39,6 +40,7 @@ class PlaneLayer : public BaseLayer {
 
   static PlaneLayer* createLayer();
   static engine::Scene* createScene();
+  ~PlaneLayer() override;
   bool init();
   void initData() override;
   void initUI() override;
@@ -50,6 +52,7 @@ class PlaneLayer : public BaseLayer {
   // Opens the battle at the plane's point (once).
   void openBattle();
 
+  engine::Node* getRoot() const { return root_; }
   engine::Node* getPlane() const { return plane_; }
   engine::Node* getJumpButton() const { return jumpButton_; }
   engine::Node* getMapImage() const { return mapImage_; }
@@ -61,6 +64,9 @@ class PlaneLayer : public BaseLayer {
  private:
   // "Pick your landing spot" gives way to "Tap JUMP" once the jump button shows.
   void showJumpHint();
+  // The panel's pieces at the interface scale from their fitted places; the plane keeps its
+  // size and its place on the route.
+  void layoutPanel();
 
   engine::Node* root_ = nullptr;
   engine::Node* mapImage_ = nullptr;
@@ -73,6 +79,8 @@ class PlaneLayer : public BaseLayer {
   float halfRoute_ = kHalfRoute;
   engine::Vec2 mapCentre_;
   bool jumped_ = false;
+  AnchorLayout layout_;  // panel_plane's pieces, grown by the interface scale
+  int settingsListener_ = 0;
 };
 
 }  // namespace game

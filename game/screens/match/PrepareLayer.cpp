@@ -16,6 +16,7 @@
 #include "game/actors/RoleSprite.h"
 #include "game/actors/WeaponSprite.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/AdsUtils.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
@@ -71,10 +72,24 @@ engine::Scene* PrepareLayer::createScene() {
   return UIUtils::createScene(createLayer());
 }
 
+PrepareLayer::~PrepareLayer() {
+  if (settingsListener_) Settings::getInstance().removeListener(settingsListener_);
+}
+
 bool PrepareLayer::init() {
   // Before any role is made: the bots' first waits depend on the level.
   setMatchDifficulty(DataManager::getInstance()->getDifficulty());
   if (!BaseLayer::init()) return false;
+  // The application has switched the words and pictures before this listener hears it.
+  settingsListener_ = Settings::getInstance().addListener([this](Setting which) {
+    if (which == Setting::Language) {
+      if (auto* tips = dynamic_cast<engine::ui::ImageView*>(
+              UIUtils::seekNodeByName(root_, "img_timetips")))
+        tips->loadTexture(isWaiting_ ? "waitingScene_1.png" : "count_down_9.png");
+      layoutPanel();
+    }
+    if (which == Setting::InterfaceScale) layoutPanel();
+  });
   trace::emit("phase", {{"phase", "prepare"}});
   AdsUtils::getInstance()->showIns();
   SoundManager::getInstance()->playGameBgMusic(1);
@@ -107,7 +122,7 @@ void PrepareLayer::initUI() {
   if (!root_) return;
   addChild(root_);
   panel_ = UIUtils::seekNodeByName(root_, "panel_prepare");
-  UIUtils::adjustRootNode(panel_);
+  UIUtils::fitChildren(panel_);
   auto click = [this](engine::Ref* sender) { dealButtonClick(sender); };
   for (const char* name :
        {"btn_music", "btn_teleport", "btn_treat", "btn_reload", "btn_weapon", "btn_exit"})
@@ -124,16 +139,6 @@ void PrepareLayer::initUI() {
   if (auto* tips =
           dynamic_cast<engine::ui::ImageView*>(UIUtils::seekNodeByName(root_, "img_timetips")))
     tips->loadTexture("waitingScene_1.png");
-  // The waiting dots follow the notice, whose width depends on the language.
-  engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips");
-  engine::Node* firstDot = UIUtils::seekNodeByName(root_, "img_wait_1");
-  if (notice && firstDot) {
-    const float shift =
-        rightEdge(notice) + kWaitDotsGap * UIUtils::getNodeScaleDelay() - leftEdge(firstDot);
-    for (const char* dot : {"img_wait_1", "img_wait_2", "img_wait_3"})
-      if (engine::Node* n = UIUtils::seekNodeByName(root_, dot))
-        n->setPositionX(n->getPositionX() + shift);
-  }
   if (auto* music = dynamic_cast<Button*>(UIUtils::seekNodeByName(root_, "btn_music")))
     music->loadTextureNormal(DataManager::getInstance()->getIsMusic() ? "btn_audio_2.png"
                                                                       : "btn_audio_3.png");
@@ -146,17 +151,61 @@ void PrepareLayer::initUI() {
     if (keyHint_) {
       addChild(keyHint_.get(), 10);
       UIUtils::adjustNodeScale(keyHint_.get());
-      // Below the exit and music buttons, wherever the window's shape put them.
-      float lowest = std::numeric_limits<float>::infinity();
-      for (const char* name : {"btn_exit", "btn_music"})
-        if (engine::Node* button = UIUtils::seekNodeByName(root_, name))
-          lowest = std::min(lowest, button->convertToWorldSpace({0, 0}).y);
-      keyHint_->keepBelow(lowest);
       keyHint_->runAction(
           engine::Sequence::create({engine::DelayTime::create(kKeyHintSeconds),
                                     engine::FadeOut::create(1), engine::RemoveSelf::create()}));
     }
   }
+  layoutPanel();
+}
+
+void PrepareLayer::layoutPanel() {
+  if (!panel_) return;
+  layout_.restore();
+  layout_.collect(panel_, UIUtils::fittingArea(panel_));
+  layout_.apply(UIUtils::interfaceScale);
+  placeWaitingDots();
+  engine::Node* digit = UIUtils::seekNodeByName(root_, "img_timedown");
+  if (digit && digit->isVisible()) {
+    digit->stopAllActions();
+    placeCountdown(digit);
+  }
+  if (keyHint_ && keyHint_->getParent()) {
+    // Below the exit and music buttons, wherever the window's shape and the scale put them.
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const char* name : {"btn_exit", "btn_music"})
+      if (engine::Node* button = UIUtils::seekNodeByName(root_, name))
+        lowest = std::min(lowest, button->convertToWorldSpace({0, 0}).y);
+    keyHint_->keepBelow(lowest);
+  }
+}
+
+float PrepareLayer::noticeScale() const {
+  // The notice is drawn at its picture's size: its scale is the fitting and the growth.
+  const engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips");
+  return notice ? notice->getScaleX() : UIUtils::getNodeScaleDelay();
+}
+
+float PrepareLayer::placeCountdown(engine::Node* digit) const {
+  // Small beside its notice at the top, fitted and grown as the notice is.
+  const float scale = kCountdownScale * noticeScale();
+  digit->setScale(scale);
+  // The notice's width depends on the language ("MATCH STARTS IN" is wider than its Chinese).
+  if (engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips"))
+    digit->setPositionX(rightEdge(notice) + kCountdownGap * noticeScale() +
+                        digit->getContentSize().width * digit->getAnchorPoint().x * scale);
+  return scale;
+}
+
+void PrepareLayer::placeWaitingDots() {
+  // The waiting dots follow the notice, whose width depends on the language.
+  engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips");
+  engine::Node* firstDot = UIUtils::seekNodeByName(root_, "img_wait_1");
+  if (!notice || !firstDot) return;
+  const float shift = rightEdge(notice) + kWaitDotsGap * noticeScale() - leftEdge(firstDot);
+  for (const char* dot : {"img_wait_1", "img_wait_2", "img_wait_3"})
+    if (engine::Node* n = UIUtils::seekNodeByName(root_, dot))
+      n->setPositionX(n->getPositionX() + shift);
 }
 
 std::vector<engine::Rect> PrepareLayer::roleRectsOnScreen() const {
@@ -206,13 +255,7 @@ void PrepareLayer::popCountdown() {
   digit->loadTexture("count_down_" + std::to_string(dotStep_) + ".png", TextureResType::Plist);
   digit->setVisible(true);
   digit->stopAllActions();
-  // Small beside its notice at the top, fitted to the screen like the rest of the panel.
-  const float scale = kCountdownScale * UIUtils::getNodeScaleDelay();
-  digit->setScale(scale);
-  // The notice's width depends on the language ("MATCH STARTS IN" is wider than its Chinese).
-  if (engine::Node* notice = UIUtils::seekNodeByName(root_, "img_timetips"))
-    digit->setPositionX(rightEdge(notice) + kCountdownGap * UIUtils::getNodeScaleDelay() +
-                        digit->getContentSize().width * digit->getAnchorPoint().x * scale);
+  const float scale = placeCountdown(digit);
   digit->runAction(engine::Sequence::create(
       {engine::ScaleTo::create(0.5f, 1.3f * scale), engine::ScaleTo::create(0.5f, scale)}));
 }

@@ -19,6 +19,7 @@
 
 #include "engine/base/ref.h"
 #include "engine/ui/widget.h"
+#include "game/kit/AnchorGrowth.h"
 #include "game/kit/BaseLayer.h"
 #include "game/screens/match/KeyHint.h"
 #include "game/screens/match/WeaponOffer.h"
@@ -41,6 +42,7 @@ class PrepareLayer : public BaseLayer {
 
   static PrepareLayer* createLayer();
   static engine::Scene* createScene();
+  ~PrepareLayer() override;
   bool init();
   void initUI() override;
   void initBtn();
@@ -82,6 +84,14 @@ class PrepareLayer : public BaseLayer {
   std::vector<engine::Rect> roleRectsOnScreen() const;
   void setPeopleNum();
   void popCountdown();
+  // The HUD at the interface scale from its fitted places, the dots and the controls list
+  // placed after it (again when the scale or the language changes).
+  void layoutPanel();
+  void placeWaitingDots();
+  // Scales and places the countdown's digit beside the notice; its scale.
+  float placeCountdown(engine::Node* digit) const;
+  // How much the interface scale grew the top notice (1 at 100 %).
+  float noticeScale() const;
   void setNodeVisible(const char* name, bool visible);
   engine::ui::Text* textNamed(const char* name) const;
 
@@ -100,6 +110,8 @@ class PrepareLayer : public BaseLayer {
   bool isLeaving_ = false;
   // Retained: it removes itself once it has faded.
   engine::RefPtr<KeyHint> keyHint_;
+  AnchorLayout layout_;  // panel_prepare's pieces, grown by the interface scale
+  int settingsListener_ = 0;
 };
 
 }  // namespace game
