@@ -175,7 +175,13 @@ def replay_seeds():
         return struct.pack("<I", len(b)) + b
     header = (text(b"1.0.0") + text(b"0123456789ab") + struct.pack("<Qd", 7, 1000.0) +
               struct.pack("<IQ", 1000, 42) + text(b"5489 1 2 3") +
-              struct.pack("<6i", 1, 1, 1, 0, 1136, 640) + text(b"en"))
+              struct.pack("<6i", 1, 1, 1, 0, 1136, 640) + text(b"en") + struct.pack("<I", 13) +
+              b"".join(text(k) for k in (b"W", b"S", b"A", b"D", b"K", b"R", b"E", b"Q",
+                                          b"Left Shift", b"1", b"2", b"3", b"M")) +
+              b"".join(text(p) for p in (b"", b"", b"", b"", b"Pad a", b"Pad x", b"Pad y",
+                                          b"Pad leftshoulder", b"Pad rightshoulder",
+                                          b"Pad dpleft", b"Pad dpup", b"Pad dpright", b"")) +
+              struct.pack("<Bi", 1, 120) + text(b"/maps/arena.tmx") + struct.pack("<Q", 99))
     steps = (b"I" + struct.pack("<Bi2f", 0, 501, 100.0, 200.0) +
              b"I" + struct.pack("<Bi2f", 1, 501, 110.0, 205.0) +
              b"I" + struct.pack("<B", 4) + text(b"Space") + b"\x01" +

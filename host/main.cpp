@@ -11,6 +11,8 @@
 #include "engine/platform/view.h"
 #include "game/app/GameApplication.h"
 #include "game/kit/AdsUtils.h"
+#include "game/kit/ReplayOffer.h"
+#include "game/world/GameMap.h"
 #include "host/app.h"
 #include "host/autoplay.h"
 #include "host/battle_map.h"
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "stormcircuit: %s\n", error.c_str());
       return 1;
     }
+    // A match on a player's map plays on that map (loadReplay found it unchanged).
+    const std::string& map = replay.header.battleMap;
+    if (!map.empty() && game::GameMap::getBattleMapFile() != map && !host::chooseBattleMap(map))
+      return 1;
     options.frameWidth = replay.header.frameWidth;
     options.frameHeight = replay.header.frameHeight;
     options.lang = replay.header.language;
@@ -108,6 +114,9 @@ int main(int argc, char** argv) {
     recorder = std::make_unique<host::ReplayRecorder>(
         options.record, profile.folder.empty() ? "" : host::replayFolder(profile.folder),
         options.frameWidth, options.frameHeight);
+  // The career screen offers the newest replay of the profile folder, in a window run.
+  if (recorder && !options.headless && options.record.empty())
+    recorder->setWrittenListener([](const std::string&) { game::setLastMatchWatchable(true); });
   std::unique_ptr<host::Autoplay> pilot;
   if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   const int status = host::runHost(
@@ -115,10 +124,12 @@ int main(int argc, char** argv) {
       [&game, &desktop, &pace, &options, &profile] {
         game.start();
         desktop.applySettings();
-        if (!options.headless && options.replay.empty())
+        if (!options.headless && options.replay.empty()) {
           engine::HostBridge::getInstance().registerStaticMethod(
               game::kHostClass, "watchLastMatch", "()V",
               [&profile](const engine::HostArgs&) { host::watchLastMatch(profile.folder); });
+          game::setLastMatchWatchable(!host::lastReplay(profile.folder).empty());
+        }
         engine::View* view = engine::Director::getInstance()->getView();
         if (pace) {
           // Only the recording plays: the window's own input steers the replay.

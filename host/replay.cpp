@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -22,8 +23,11 @@
 #include "game/kit/AdsUtils.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
+#include "game/world/GameMap.h"
 #include "game/world/MatchHash.h"
+#include "host/battle_map.h"
 #include "host/build_info.h"
+#include "host/file_hash.h"
 
 // POSIX leaves declaring it to the program; glibc declares it only with _GNU_SOURCE.
 extern char** environ;
@@ -157,6 +161,32 @@ void putHeader(Writer& w, const ReplayHeader& h) {
   w.put(int32_t(h.frameWidth));
   w.put(int32_t(h.frameHeight));
   w.text(h.language);
+  w.put(uint32_t(game::kMatchActionCount));
+  for (const auto* table : {&h.controls.bindings.keys, &h.controls.bindings.pads})
+    for (const std::string& name : *table) w.text(name);
+  w.put(uint8_t(h.controls.fireToggle));
+  w.put(int32_t(h.controls.interfaceScale));
+  w.text(h.battleMap);
+  w.put(h.battleMapHash);
+}
+
+// The settings part of the header; "" when it reads, else what is wrong with it.
+std::string getControls(Reader& r, game::Settings::MatchControls& c) {
+  uint32_t actions = 0;
+  if (!r.get(actions)) return "its header does not read";
+  if (actions != uint32_t(game::kMatchActionCount)) return "it binds keys to unknown actions";
+  for (auto* table : {&c.bindings.keys, &c.bindings.pads})
+    for (std::string& name : *table)
+      if (!r.text(name) || name.size() > 64) return "its header does not read";
+  uint8_t toggle = 0;
+  int32_t scale = 0;
+  if (!r.get(toggle) || toggle > 1 || !r.get(scale)) return "its header does not read";
+  c.fireToggle = toggle == 1;
+  c.interfaceScale = scale;
+  std::string fault;
+  if (!game::Settings::checkBindings(c.bindings, &fault)) return "its key bindings: " + fault;
+  if (scale < 100 || scale > 150) return "its interface scale is out of range";
+  return "";
 }
 
 bool getHeader(Reader& r, ReplayHeader& h) {
@@ -225,8 +255,9 @@ bool decodeReplay(const std::string& bytes, ReplayFile& out, std::string& error)
     return false;
   }
   if (format != kReplayFormat) {
-    error = "a replay of format " + std::to_string(format) + ", this game reads format " +
-            std::to_string(kReplayFormat);
+    error = "it is a replay of format " + std::to_string(format) +
+            ", from another version of the game (this one reads format " +
+            std::to_string(kReplayFormat) + ")";
     return false;
   }
   if (size > kMaxBody) {
@@ -247,6 +278,12 @@ bool decodeReplay(const std::string& bytes, ReplayFile& out, std::string& error)
   ReplayFile file;
   if (!getHeader(r, file.header)) {
     error = "the file is damaged (its header does not read)";
+    return false;
+  }
+  const std::string controls = getControls(r, file.header.controls);
+  if (!controls.empty() || !r.text(file.header.battleMap) || !r.get(file.header.battleMapHash)) {
+    error = "the file is damaged (" + (controls.empty() ? "its header does not read" : controls) +
+            ")";
     return false;
   }
   while (!r.done()) {
@@ -288,6 +325,31 @@ bool loadReplay(const std::string& path, ReplayFile& out, std::string& error) {
             "' was recorded with other game files (resources); it cannot be played here";
     return false;
   }
+  const std::string& chosen = game::GameMap::getBattleMapFile();
+  const bool ownMap = chosen == game::GameMap::kGameBattleMapFile;
+  const std::string recordedOn = "the replay '" + path + "' was recorded on ";
+  if (h.battleMap.empty() && !ownMap) {
+    error = recordedOn + "the game's own map, not on '" + chosen + "': it cannot be played there";
+    return false;
+  }
+  if (!h.battleMap.empty()) {
+    uint64_t hash = 0;
+    if (!ownMap && chosen != h.battleMap) {
+      error = recordedOn + "the map '" + h.battleMap + "', not on '" + chosen +
+              "': it cannot be played there";
+      return false;
+    }
+    if (!battleMapHash(h.battleMap, hash, why)) {
+      error = recordedOn + "the map '" + h.battleMap + "', which cannot be read now (" + why +
+              "): it cannot be played";
+      return false;
+    }
+    if (hash != h.battleMapHash) {
+      error = recordedOn + "the map '" + h.battleMap +
+              "', whose files have changed since: it cannot be played";
+      return false;
+    }
+  }
   out = std::move(file);
   return true;
 }
@@ -304,18 +366,12 @@ uint64_t contentHash() {
          !ec && it != end; it.increment(ec))
       if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec).string());
     std::sort(files.begin(), files.end());
-    uint64_t h = 14695981039346656037ull;
-    auto add = [&h](const char* p, std::size_t n) {
-      for (std::size_t i = 0; i < n; ++i) h = (h ^ uint8_t(p[i])) * 1099511628211ull;
-    };
-    std::vector<char> buffer(1 << 16);
+    FileHash h;
     for (const std::string& name : files) {
-      add(name.c_str(), name.size() + 1);
-      std::ifstream in(root / name, std::ios::binary);
-      while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0)
-        add(buffer.data(), std::size_t(in.gcount()));
+      h.addName(name);
+      h.addFile((root / name).string());
     }
-    return h;
+    return h.value();
   }();
   return hash;
 }
@@ -407,6 +463,14 @@ void ReplayRecorder::start() {
   h.frameWidth = view ? int(view->getFrameSize().width) : frameWidth_;
   h.frameHeight = view ? int(view->getFrameSize().height) : frameHeight_;
   h.language = engine::getLanguageCode();
+  h.controls = game::Settings::getInstance().getMatchControls();
+  const std::string& map = game::GameMap::getBattleMapFile();
+  if (map != game::GameMap::kGameBattleMapFile) {
+    h.battleMap = map;
+    std::string why;
+    // A map gone since it was chosen plays no match either; its replay will say so.
+    battleMapHash(map, h.battleMapHash, why);
+  }
   recording_ = true;
   ending_ = false;
   frames_ = 0;
@@ -487,6 +551,7 @@ void ReplayRecorder::write() {
     return;
   }
   lastWritten_ = path;
+  if (written_) written_(path);
   if (!file_.empty()) return;
   auto kept = replaysIn(folder_);
   for (std::size_t i = 0; i + kReplaysKept < kept.size(); ++i) std::filesystem::remove(kept[i], ec);
@@ -503,6 +568,7 @@ ReplayPlayer::ReplayPlayer(const ReplayFile& file, std::string name, StillFuncti
 
 ReplayPlayer::~ReplayPlayer() {
   game::setSeedFilter(nullptr);
+  if (begun_) game::Settings::getInstance().returnControls();
 }
 
 bool ReplayPlayer::lobbyShows() {
@@ -518,6 +584,10 @@ void ReplayPlayer::begin() {
   dm->setNowChooseFreeSkinIndex(h.skin);
   dm->setNameIndexForRun(h.nameIndex);
   game::AdsUtils::getInstance()->setInsCounter(h.adsCounter);
+  std::string fault;
+  const bool borrowed = game::Settings::getInstance().borrowControls(h.controls, &fault);
+  assert(borrowed && "decodeReplay checks the controls");
+  (void)borrowed;
   engine::random::loadState(h.twister);
   game::restoreRandomState({h.randomSeed, h.randomDraws});
   game::setSeedFilter([this](unsigned asked) {

@@ -1,8 +1,10 @@
 // Replays: every match kept as its inputs, time steps and seeds, and played again exactly.
 //
 // A replay file holds a header (format, the game's version and commit, a hash of the resource
-// files, the clock, both random generators' states and the player's profile values at the start
-// of the match, the frame size) and, per pass of the host loop from the match's start to its end
+// files, the battle map chosen with --map and a hash of its files, the clock, both random
+// generators' states, the player's profile values at the start of the match, the frame size, and
+// the settings that change what the same input does: key and pad bindings, fire toggle,
+// interface scale) and, per pass of the host loop from the match's start to its end
 // panel, the outside input (engine/input/input_tap.h) that came before it, the seeds the game
 // asked for, and the pass itself: a frame and its length, or a pass the frame loop stood still.
 // After every 60th frame and after the last one it holds game::matchDigest(), so a replay checks
@@ -18,7 +20,9 @@
 //   ... once the lobby shows: player.begin(); then while (player.step() == Running) {}
 //
 // A file from outside is checked as it is read: a damaged or truncated one is refused with a
-// message naming it, never read past its end.
+// message naming it, never read past its end. A replay plays with the recorded settings borrowed
+// (game::Settings::borrowControls): the player's own are neither changed nor stored, and come back
+// when the player is destroyed.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +32,12 @@
 #include <vector>
 
 #include "engine/input/input_tap.h"
+#include "game/data/Settings.h"
 
 namespace host {
 
 // Changes whenever the layout of the file changes; an older file is refused.
-constexpr uint32_t kReplayFormat = 1;
+constexpr uint32_t kReplayFormat = 2;
 // A checkpoint every this many frames.
 constexpr int kReplayHashInterval = 60;
 // How many of the last matches the data folder keeps.
@@ -53,6 +58,9 @@ struct ReplayHeader {
   int frameWidth = 1136;     // pixels
   int frameHeight = 640;
   std::string language;      // "en", "zh"
+  game::Settings::MatchControls controls;  // the player's bindings, fire toggle, interface scale
+  std::string battleMap;       // the map chosen with --map (a full path); "" for the game's own
+  uint64_t battleMapHash = 0;  // battleMapHash() of it
 };
 
 // One step of the recording, in order.
@@ -75,8 +83,10 @@ struct ReplayFile {
 std::string encodeReplay(const ReplayFile& file);
 bool decodeReplay(const std::string& bytes, ReplayFile& out, std::string& error);
 
-// Reads and decodes `path`, then refuses a file of another version or of other resources.
-// The error names the file.
+// Reads and decodes `path`, then refuses a file of another version, of other resources, or of
+// another battle map than the one chosen (game::GameMap::getBattleMapFile()) or than its own map
+// file as it is now. The error names the file. A replay of a player's map plays on that map: the
+// caller chooses it (chooseBattleMap) when it is not chosen yet.
 bool loadReplay(const std::string& path, ReplayFile& out, std::string& error);
 
 // A hash of every file under the resource root (their paths and bytes); computed once per run.
@@ -108,6 +118,10 @@ class ReplayRecorder {
   bool recording() const { return recording_; }
   // The file the last finished match went to ("" before any).
   const std::string& lastWritten() const { return lastWritten_; }
+  // Told the file each time a match has been written.
+  void setWrittenListener(std::function<void(const std::string& file)> listener) {
+    written_ = std::move(listener);
+  }
 
  private:
   void start();
@@ -123,6 +137,7 @@ class ReplayRecorder {
   unsigned long lastTotalFrames_ = 0;
   float stillSeconds_ = 0;
   std::string lastWritten_;
+  std::function<void(const std::string&)> written_;
 };
 
 class ReplayPlayer {

@@ -200,6 +200,9 @@ class TMXTiledMap : public Node {
   Size getTileSize() const { return Size(float(tileWidth_), float(tileHeight_)); }
   // The full path the map was read from.
   const std::string& getFilePath() const { return path_; }
+  // Every file the map was read from: the map itself, its tile sets, templates and images (full
+  // paths, sorted, each once), for whoever must tell whether the map changed.
+  const std::vector<std::string>& getFilesRead() const { return filesRead_; }
   // "orthogonal" or "isometric".
   const std::string& getOrientation() const { return orientation_; }
 
@@ -239,6 +242,7 @@ class TMXTiledMap : public Node {
   };
 
   std::string path_;
+  std::vector<std::string> filesRead_;
   std::string orientation_ = "orthogonal";
   int width_ = 0, height_ = 0, tileWidth_ = 0, tileHeight_ = 0;
   std::shared_ptr<TMXShared> shared_ = std::make_shared<TMXShared>();

@@ -233,6 +233,7 @@ class TmxReader {
   TmxReader(TMXTiledMap& map, const std::string& path) : map_(map), file_(path) {}
 
   bool read(const std::string& text) {
+    noteFileRead(file_);
     const XMLElement* root = parse(text, file_);
     if (!root) return false;
     if (!named(root, "map"))
@@ -274,6 +275,12 @@ class TmxReader {
     return root;
   }
 
+  void noteFileRead(const std::string& full) {
+    auto& files = map_.filesRead_;
+    auto at = std::lower_bound(files.begin(), files.end(), full);
+    if (at == files.end() || *at != full) files.insert(at, full);
+  }
+
   // Finds `source`, named in the file being read, next to that file and then through the search
   // paths: its full path, or "" (logged, naming `what`).
   std::string locate(const char* source, int line, const char* what) {
@@ -284,6 +291,8 @@ class TmxReader {
     if (full.empty())
       fail(Msg::FileNotFound, line, "%s '%s' not found (next to '%s' or through the search paths)",
            what, source, FileUtils::directoryOf(file_).c_str());
+    else
+      noteFileRead(full);
     return full;
   }
 

@@ -283,6 +283,90 @@ void Settings::resetBindings() {
   changed(Setting::Bindings);
 }
 
+Settings::Bindings Settings::getBindings() const {
+  return {keys_, pads_};
+}
+
+bool Settings::checkBindings(const Bindings& all, std::string* fault) {
+  auto refuse = [fault](const std::string& why) {
+    if (fault) *fault = why;
+    return false;
+  };
+  for (const bool pad : {false, true}) {
+    const auto& table = pad ? all.pads : all.keys;
+    const std::vector<std::string>& names = pad ? bindablePadButtons() : bindableKeys();
+    for (std::size_t n = 0; n < table.size(); ++n) {
+      const std::string& name = table[n];
+      if (name.empty()) continue;
+      const std::string action = actionTextKey(static_cast<MatchAction>(n));
+      if (isReserved(name)) return refuse("'" + name + "' (" + action + ") is kept by the game");
+      if (std::find(names.begin(), names.end(), name) == names.end())
+        return refuse("'" + name + "' (" + action + ") cannot be bound");
+      if (pad && int(n) <= index(MatchAction::MoveRight))
+        return refuse("'" + name + "' (" + action + "): the left stick steers on a pad");
+      for (std::size_t m = 0; m < n; ++m)
+        if (table[m] == name)
+          return refuse("'" + name + "' is bound to both " +
+                        actionTextKey(static_cast<MatchAction>(m)) + " and " + action);
+    }
+  }
+  return true;
+}
+
+bool Settings::setBindings(const Bindings& all, std::string* fault) {
+  if (!checkBindings(all, fault)) return false;
+  MatchControls controls = getMatchControls();
+  controls.bindings = all;
+  applyControls(controls, true);
+  return true;
+}
+
+Settings::MatchControls Settings::getMatchControls() const {
+  return {getBindings(), fireToggle_, interfaceScale_};
+}
+
+bool Settings::borrowControls(const MatchControls& controls, std::string* fault) {
+  if (!checkBindings(controls.bindings, fault)) return false;
+  if (controls.interfaceScale < 100 || controls.interfaceScale > 150) {
+    if (fault) *fault = "an interface scale of " + std::to_string(controls.interfaceScale) + "%";
+    return false;
+  }
+  if (!borrowed_) own_ = getMatchControls();
+  borrowed_ = true;
+  applyControls(controls, false);
+  return true;
+}
+
+void Settings::returnControls() {
+  if (!borrowed_) return;
+  borrowed_ = false;
+  applyControls(own_, false);
+}
+
+// Each part that changes is heard once; `stored` writes it to the store as well.
+void Settings::applyControls(const MatchControls& c, bool stored) {
+  const MatchControls before = getMatchControls();
+  keys_ = c.bindings.keys;
+  pads_ = c.bindings.pads;
+  fireToggle_ = c.fireToggle;
+  interfaceScale_ = c.interfaceScale;
+  if (stored) {
+    for (int n = 0; n < kMatchActionCount; ++n) {
+      const auto a = static_cast<MatchAction>(n);
+      store().setIntegerForKey(bindingKey("set_key_", a),
+                               storedCode(keys_[std::size_t(n)], defaultKey(a), bindableKeys()));
+      store().setIntegerForKey(
+          bindingKey("set_pad_", a),
+          storedCode(pads_[std::size_t(n)], defaultPadButton(a), bindablePadButtons()));
+    }
+    store().setBoolForKey("set_fireToggle", fireToggle_);
+    store().setIntegerForKey("set_uiScale", interfaceScale_);
+  }
+  if (!(before.bindings == c.bindings)) changed(Setting::Bindings);
+  if (before.fireToggle != c.fireToggle) changed(Setting::FireToggle);
+  if (before.interfaceScale != c.interfaceScale) changed(Setting::InterfaceScale);
+}
+
 void Settings::setFireToggle(bool toggle) {
   fireToggle_ = toggle;
   store().setBoolForKey("set_fireToggle", toggle);

@@ -32,6 +32,9 @@
 //   s.setMusicVolume(80);                             // stored and heard at once
 //   MatchAction holder;
 //   if (s.setKey(MatchAction::Reload, "T", &holder) == Settings::Bind::Taken) explain(holder);
+//   Settings::Bindings all = s.getBindings();
+//   std::swap(all.keys[0], all.keys[1]);              // two actions trade keys in one change
+//   if (!s.setBindings(all, &fault)) explain(fault);
 //   int id = s.addListener([](Setting which) { if (which == Setting::Language) reload(); });
 //
 // Nothing here draws a random number or reads a clock. Game thread only.
@@ -115,6 +118,18 @@ class Settings {
   Bind setKey(MatchAction action, const std::string& key, MatchAction* holder = nullptr);
   Bind setPadButton(MatchAction action, const std::string& button, MatchAction* holder = nullptr);
   void resetBindings();
+  // Every binding at once, by MatchAction ("" where none is).
+  struct Bindings {
+    std::array<std::string, kMatchActionCount> keys, pads;
+    bool operator==(const Bindings&) const = default;
+  };
+  Bindings getBindings() const;
+  // Sets every binding at once, checked as a whole (so two actions may trade their keys): false,
+  // with the fault in `fault` (when given), and nothing changed when checkBindings refuses them.
+  bool setBindings(const Bindings& all, std::string* fault = nullptr);
+  // Each name bindable or "", none reserved, no pad button on a steering action, none twice in
+  // the keys or in the pads. False with the first fault found.
+  static bool checkBindings(const Bindings& all, std::string* fault = nullptr);
   // The default key and pad button of an action ("" for none).
   static const char* defaultKey(MatchAction action);
   static const char* defaultPadButton(MatchAction action);
@@ -129,6 +144,23 @@ class Settings {
 
   bool getFireToggle() const { return fireToggle_; }
   void setFireToggle(bool toggle);
+
+  // What of the settings changes what the same raw input does in a match: where keys and pad
+  // buttons act, whether fire toggles, and where the dialogs' buttons lie (the interface scale).
+  // A replay carries it and plays with it.
+  struct MatchControls {
+    Bindings bindings;
+    bool fireToggle = false;
+    int interfaceScale = 100;  // percent 100..150
+    bool operator==(const MatchControls&) const = default;
+  };
+  MatchControls getMatchControls() const;
+  // Plays with `controls` until returnControls(): applied and heard as any change, but stored
+  // nowhere, so the player's own come back after (a replay plays with the recording's). False,
+  // with the fault, and nothing changed when the bindings do not check or the scale is out of
+  // range. Borrowing again keeps the player's own to return to.
+  bool borrowControls(const MatchControls& controls, std::string* fault = nullptr);
+  void returnControls();
 
   // ---- Display ------------------------------------------------------------------------------
   bool getFullscreen() const { return fullscreen_; }
@@ -162,6 +194,7 @@ class Settings {
   void read();
   void changed(Setting which);
   Bind bind(bool pad, MatchAction action, const std::string& name, MatchAction* holder);
+  void applyControls(const MatchControls& controls, bool stored);
 
   int musicVolume_ = 50, effectsVolume_ = 50;
   Language language_ = Language::Device;
@@ -169,6 +202,8 @@ class Settings {
   bool fireToggle_ = false, fullscreen_ = false, frameStats_ = false;
   int interfaceScale_ = 100, screenShake_ = 100, hudTextSize_ = 100;
   bool reducedFlashing_ = false, gasPattern_ = true;
+  bool borrowed_ = false;
+  MatchControls own_;  // the player's, while borrowed ones play
 
   struct Listener {
     int id;

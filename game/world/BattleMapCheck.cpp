@@ -76,6 +76,7 @@ BattleMapReport checkBattleMap(const std::string& file) {
     return report;
   }
   report = checkBattleMap(*map);
+  report.files = map->getFilesRead();
   map->release();
   return report;
 }

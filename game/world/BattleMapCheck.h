@@ -28,6 +28,9 @@ namespace game {
 struct BattleMapReport {
   std::vector<std::string> problems;  // each one stops the map from being played
   std::vector<std::string> ignored;   // read but without effect on the battle
+  // Every file the map was read from (engine::TMXTiledMap::getFilesRead); empty when it could not
+  // be read.
+  std::vector<std::string> files;
   bool playable() const { return problems.empty(); }
 };
 

@@ -35,7 +35,7 @@ namespace game {
 namespace {
 
 constexpr const char* kPrepareFile = "map/prepare.tmx";
-constexpr const char* kBattleFile = "map/fight.tmx";
+constexpr const char* kBattleFile = GameMap::kGameBattleMapFile;
 
 std::string& battleMapFile() {
   static std::string file = kBattleFile;

@@ -55,7 +55,9 @@ class GameMap : public engine::Node {
   // A map of the type, built and adopted by the registry. Null (with the fault logged, naming
   // the file) when the map file is missing or broken.
   static GameMap* createGameMap(int mapType);
-  // The file battles are played on: "map/fight.tmx" unless a player's map was chosen (a full
+  // The game's own battle map.
+  static constexpr const char* kGameBattleMapFile = "map/fight.tmx";
+  // The file battles are played on: kGameBattleMapFile unless a player's map was chosen (a full
   // path, checked with checkBattleMap first). The prepare area always uses the game's own map.
   static void setBattleMapFile(const std::string& file);
   static const std::string& getBattleMapFile();

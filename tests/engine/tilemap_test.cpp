@@ -812,6 +812,11 @@ TEST_F(EditorMapTest, TemplatesLieUnderTheirObjects) {
   CapturedLog log;
   TMXTiledMap* map = TMXTiledMap::create("m.tmx");
   ASSERT_NE(map, nullptr) << log.text();
+  // Every file the map came from, once each, however often it was named.
+  EXPECT_EQ(map->getFilesRead(),
+            (std::vector<std::string>{dir_.file("crate.tx"), dir_.file("m.tmx"),
+                                      dir_.file("marks.png"), dir_.file("solid.png"),
+                                      dir_.file("solid.tsx")}));
   const ValueMapVector& boxes = map->getObjectGroup("boxes");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].at("name").asString(), "crate");

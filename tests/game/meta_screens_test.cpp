@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/base/director.h"
+#include "engine/bridge/host_bridge.h"
 #include "engine/platform/headless_view.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/ui/button.h"
@@ -17,6 +18,8 @@
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
 #include "game/data/Purchases.h"
+#include "game/kit/AdsUtils.h"
+#include "game/kit/ReplayOffer.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/RankLayer.h"
@@ -292,6 +295,29 @@ TEST_F(MetaScreensTest, TheRecordFormatsEachStatistic) {
                {8, 59, "00:59"}, {8, 600, "10:00"}, {8, 0, "00:00"}, {8, -5, "00:00"}};
   for (const auto& c : cases)
     EXPECT_EQ(RankLayer::formatValue(c.i, c.value), c.shown) << c.i << " " << c.value;
+}
+
+// "Watch last match" shows only when the host has a replay it can play; then it asks for it.
+TEST_F(MetaScreensTest, CareerOffersTheLastMatchOnlyWhenTheHostCanPlayIt) {
+  int asked = 0;
+  engine::HostBridge::getInstance().registerStaticMethod(
+      kHostClass, "watchLastMatch", "()V", [&asked](const engine::HostArgs&) { ++asked; });
+  for (const bool watchable : {false, true}) {
+    SCOPED_TRACE(watchable);
+    setLastMatchWatchable(watchable);
+    RankLayer* career = open<RankLayer>("RankLayer");
+    ASSERT_NE(career, nullptr);
+    engine::Node* watch = UIUtils::seekNodeByName(career, "btn_watch");
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->isVisible(), watchable);
+    asked = 0;
+    env.tap("btn_watch");
+    env.frames(2);
+    EXPECT_EQ(asked, watchable ? 1 : 0);
+    ASSERT_TRUE(env.tap("btn_back"));
+    env.frames(30);
+  }
+  setLastMatchWatchable(false);
 }
 
 // ---- The lobby's road to every screen --------------------------------------------------------

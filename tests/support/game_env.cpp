@@ -79,6 +79,9 @@ GameEnv::~GameEnv() {
   engine::clearClockOverride();
   app_.reset();
   view_.reset();
+  // The screens and the application let go of their settings listeners as they go, which makes
+  // the settings again from the store: the next world must read its own.
+  game::Settings::destroyInstance();
 }
 
 void GameEnv::dropGameSingletons() {

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/data/DataManager.h"
 #include "game/kit/AdsUtils.h"
+#include "game/kit/ReplayOffer.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
@@ -67,7 +68,10 @@ void RankLayer::initUI() {
   for (const char* key : {"text_title_1", "text_title_2"})
     if (auto* t = text(key)) t->setString(dm->getStringByName(key));
   UIUtils::initButtonClick(panel, "btn_back", [this](engine::Ref* s) { dealButtonClick(s); });
-  // The host plays the last match's replay in a window of its own; this screen stays.
+  // The host plays the last match's replay in a window of its own; this screen stays. Shown only
+  // when there is one and the host can play it.
+  if (engine::Node* watch = UIUtils::seekNodeByName(panel, "btn_watch"))
+    watch->setVisible(isLastMatchWatchable());
   UIUtils::initButtonClick(panel, "btn_watch", [](engine::Ref*) {
     SoundManager::getInstance()->playBtnClickAudio();
     engine::HostBridge::getInstance().callStaticVoidMethod(kHostClass, "watchLastMatch");
