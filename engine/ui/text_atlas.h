@@ -5,9 +5,9 @@
 //   coins->setString("1250");
 //
 // It wraps an engine::LabelAtlas (engine/scene/label.h) as a LabelWidget (label_widget.h: drawing,
-// setString, getString); the content size is the label's (characters x cell width by cell height). A missing
-// atlas image or a cell size that is not positive is reported by the label, which then shows
-// nothing. Characters outside the atlas leave their cell empty.
+// setString, getString); the content size is the label's (characters x cell width by cell height).
+// A missing atlas image or a cell size that is not positive is reported by the label, which then
+// shows nothing. Characters outside the atlas leave their cell empty.
 //
 // Not here: outlines, spacing between cells, colours other than the node's tint.
 #pragma once

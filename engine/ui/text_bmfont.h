@@ -5,8 +5,8 @@
 //   t->setString("12:30");
 //
 // It wraps an engine::LabelBMFont (engine/scene/label.h) as a LabelWidget (label_widget.h: drawing,
-// setString, getString); the content size is the label's. A missing or broken font is reported by the label,
-// which then shows nothing; the string is kept and shown once a usable font is set.
+// setString, getString); the content size is the label's. A missing or broken font is reported by
+// the label, which then shows nothing; the string is kept and shown once a usable font is set.
 //
 // Not here: wrapping to a width, alignment of lines, colours other than the node's tint.
 #pragma once

@@ -108,8 +108,9 @@ bool RoleSprite::initRole(int roleId, int skinId, int nameIndex, bool isAI) {
 
   if (nameIndex_ != 0) {
     display_.makeHpBar(this, !isAI_);
-    display_.makeName(this, roleName_,
-                      isAI_ ? engine::Color3B::white() : DataManager::getSkinNameColor(skinColorType_));
+    display_.makeName(
+        this, roleName_,
+        isAI_ ? engine::Color3B::white() : DataManager::getSkinNameColor(skinColorType_));
     display_.makeLevelBadge(this);
     scheduleUpdate();
     display_.placeName(level_, isAI_);

@@ -156,7 +156,8 @@ void SpriteManager::changeCenterDirection(RoleSprite* bot) {
     bot->setMoveDirection(float(randomUnit() * 2 * engine::kPi));
   } else {
     const float spread = float((2 * randomUnit() - 1) * engine::kPi / 10);
-    bot->setMoveDirection(UIUtils::rotateDirection(headingOf(safeZone_.getSafeCenterPoint() - at), spread));
+    bot->setMoveDirection(
+        UIUtils::rotateDirection(headingOf(safeZone_.getSafeCenterPoint() - at), spread));
   }
   bot->setRandomChangerDir(delayIn(0, 6));
 }

@@ -171,11 +171,11 @@ engine::Vec2 SpriteManager::checkCollision(RoleSprite* player, engine::Vec2 delt
   }
 
   ItemSprite* nearest = nullptr;
-  engine::Vec2 d =
-      walkCandidates(player, delta, nearest, [player](int type, engine::Node* owner, engine::Vec2 p) {
-        if (type == BaseFXNode::kTypeBox)
-          meetBox(player, static_cast<BoxSprite*>(owner), p, kPlayerBoxReach);
-      });
+  auto meetBoxes = [player](int type, engine::Node* owner, engine::Vec2 p) {
+    if (type == BaseFXNode::kTypeBox)
+      meetBox(player, static_cast<BoxSprite*>(owner), p, kPlayerBoxReach);
+  };
+  engine::Vec2 d = walkCandidates(player, delta, nearest, meetBoxes);
   refreshGrass(player);
   if (nearest)
     matchEvents().showPickupBtn(nearest);
@@ -202,17 +202,17 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
 
   ItemSprite* nearestWeapon = nullptr;
   AITargetSearch search;
-  engine::Vec2 d = walkCandidates(
-      bot, delta, nearestWeapon, [this, bot, &search](int type, engine::Node* owner, engine::Vec2 p) {
-        if (type == BaseFXNode::kTypeBox) {
-          if (meetBox(bot, static_cast<BoxSprite*>(owner), p, kBotBoxReach)) {
-            bot->setRoleAIStatus(BotState::OpeningBox);
-            bot->setTargetBox(nullptr);
-          }
-        } else if (type == BaseFXNode::kTypeRole) {
-          checkAITargetCandidate(bot, static_cast<RoleSprite*>(owner), search);
-        }
-      });
+  auto meetBoxesAndRoles = [this, bot, &search](int type, engine::Node* owner, engine::Vec2 p) {
+    if (type == BaseFXNode::kTypeBox) {
+      if (meetBox(bot, static_cast<BoxSprite*>(owner), p, kBotBoxReach)) {
+        bot->setRoleAIStatus(BotState::OpeningBox);
+        bot->setTargetBox(nullptr);
+      }
+    } else if (type == BaseFXNode::kTypeRole) {
+      checkAITargetCandidate(bot, static_cast<RoleSprite*>(owner), search);
+    }
+  };
+  engine::Vec2 d = walkCandidates(bot, delta, nearestWeapon, meetBoxesAndRoles);
 
   bool blockedX = delta.x != 0 && d.x == 0;
   bool blockedY = delta.y != 0 && d.y == 0;

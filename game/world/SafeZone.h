@@ -8,7 +8,7 @@
 //
 //   SafeZone zone;
 //   zone.startOn(map->getMapSize());
-//   if (zone.shrink()) minimap->addSafeShow(zone.getSafeCenterPoint(), zone.getSafeCenterRadius(), 1);
+//   if (zone.shrink()) drawCircle(zone.getSafeCenterPoint(), zone.getSafeCenterRadius());
 //   bool hurt = zone.isGasOn(mapWidth) && zone.isInGas(role->getPosition());
 //
 // Map units (the space of the map's dynamic layer). The random draws go through the engine's

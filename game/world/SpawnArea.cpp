@@ -27,8 +27,8 @@ bool SpawnArea::contains(engine::Vec2 p) const {
 }
 
 engine::Vec2 SpawnArea::randomPoint(const engine::RefVector<ZhangaiRect>& obstacles,
-                                    const engine::RefVector<ZhangaiRect>& grass,
-                                    bool obstaclesOnly, const std::string& mapFile) {
+                                    const engine::RefVector<ZhangaiRect>& grass, bool obstaclesOnly,
+                                    const std::string& mapFile) {
   for (int i = 0; i < kRandomPosTries; ++i) {
     float x = minX_ + float(randomUnit()) * (maxX_ - minX_);
     float y = minY_ + float(randomUnit()) * (maxY_ - minY_);

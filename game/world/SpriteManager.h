@@ -119,9 +119,7 @@ class SpriteManager : public engine::Ref {
   void initFXTree(engine::Size mapSize) { trees_.rebuild(mapSize); }
   // Pushes an entry into the role (1), obstacle (2) or pickup (3) tree; other numbers, or no
   // trees yet, do nothing.
-  void insetTreeNode(int treeNumber, fxcollision::FXNode* node) {
-    trees_.insert(treeNumber, node);
-  }
+  void insetTreeNode(int treeNumber, fxcollision::FXNode* node) { trees_.insert(treeNumber, node); }
   // Adopts the map: its obstacle and grass lists, the spawn area (the map less 950 on each side
   // for the prepare map, 1350 otherwise) and the first safe and gas circles around the whole map.
   void initMap(GameMap* map);

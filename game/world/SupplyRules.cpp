@@ -39,7 +39,6 @@ constexpr float kEffectViewMargin = 100;
 // circle inside a wall) gives up after this many draws and takes the nearest point beside the wall.
 constexpr int kBoxPositionDraws = 1000;
 
-
 }  // namespace
 
 void SpriteManager::createBoxs(int count) {
