@@ -13,7 +13,6 @@
 #include "game/actors/RoleSprite.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
-#include "game/kit/SceneManager.h"
 #include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/DeathNotice.h"
@@ -34,11 +33,7 @@ class DeathNoticeTest : public ::testing::Test {
   void SetUp() override { env.bootToLobby(); }
   // A landed battle with `bots` bots.
   GameLayer* landedBattle(int bots) {
-    testing_support::recordPrepareBots(bots);
-    GameLayer* layer = GameLayer::createLayer({0.5f, 0.5f});
-    SceneManager::getInstance()->addLayer(layer);
-    SceneManager::getInstance()->startGame();
-    return layer;
+    return testing_support::startBattle(bots);
   }
   RoleSprite* aBot() {
     for (RoleSprite* r : SpriteManager::getInstance()->getRoles())

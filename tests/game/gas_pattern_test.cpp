@@ -15,7 +15,6 @@
 #include "engine/tilemap/tmx_map.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/Settings.h"
-#include "game/kit/SceneManager.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/SpriteManager.h"
@@ -76,10 +75,7 @@ class GasPatternBattleTest : public ::testing::Test {
   // A battle with a few bots, run until the gas first spreads.
   GameLayer* battleAtTheGasEdge() {
     env.bootToLobby();
-    testing_support::recordPrepareBots(3);
-    GameLayer* layer = GameLayer::createLayer({0.5f, 0.5f});
-    SceneManager::getInstance()->addLayer(layer);
-    SceneManager::getInstance()->startGame();
+    GameLayer* layer = testing_support::startBattle(3);
     // The player is kept alive meanwhile (the bots may shoot it).
     RoleSprite* player = layer->getPlayer();
     for (int i = 0; i < 60 * 80 && player && !layer->getIsSpreading(); ++i) {

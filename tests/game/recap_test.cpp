@@ -9,7 +9,6 @@
 #include "game/actors/BaseBullet.h"
 #include "game/actors/Defence.h"
 #include "game/actors/RoleSprite.h"
-#include "game/kit/SceneManager.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/world/MatchLog.h"
 #include "game/world/SpriteManager.h"
@@ -25,11 +24,7 @@ class RecapTest : public ::testing::Test {
  protected:
   void SetUp() override { env.bootToLobby(); }
   GameLayer* landedBattle(int bots) {
-    testing_support::recordPrepareBots(bots);
-    GameLayer* layer = GameLayer::createLayer({0.5f, 0.5f});
-    SceneManager::getInstance()->addLayer(layer);
-    SceneManager::getInstance()->startGame();
-    return layer;
+    return testing_support::startBattle(bots);
   }
   std::vector<RoleSprite*> bots() {
     std::vector<RoleSprite*> out;

@@ -12,6 +12,8 @@
 #include "engine/scene/scene.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
+#include "game/kit/SceneManager.h"
+#include "game/screens/match/GameLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
@@ -41,6 +43,14 @@ void recordPrepareBots(int bots) {
     for (int i = 0; i < bots; ++i) world->addRole();
   }
   world->clearAllData();
+}
+
+game::GameLayer* startBattle(int bots) {
+  recordPrepareBots(bots);
+  game::GameLayer* layer = game::GameLayer::createLayer({0.5f, 0.5f});
+  game::SceneManager::getInstance()->addLayer(layer);
+  game::SceneManager::getInstance()->startGame();
+  return layer;
 }
 
 BattleWorld::~BattleWorld() {

@@ -17,6 +17,7 @@ class Scene;
 }
 
 namespace game {
+class GameLayer;
 class GameMap;
 class RoleSprite;
 class SpriteManager;
@@ -46,5 +47,9 @@ class BattleWorld {
 // Records `bots` bots as the prepare area does (each made on a prepare map of its own), then
 // clears the registry: a battle screen created next re-creates exactly those bots.
 void recordPrepareBots(int bots);
+
+// recordPrepareBots(bots), then a battle screen (its plane from the map's middle) added through
+// the scene manager, which holds it, and the match started: the plane phase is running.
+game::GameLayer* startBattle(int bots);
 
 }  // namespace testing_support
