@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/layout.h"
 #include "engine/ui/widget.h"
 
 namespace game {
@@ -206,9 +207,41 @@ std::vector<Growth> growAboutAnchors(const std::vector<engine::Rect>& boxes, eng
   return out;
 }
 
+std::vector<Growth> growTogether(const std::vector<engine::Rect>& boxes, engine::Size area,
+                                 float scale) {
+  std::vector<Growth> out(boxes.size());
+  engine::Rect whole;
+  bool any = false;
+  for (const engine::Rect& box : boxes) {
+    if (isBackdrop(box, area)) continue;
+    whole = any ? whole.unionWithRect(box) : box;
+    any = true;
+  }
+  if (!any || !(scale > 1) || whole.size.width <= 0 || whole.size.height <= 0) return out;
+  const float k =
+      std::min({scale, area.width / whole.size.width, area.height / whole.size.height});
+  if (!(k > 1)) return out;
+  // About the middle of the whole, moved back in where the grown whole would stand out.
+  const engine::Vec2 middle(whole.getMidX(), whole.getMidY());
+  const float halfW = whole.size.width * k / 2, halfH = whole.size.height * k / 2;
+  const engine::Vec2 shift(std::clamp(middle.x, halfW, area.width - halfW) - middle.x,
+                           std::clamp(middle.y, halfH, area.height - halfH) - middle.y);
+  const engine::Vec2 about = middle + shift * (1 / (1 - k));
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (!isBackdrop(boxes[i], area)) out[i] = {k, about};
+  return out;
+}
+
+bool isDimmingPanel(const engine::Node* root) {
+  auto* panel = dynamic_cast<const engine::ui::Layout*>(root);
+  return panel && panel->getBackGroundColorOpacity() > 0 &&
+         panel->getBackGroundColorOpacity() < 255;
+}
+
 void AnchorLayout::collect(engine::Node* root, engine::Size area) {
   children_.clear();
   area_ = area;
+  together_ = isDimmingPanel(root);
   if (!root) return;
   for (engine::Node* child : root->getChildren())
     children_.push_back(
@@ -247,7 +280,8 @@ void AnchorLayout::apply(float scale) {
     stays.push_back(isScrolling(b.node.get()));
     growing.push_back(&b);
   }
-  const std::vector<Growth> growth = growAboutAnchors(boxes, area_, scale, stays);
+  const std::vector<Growth> growth = together_ ? growTogether(boxes, area_, scale)
+                                               : growAboutAnchors(boxes, area_, scale, stays);
   for (std::size_t i = 0; i < growing.size(); ++i) {
     const float k = growth[i].factor;
     if (!(k > 1)) continue;

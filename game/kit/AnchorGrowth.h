@@ -19,6 +19,9 @@
 //   std::vector<Growth> g = growAboutAnchors(boxes, {1136, 640}, 1.5f);  // one per box
 //   Rect grown = grownBox(boxes[i], g[i].about, g[i].factor);
 //
+// A dialog spread over a panel that dims the screen (the end of a match, a question) is one
+// picture: its children grow together about its middle as far as the whole fits (growTogether).
+//
 // AnchorLayout applies the rule to the direct children of a screen's panel and can do it again
 // (the scale changed mid-match, a child was added): collect() remembers each child's position and
 // scale as the base, apply(scale) grows from that base. Units are the panel's own (the window's
@@ -58,6 +61,13 @@ struct Growth {
 // may come to cover more of those.
 std::vector<Growth> growAboutAnchors(const std::vector<engine::Rect>& boxes, engine::Size area,
                                      float scale, const std::vector<bool>& stays = {});
+// A dialog's growth: all boxes but backdrops grow together as one picture, as far as the whole
+// fits the area, about a point that keeps it inside (its middle where there is room).
+std::vector<Growth> growTogether(const std::vector<engine::Rect>& boxes, engine::Size area,
+                                 float scale);
+// True for a panel that dims what lies under it (a dialog's backing): its children are one
+// dialog and grow together.
+bool isDimmingPanel(const engine::Node* root);
 
 class AnchorLayout {
  public:
@@ -80,6 +90,7 @@ class AnchorLayout {
   std::vector<Base> children_;
   std::vector<std::pair<engine::RefPtr<engine::Node>, engine::Size>> reserved_;
   engine::Size area_;
+  bool together_ = false;  // the root dims the screen: its children are one dialog
 };
 
 }  // namespace game

@@ -75,6 +75,43 @@ TEST(AnchorGrowth, EachBoxGrowsAboutItsAnchorAsFarAsItStaysClear) {
   }
 }
 
+TEST(AnchorGrowth, ADialogGrowsAsOnePictureAndStaysInsideTheWindow) {
+  struct Case {
+    const char* what;
+    std::vector<Rect> boxes;
+    float want;
+    Rect wantWhole;  // the grown union of the boxes
+  };
+  const Case cases[] = {
+      // 400 x 300 in the middle: room for 1.5 all round.
+      {"in the middle", {{368, 170, 200, 300}, {568, 170, 200, 300}}, 1.5f,
+       {268, 95, 600, 450}},
+      // 500 tall allows 1.28; low in the window, the grown whole moves up to stay in.
+      {"near the bottom", {{300, 0, 500, 500}}, 1.28f, {230, 0, 640, 640}},
+      {"the backdrop stays", {{0, 0, 1136, 640}, {468, 270, 200, 100}}, 1.5f,
+       {418, 245, 300, 150}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Growth> got = growTogether(c.boxes, kArea, 1.5f);
+    Rect whole;
+    bool any = false;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (isBackdrop(c.boxes[i], kArea)) {
+        EXPECT_EQ(got[i].factor, 1) << c.what;
+        continue;
+      }
+      EXPECT_NEAR(got[i].factor, c.want, 0.01f) << c.what;
+      const Rect g = grownBox(c.boxes[i], got[i].about, got[i].factor);
+      whole = any ? whole.unionWithRect(g) : g;
+      any = true;
+    }
+    EXPECT_NEAR(whole.getMinX(), c.wantWhole.getMinX(), 1) << c.what;
+    EXPECT_NEAR(whole.getMinY(), c.wantWhole.getMinY(), 1) << c.what;
+    EXPECT_NEAR(whole.getMaxX(), c.wantWhole.getMaxX(), 1) << c.what;
+    EXPECT_NEAR(whole.getMaxY(), c.wantWhole.getMaxY(), 1) << c.what;
+  }
+}
+
 TEST(AnchorGrowth, GrowthMovesEachCornerTowardsTheMiddleAndKeepsEveryBoxApart) {
   // A lobby-like screen: four corners, a top middle title, a bottom middle name plate.
   const std::vector<Rect> boxes = {
