@@ -44,24 +44,34 @@ bool wantsAccelerated() {
 
 // Room for the title bar and borders the window manager adds around a window.
 constexpr int kFrameWidth = 16, kFrameHeight = 48;
+// Where no window manager frames the window there are no borders to wait for.
+constexpr int kFramesToWaitForBorders = 60;
 
-ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays) {
+ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays,
+                        const FrameBorders& frame) {
   if (displays.empty() || rect.width <= 0 || rect.height <= 0) return rect;
   // The strip of the top edge a pointer would grab, as much of it as must lie on a display.
   constexpr int kGrabWidth = 96, kGrabHeight = 24;
+  const int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
+  const int roomWidth = std::max(kFrameWidth, frameWidth);
+  const int roomHeight = std::max(kFrameHeight, frameHeight);
   for (const ScreenRect& d : displays) {
-    const int left = std::max(rect.x, d.x), right = std::min(rect.x + rect.width, d.x + d.width);
-    const int top = std::max(rect.y, d.y), bottom = std::min(rect.y + kGrabHeight, d.y + d.height);
+    // The frame's outer corner: the rectangle is the window's own area inside it.
+    int x = rect.x - frame.left, y = rect.y - frame.top;
+    const int left = std::max(x, d.x), right = std::min(x + rect.width + frameWidth, d.x + d.width);
+    const int top = std::max(y, d.y), bottom = std::min(y + kGrabHeight, d.y + d.height);
     if (right - left < std::min(kGrabWidth, rect.width) || bottom - top < kGrabHeight) continue;
-    fitSizeInBounds(rect.width, rect.height, d.width - kFrameWidth, d.height - kFrameHeight);
-    rect.x = std::clamp(rect.x, d.x, d.x + d.width - rect.width);
-    rect.y = std::clamp(rect.y, d.y, d.y + d.height - rect.height);
+    fitSizeInBounds(rect.width, rect.height, d.width - roomWidth, d.height - roomHeight);
+    x = std::clamp(x, d.x, d.x + d.width - rect.width - frameWidth);
+    y = std::clamp(y, d.y, d.y + d.height - rect.height - frameHeight);
+    rect.x = x + frame.left;
+    rect.y = y + frame.top;
     return rect;
   }
   const ScreenRect& d = displays.front();
-  fitSizeInBounds(rect.width, rect.height, d.width - kFrameWidth, d.height - kFrameHeight);
-  rect.x = d.x + (d.width - rect.width) / 2;
-  rect.y = d.y + (d.height - rect.height) / 2;
+  fitSizeInBounds(rect.width, rect.height, d.width - roomWidth, d.height - roomHeight);
+  rect.x = d.x + (d.width - rect.width - frameWidth) / 2 + frame.left;
+  rect.y = d.y + (d.height - rect.height - frameHeight) / 2 + frame.top;
   return rect;
 }
 
@@ -153,8 +163,16 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
     return fail(why);
   }
   view->windowed_ = {x, y, width, height};
-  if (x == int(SDL_WINDOWPOS_CENTERED) && !desc.placement.fullscreen)
+  if (x == int(SDL_WINDOWPOS_CENTERED) && !desc.placement.fullscreen) {
     SDL_GetWindowPosition(view->window_, &view->windowed_.x, &view->windowed_.y);
+  } else if (!desc.placement.fullscreen) {
+    // A window manager puts its frame's corner where a new window is asked to be, while the place
+    // remembered is the window's own area inside the frame; the frame's borders are known only
+    // once the manager has framed the window, a few events later.
+    view->remembered_ = view->windowed_;
+    view->displays_ = displays;
+    view->framesToPlace_ = kFramesToWaitForBorders;
+  }
   view->setIcon(desc.iconFile);
   if (desc.allowAccelerated && wantsAccelerated()) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -422,9 +440,28 @@ void WindowView::handle(const SDL_Event& e) {
 bool WindowView::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
+  if (framesToPlace_ > 0) placeInsideFrame();
   updateTextScale();
   if (interruptRequested()) quit_ = true;
   return !quit_;
+}
+
+void WindowView::placeInsideFrame() {
+  --framesToPlace_;
+  FrameBorders b;
+  if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) {
+    framesToPlace_ = 0;
+    return;
+  }
+  if (b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0) return;
+  framesToPlace_ = 0;
+  // Left where the manager put it, every run would open the window lower and further right by
+  // the frame's borders.
+  const ScreenRect kept = keepOnScreen(remembered_, displays_, b);
+  if (kept.width != remembered_.width || kept.height != remembered_.height)
+    SDL_SetWindowSize(window_, kept.width, kept.height);
+  SDL_SetWindowPosition(window_, kept.x, kept.y);
+  windowed_ = kept;
 }
 
 bool WindowView::saveScreenshot(const std::string& path) {

@@ -77,11 +77,18 @@ struct WindowDesc {
 // the size itself when it fits already or when the bounds are unknown (not positive).
 void fitSizeInBounds(int& width, int& height, int maxWidth, int maxHeight);
 
-// A remembered window rectangle made safe for the displays there are now (their usable areas):
-// kept where it is when a strip of its top edge (where the title bar is grabbed) lies on a
-// display, and shrunk to fit that display; otherwise moved to the centre of the first display.
+// The title bar and borders a window manager draws around a window's own area, in pixels.
+struct FrameBorders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// A remembered window rectangle (the window's own area, as SDL reports its place) made safe for
+// the displays there are now (their usable areas): kept where it is when a strip of its frame's
+// top edge (where the title bar is grabbed) lies on a display, and shrunk and moved so that the
+// whole frame fits that display; otherwise moved to the centre of the first display.
 // `displays` empty: the rectangle as it is.
-ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays);
+ScreenRect keepOnScreen(ScreenRect rect, const std::vector<ScreenRect>& displays,
+                        const FrameBorders& frame = {});
 
 // The scale a window should have where the system does not scale windows itself: $GDK_SCALE when
 // set to a whole number; else the desktop's text DPI (X11's Xft.dpi, 0: unknown) over 96 in
@@ -135,6 +142,9 @@ class WindowView : public View {
   // Text is rasterised at the frame's pixels per design unit.
   void updateTextScale();
   void focusChanged(bool focused);
+  // Once the window manager has said how wide its frame is, puts the window's own area back at
+  // the remembered place and keeps the whole frame on a display.
+  void placeInsideFrame();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;  // accelerated backend
@@ -146,6 +156,11 @@ class WindowView : public View {
   float scale_ = 1;
   bool focused_ = true;
   ScreenRect windowed_;  // the last windowed rectangle
+  // The remembered rectangle, the displays' usable areas when the window opened, and the frames
+  // left to wait for the frame's borders before placing it (0: placed, or nothing to place).
+  ScreenRect remembered_;
+  std::vector<ScreenRect> displays_;
+  int framesToPlace_ = 0;
   FocusHandler focusHandler_;
   FullscreenHandler fullscreenHandler_;
   uint64_t lastFrame_ = 0;       // performance counter at the start of the previous frame

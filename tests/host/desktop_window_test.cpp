@@ -45,7 +45,10 @@ TEST(DesktopWindowTest, ARememberedRectangleStaysOnADisplayThatIsThere) {
     ScreenRect rect;
     std::vector<ScreenRect> displays;
     ScreenRect want;
+    engine::FrameBorders frame = {};
   };
+  // A title bar 20 high and thin borders, as a window manager reports them.
+  const engine::FrameBorders framed = {20, 1, 5, 1};
   const Case cases[] = {
       {"on the display: unchanged", {100, 80, 1136, 640}, one, {100, 80, 1136, 640}},
       {"on the second display", {2000, 100, 1136, 640}, two, {2000, 100, 1136, 640}},
@@ -60,10 +63,26 @@ TEST(DesktopWindowTest, ARememberedRectangleStaysOnADisplayThatIsThere) {
        {{0, 0, 1280, 720}},
        {0, 0, 1192, 672}},
       {"no displays known: as it is", {5000, 5000, 800, 600}, {}, {5000, 5000, 800, 600}},
+      {"framed, on the display: unchanged", {100, 80, 1136, 640}, one, {100, 80, 1136, 640}, framed},
+      {"framed, the frame's bottom below the display: lifted by the frame too",
+       {200, 170, 1000, 560},
+       {{0, 0, 1280, 720}},
+       {200, 155, 1000, 560},
+       framed},
+      {"framed, the right border off the display: pulled in by the border too",
+       {300, 100, 1000, 560},
+       {{0, 0, 1280, 720}},
+       {279, 100, 1000, 560},
+       framed},
+      {"framed, the title bar above the display: centred with its frame",
+       {100, -10, 1000, 560},
+       {{0, 0, 1280, 720}},
+       {140, 87, 1000, 560},
+       framed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ScreenRect got = engine::keepOnScreen(c.rect, c.displays);
+    const ScreenRect got = engine::keepOnScreen(c.rect, c.displays, c.frame);
     EXPECT_EQ(got.x, c.want.x);
     EXPECT_EQ(got.y, c.want.y);
     EXPECT_EQ(got.width, c.want.width);
