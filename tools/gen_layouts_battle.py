@@ -17,6 +17,11 @@ TEXTS = {
 }
 
 
+# Between the attribute icons under the stick: their labels ("Defense +45%" at the top level,
+# about 120 wide) must not run into each other.
+ATT_SPACING = 130
+
+
 def image(name, x, y, picture, **props):
     return node("ImageView", name, x, y, image=picture, ignoreContentAdapt=True, **props)
 
@@ -101,7 +106,7 @@ def hud(t):
         upgrade_panel(t),
     ]
     for i in range(1, 5):
-        children.append(image("img_att_%d" % i, 250 + (i - 1) * 85, 60,
+        children.append(image("img_att_%d" % i, 250 + (i - 1) * ATT_SPACING, 60,
                               file("img/equip_%d_icon.png" % i), visible=False, scaleX=0.8,
                               scaleY=0.8, children=[
                                   text("text_attcontent", 37.5, -12, "", size=18, outline=2),

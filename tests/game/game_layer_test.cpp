@@ -455,5 +455,26 @@ TEST_F(GameLayerTest, LevelFiveReadsMaxInTheOfferAndInTheAttributePanel) {
   EXPECT_FALSE(UIUtils::seekNodeByName(layer->getRoot(), "img_att_3")->isVisible());
 }
 
+TEST_F(GameLayerTest, TheAttributeLabelsAtTheirWidestStayApart) {
+  GameLayer* layer = openBattle(1);
+  SceneManager::getInstance()->startGame();
+  RoleSprite* player = layer->getPlayer();
+  ASSERT_NE(player, nullptr);
+  std::vector<engine::Rect> boxes;
+  for (int type = 1; type <= 4; ++type) {
+    player->upgrade(type, 5);  // the largest numbers
+    layer->updateAttPanel(type);
+    engine::Node* label = UIUtils::seekNodeByName(
+        UIUtils::seekNodeByName(layer->getRoot(), "img_att_" + std::to_string(type)),
+        "text_attcontent");
+    ASSERT_NE(label, nullptr);
+    boxes.push_back(label->getParent()->getNodeToWorldTransform().apply(label->getBoundingBox()));
+  }
+  for (std::size_t k = 1; k < boxes.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_FALSE(boxes[k - 1].intersectsRect(boxes[k]));
+  }
+}
+
 }  // namespace
 }  // namespace game
