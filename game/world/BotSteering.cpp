@@ -1,7 +1,5 @@
-// Bot steering: perception, target handling, headings, box seeking and the nearest weapon.
-//
-// Bots have no planner: they wander, and a few timers and status values bend the wandering
-// towards the safe circle, the player, a target, a box or a weapon.
+#include "game/world/BotSteering.h"
+
 #include "engine/math/geometry.h"
 #include "game/actors/BoxSprite.h"
 #include "game/actors/ItemSprite.h"
@@ -39,22 +37,22 @@ float jitter() {
 
 }  // namespace
 
-bool SpriteManager::playerTakenByOthers(RoleSprite* bot, RoleSprite* player) const {
+bool BotSteering::playerTakenByOthers(RoleSprite* bot, RoleSprite* player) const {
   const int limit = matchTuning().botsOnPlayerAtOnce;
   if (limit == kAnyNumberOfBots || bot->getTargetRole() == player) return false;
   int taken = 0;
-  for (RoleSprite* role : roles_)
+  for (RoleSprite* role : world_.getRoles())
     if (role->getTargetRole() == player) ++taken;
   return taken >= limit;
 }
 
-void SpriteManager::checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate,
-                                           AITargetSearch& search) {
+void BotSteering::checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate,
+                                         AITargetSearch& search) const {
   if (bot->getTargetChooseDelay() > 0) return;
   if (!candidate->getIsAlive() || candidate->getIsHide()) return;
   const DifficultyTuning& tuning = matchTuning();
   const float d = bot->getPosition().distance(candidate->getPosition());
-  const bool isPlayer = candidate == playerRole_.get();
+  const bool isPlayer = candidate == world_.getPlayerRole();
   if (candidate->getIsInGrass() &&
       !(isPlayer && (bot->getIsWithPlayer() || d < tuning.botSightIntoGrass))) {
     return;
@@ -63,13 +61,13 @@ void SpriteManager::checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidat
   if (candidate->getLandingGrace() > 0) return;
   if (isPlayer && (d >= tuning.botSightOfPlayer || playerTakenByOthers(bot, candidate))) return;
   if (d < search.targetDistance &&
-      !checkCollisionTwoPoint(candidate->getPosition(), bot->getPosition())) {
+      !world_.checkCollisionTwoPoint(candidate->getPosition(), bot->getPosition())) {
     search.targetDistance = d;
     search.target = candidate;
   }
 }
 
-void SpriteManager::dealAITarget(RoleSprite* bot, const AITargetSearch& search) {
+void BotSteering::dealAITarget(RoleSprite* bot, const AITargetSearch& search) const {
   RoleSprite* target = search.target;
   if (!target) {
     if (bot->getTargetChooseDelay() <= 0) bot->setTargetRole(nullptr);
@@ -99,7 +97,7 @@ void SpriteManager::dealAITarget(RoleSprite* bot, const AITargetSearch& search) 
   }
 }
 
-void SpriteManager::changeAiDirection(RoleSprite* bot, Vec2 deflection) {
+void BotSteering::changeAiDirection(RoleSprite* bot, Vec2 deflection) const {
   if (!bot->getIsAlive()) return;
   const Vec2 at = bot->getPosition();
   if (deflection.length() > 0) {
@@ -116,14 +114,15 @@ void SpriteManager::changeAiDirection(RoleSprite* bot, Vec2 deflection) {
   if (busyWithBox(status)) return;
   if (bot->getMoveToSafeDelay() <= 0) {
     bot->setMoveToSafeDelay(delayIn(3, 8));
-    bot->setMoveDirection(headingOf(safeZone_.getSafeCenterPoint() - at));
+    bot->setMoveDirection(headingOf(world_.getSafeCenterPoint() - at));
     bot->setRandomChangerDir(delayIn(-1, 5));
     return;
   }
-  if (bot->getFloowerPlayerDelay() <= 0 && playerRole_ && playerRole_->getLandingGrace() <= 0) {
+  RoleSprite* player = world_.getPlayerRole();
+  if (bot->getFloowerPlayerDelay() <= 0 && player && player->getLandingGrace() <= 0) {
     const float wait = matchTuning().botFollowPlayerWait;
     bot->setFloowerPlayerDelay(delayIn(5 * wait, 10 * wait));
-    changeDirectionToPoint(bot, playerRole_->getPosition(), true);
+    changeDirectionToPoint(bot, player->getPosition(), true);
     bot->setRandomChangerDir(delayIn(-2, 8));
     return;
   }
@@ -144,31 +143,31 @@ void SpriteManager::changeAiDirection(RoleSprite* bot, Vec2 deflection) {
   changeCenterDirection(bot);
 }
 
-void SpriteManager::changeDirectionToPoint(RoleSprite* bot, Vec2 target, bool toward) {
+void BotSteering::changeDirectionToPoint(RoleSprite* bot, Vec2 target, bool toward) const {
   const Vec2 at = bot->getPosition();
   bot->setMoveDirection(headingOf(toward ? target - at : at - target));
   bot->setRandomChangerDir(delayIn(-1, 5));
 }
 
-void SpriteManager::changeCenterDirection(RoleSprite* bot) {
+void BotSteering::changeCenterDirection(RoleSprite* bot) const {
   const Vec2 at = bot->getPosition();
-  if (at.distance(safeZone_.getSafeCenterPoint()) <= safeZone_.getSafeCenterRadius()) {
+  if (at.distance(world_.getSafeCenterPoint()) <= world_.getSafeCenterRadius()) {
     bot->setMoveDirection(float(randomUnit() * 2 * engine::kPi));
   } else {
     const float spread = float((2 * randomUnit() - 1) * engine::kPi / 10);
     bot->setMoveDirection(
-        UIUtils::rotateDirection(headingOf(safeZone_.getSafeCenterPoint() - at), spread));
+        UIUtils::rotateDirection(headingOf(world_.getSafeCenterPoint() - at), spread));
   }
   bot->setRandomChangerDir(delayIn(0, 6));
 }
 
-bool SpriteManager::checkCollisionBox(RoleSprite* bot) {
+bool BotSteering::checkCollisionBox(RoleSprite* bot) const {
   if (bot->getLevel() > kMaxLevelSeekingBoxes) return false;
   const Vec2 at = bot->getPosition();
-  for (BoxSprite* box : boxes_) {
+  for (BoxSprite* box : world_.getBoxes()) {
     if (at.distance(box->getPosition()) <= kBoxSeekMinDistance) continue;
     if (bot->getNewOpenBox() || !bot->getIsCanFindBox() || box->getIsOpenIng()) continue;
-    if (checkCollisionTwoPoint(at, box->getPosition())) continue;
+    if (world_.checkCollisionTwoPoint(at, box->getPosition())) continue;
     bot->setRoleAIStatus(BotState::GoingToBox);
     bot->setTargetBox(box);
     bot->setMoveDirection(headingOf(box->getPosition() - at));
@@ -178,11 +177,11 @@ bool SpriteManager::checkCollisionBox(RoleSprite* bot) {
   return false;
 }
 
-Vec2 SpriteManager::findWeaponPos(RoleSprite* role) {
+Vec2 BotSteering::findWeaponPos(RoleSprite* role) const {
   const Vec2 at = role->getPosition();
   float best = kNoWeaponFarther;
   Vec2 result;
-  for (ItemSprite* item : pickups_.weaponItems()) {
+  for (ItemSprite* item : world_.getWeaponItems()) {
     const float d = at.distance(item->getPosition());
     if (d < best) {
       best = d;

@@ -17,11 +17,11 @@
 //
 // Ownership: the lists (roles, items, boxes, obstacle and grass rectangles) retain what they
 // hold; the registry also retains its map and the player, and lets go of all of them
-// in clearAllData(). The registry owns parts with a state of their own, and forwards the design's
+// in clearAllData(). The registry owns the parts its rules live in, and forwards the design's
 // names to them: the quadtrees (CollisionTrees: their entries belong to the actors, the BaseFXNode
 // mixin, and are detached before a tree is dropped), the safe and gas circles (SafeZone), the
-// spawn area with its placement rules (SpawnArea), the items on the map (Pickups) and the kill
-// table (Leaderboard).
+// spawn area with its placement rules (SpawnArea), the items on the map (Pickups), the kill table
+// (Leaderboard) and the bots' choices (BotSteering, which reads the registry back).
 //
 // Where the bodies live: the registry itself in game/world/SpriteManager.cpp, movement in
 // MovementCollision.cpp, combat in CombatRules.cpp, bot steering in BotSteering.cpp, the safe zone
@@ -36,6 +36,7 @@
 #include "engine/math/geometry.h"
 #include "game/kit/ContentRecords.h"
 #include "game/kit/PlayerDeath.h"
+#include "game/world/BotSteering.h"
 #include "game/world/CollisionTrees.h"
 #include "game/world/Leaderboard.h"
 #include "game/world/Pickups.h"
@@ -74,13 +75,6 @@ struct GasActionData {
   float time = 0;     // seconds
   float scale = 0;    // target scale
   float opacity = 0;  // target opacity 0..255
-};
-
-// What a bot saw among its movement candidates this frame (perception of bot steering).
-struct AITargetSearch {
-  float targetDistance = 800;    // the nearest visible role so far must be closer than this
-  RoleSprite* target = nullptr;  // that role, not retained: valid for the one movement step
-  float threatDistance = 600;    // a fleeing bot reacts to a target closer than this
 };
 
 class SpriteManager : public engine::Ref {
@@ -215,19 +209,22 @@ class SpriteManager : public engine::Ref {
   // end of the match.
   void roleDeadByHazard(RoleSprite* victim, int tipKind);
 
-  // ---- Bot steering (BotSteering.cpp) ---------------------------------------------------------
-  // The target candidate rule for one role among a bot's movement candidates.
-  void checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate, AITargetSearch& search);
-  // Target handling after the candidates: target choice, attack or flight.
-  void dealAITarget(RoleSprite* bot, const AITargetSearch& search);
-  // Steers a bot after its move; deflection is (0, 0) when no axis was blocked.
-  void changeAiDirection(RoleSprite* bot, engine::Vec2 deflection);
-  void changeDirectionToPoint(RoleSprite* bot, engine::Vec2 target, bool toward);
-  void changeCenterDirection(RoleSprite* bot);
-  // Box seeking; true when the bot starts heading for a box.
-  bool checkCollisionBox(RoleSprite* bot);
-  // Position of the nearest weapon pickup, or (0, 0) when there is none.
-  engine::Vec2 findWeaponPos(RoleSprite* role);
+  // ---- Bot steering (BotSteering.h) -----------------------------------------------------------
+  void checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate, AITargetSearch& search) {
+    steering_.checkAITargetCandidate(bot, candidate, search);
+  }
+  void dealAITarget(RoleSprite* bot, const AITargetSearch& search) {
+    steering_.dealAITarget(bot, search);
+  }
+  void changeAiDirection(RoleSprite* bot, engine::Vec2 deflection) {
+    steering_.changeAiDirection(bot, deflection);
+  }
+  void changeDirectionToPoint(RoleSprite* bot, engine::Vec2 target, bool toward) {
+    steering_.changeDirectionToPoint(bot, target, toward);
+  }
+  void changeCenterDirection(RoleSprite* bot) { steering_.changeCenterDirection(bot); }
+  bool checkCollisionBox(RoleSprite* bot) { return steering_.checkCollisionBox(bot); }
+  engine::Vec2 findWeaponPos(RoleSprite* role) { return steering_.findWeaponPos(role); }
 
   // ---- Safe zone and gas (SafeZone.cpp) -------------------------------------------------------
   // The next shrink stage's safe circle; false when all five are used.
@@ -289,8 +286,6 @@ class SpriteManager : public engine::Ref {
   void refreshGrass(RoleSprite* role) const;
   // role->getHurt(damage, from); the health the player lost goes to the match log. True: dead.
   bool hurtRole(RoleSprite* role, int damage, const RoleSprite* from, DeathCause cause);
-  // Whether enough other bots have the player as their target already (the level's limit).
-  bool playerTakenByOthers(RoleSprite* bot, RoleSprite* player) const;
 
   static SpriteManager* instance_;
 
@@ -312,6 +307,7 @@ class SpriteManager : public engine::Ref {
   SafeZone safeZone_;
   SpawnArea spawnArea_;
   CollisionTrees trees_;
+  BotSteering steering_{*this};
   // Candidates of the broad-phase queries, reused frame after frame.
   std::vector<fxcollision::FXNode*> candidates_;
 };
