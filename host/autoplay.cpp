@@ -87,9 +87,13 @@ bool parsePilot(const std::string& name, Pilot& out) {
 }
 
 Autoplay::Autoplay(int matches, std::FILE* out, Pilot pilot)
-    : matches_(matches > 0 ? matches : 1), out_(out), pilot_(pilot) {}
+    : matches_(matches > 0 ? matches : 1), out_(out), pilot_(pilot) {
+  game::GameLayer::setWatchAfterDeath(false);
+}
 
-Autoplay::~Autoplay() = default;
+Autoplay::~Autoplay() {
+  game::GameLayer::setWatchAfterDeath(true);
+}
 
 void Autoplay::afterFrame() {
   if (finished_) return;

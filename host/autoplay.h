@@ -8,7 +8,9 @@
 // nearest weapon, keeps inside the safe circle, fires at roles in range, opens boxes, treats when
 // hurt, takes upgrades and jumps from the plane. After each match it prints
 //   match 1: rank 7, kills 3, coins 380, survival 412 s, frames 24720, wall 3.1 s
-// to stdout (frames and wall time from leaving the lobby to the end panel).
+// to stdout (frames and wall time from leaving the lobby to the end panel). While it plays, a loss
+// goes straight on to the end panel, unwatched (GameLayer::setWatchAfterDeath), so that each
+// match's end and the way back to the lobby come when they always did.
 //
 //   host::Autoplay pilot(3);                              // or (3, stdout, Pilot::Novice)
 //   ... after every frame: pilot.afterFrame(); if (pilot.finished()) stop ...

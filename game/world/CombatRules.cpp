@@ -95,7 +95,7 @@ bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
 
   const Vec2 q = bullet->getPosition();
   if (playerRole_) {
-    const bool far = q.distance(playerRole_->getPosition()) >= farDistance_;
+    const bool far = isFarFormPlayer(q);
     if (far && bullet->isVisible()) {
       bullet->setVisible(false);
     } else if (!far && !bullet->isVisible()) {

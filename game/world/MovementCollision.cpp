@@ -195,7 +195,7 @@ engine::Vec2 SpriteManager::checkAICollision(RoleSprite* bot, engine::Vec2 delta
   // Off screen a bot is hidden; back on screen it shows again unless it is concealed (landing)
   // or hidden by its grass.
   bool grassHidden = bot->getIsInGrass() && !bot->getIsWithPlayer();
-  if (playerRole_ && bot->getPosition().distance(playerRole_->getPosition()) >= farDistance_)
+  if (isFarFormPlayer(bot->getPosition()))
     bot->setVisible(false);
   else if (!bot->isVisible() && !bot->getIsHide() && !grassHidden)
     bot->setVisible(true);

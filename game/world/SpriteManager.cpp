@@ -78,6 +78,7 @@ void SpriteManager::clearAllData() {
   boxes_.clear();
   roles_.clear();
   playerRole_ = nullptr;
+  hasViewPoint_ = false;
   zhangaiRects_.clear();
   grassRects_.clear();
   roleMap_ = nullptr;
@@ -160,6 +161,7 @@ engine::Vec2 SpriteManager::getRandomPos(bool obstaclesOnly) {
 }
 
 bool SpriteManager::isFarFormPlayer(engine::Vec2 p) const {
+  if (hasViewPoint_) return viewPoint_.distance(p) >= farDistance_;
   if (!playerRole_) return false;
   return playerRole_->getPosition().distance(p) >= farDistance_;
 }

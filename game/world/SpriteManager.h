@@ -135,8 +135,17 @@ class SpriteManager : public engine::Ref {
   // no room.
   engine::Vec2 getRandomPos(bool obstaclesOnly);
   // False while there is no player; otherwise whether p is at least getFarDistance() away from
-  // the player (off screen).
+  // the player (off screen), or from the view point while one is set.
   bool isFarFormPlayer(engine::Vec2 p) const;
+  // Where the screen looks from when that is not the player: the role a dead player watches.
+  // While set, what is drawn near the player (scenery, pickups, boxes, off-screen bots and
+  // bullets hidden, effects played: isFarFormPlayer, checkIsCanPlayEffect) is judged from there.
+  // clearAllData() clears it too.
+  void setViewPoint(engine::Vec2 at) {
+    viewPoint_ = at;
+    hasViewPoint_ = true;
+  }
+  void clearViewPoint() { hasViewPoint_ = false; }
   RoleSprite* getPlayerRole() const;
   GameMap* getRoleMap() const;
   // A world-space point in the space of the map's dynamic layer (p itself without a map).
@@ -259,7 +268,7 @@ class SpriteManager : public engine::Ref {
   void createOneBoom(engine::Vec2 p);
   // The blast: 500 damage to live roles within radius, ending at the first death.
   void checkBoom(engine::Vec2 p, float radius);
-  // Whether p lies within 100 of the live player's view.
+  // Whether p lies within 100 of the live player's view (or the view point's).
   bool checkIsCanPlayEffect(engine::Vec2 p) const;
   // The level-up flash, removing itself when done; the caller adds it to its parent. Null when
   // reduced flashing holds it back (three flashes in the second before).
@@ -308,6 +317,8 @@ class SpriteManager : public engine::Ref {
   SpawnArea spawnArea_;
   CollisionTrees trees_;
   BotSteering steering_{*this};
+  engine::Vec2 viewPoint_;
+  bool hasViewPoint_ = false;
   // Candidates of the broad-phase queries, reused frame after frame.
   std::vector<fxcollision::FXNode*> candidates_;
 };

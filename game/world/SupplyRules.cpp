@@ -181,8 +181,8 @@ void SpriteManager::checkBoom(Vec2 p, float radius) {
 }
 
 bool SpriteManager::checkIsCanPlayEffect(Vec2 p) const {
-  if (!playerRole_ || !playerRole_->getIsAlive()) return false;
-  const Vec2 at = playerRole_->getPosition();
+  if (!hasViewPoint_ && (!playerRole_ || !playerRole_->getIsAlive())) return false;
+  const Vec2 at = hasViewPoint_ ? viewPoint_ : playerRole_->getPosition();
   const engine::Rect view(at.x - visibleSize_.width / 2 - kEffectViewMargin,
                           at.y - visibleSize_.height / 2 - kEffectViewMargin,
                           visibleSize_.width + 2 * kEffectViewMargin,

@@ -100,8 +100,10 @@ TEST_F(DeathNoticeTest, ADeathShowsTheNoticeAndTheEndPanelKeepsItsWords) {
     ASSERT_NE(layer->getDeathNotice(), nullptr) << c.what;
     EXPECT_EQ(layer->getDeathNotice()->getText(), deathNoticeText(expected)) << c.what;
     EXPECT_EQ(endCause(layer), "") << c.what;  // the panel is not up yet
-    env.frames(70);
+    env.frames(70);  // the player watches on: the banner keeps the words
     EXPECT_EQ(layer->getDeathNotice(), nullptr) << c.what;
+    ASSERT_NE(layer->getSpectator(), nullptr) << c.what;
+    layer->continueToResults();
     EXPECT_EQ(endCause(layer), deathNoticeText(expected)) << c.what;
   }
 }

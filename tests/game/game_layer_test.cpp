@@ -320,6 +320,7 @@ TEST_F(GameLayerTest, ALossRanksBehindTheLivingAndADeadPlayerCannotWinAfterwards
   SceneManager::getInstance()->gameOver(false);
   SceneManager::getInstance()->updateSurvivalNum(1);  // the bots fight on to the last
   env.frames(70);
+  layer->continueToResults();
   EXPECT_EQ(text(layer, "text_end_ranknum"), "13");
   EXPECT_EQ(text(layer, "text_end_rankcoinnum"), "170");
   EXPECT_FALSE(layer->getEndResult().win);
@@ -334,7 +335,12 @@ TEST_F(GameLayerTest, OnTheEndPanelEscapeGoesBackToTheLobbyAndAsksNothing) {
   LeaveMatchLayer::ask();  // before the back button shows: nothing
   EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);
   EXPECT_EQ(layer->getParent(), MainScene::g_mainScene);
-  env.frames(200);  // the panel, its reward, then its back button
+  env.frames(70);  // watching the match go on: Escape is Continue's, not a question
+  ASSERT_NE(layer->getSpectator(), nullptr);
+  LeaveMatchLayer::ask();
+  EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);
+  layer->continueToResults();
+  env.frames(130);  // the panel, its reward, then its back button
   ASSERT_TRUE(shown(layer, "btn_end_back"));
   const int coins = DataManager::getInstance()->getCoinNum();
   LeaveMatchLayer::ask();

@@ -133,7 +133,9 @@ TEST_F(PadFocusTest, TheEndPanelTakesTheFocusAndBGoesBackToTheLobby) {
   EXPECT_EQ(PadFocus::scope(), nullptr);  // the pad plays
 
   SceneManager::getInstance()->gameOver(false);
-  env.frames(200);  // the panel, its reward, then its back button
+  env.frames(70);
+  battle->continueToResults();
+  env.frames(130);  // the panel, its reward, then its back button
   EXPECT_EQ(PadFocus::scope(), battle);
   // Losing the window's focus now only mutes: the panel stays as it is.
   host::DesktopWindow window("");

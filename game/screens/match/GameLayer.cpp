@@ -33,6 +33,7 @@
 #include "game/screens/match/HitDirection.h"
 #include "game/screens/match/JoyStick.h"
 #include "game/screens/match/KeyCap.h"
+#include "game/screens/match/Spectator.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
@@ -56,9 +57,12 @@ constexpr float kTwoPi = 2 * engine::kPi;
 constexpr float kTreatCooldown = 20;
 // Over the layout, the end panel included.
 constexpr int kDeathNoticeZ = 50;
+constexpr int kSpectatorZ = 50;
 constexpr int kHitDirectionZ = 40;
 // The room a notice banner takes on the HUD, in design units (a usual one; long names widen it).
 constexpr engine::Size kNoticeRoom{480, 50};
+
+bool watchAfterDeath = true;
 
 engine::FiniteTimeAction* rotateForever() {
   return engine::RotateBy::create(0.1f, 60);
@@ -492,7 +496,7 @@ void GameLayer::refreshGasView() {
   if (!cycle_.getIsSpreading() || !gasLayer_ || !player_ || !map_) return;
   const Vec2 gasCenter = cycle_.getGasCenter();
   const float gasRadius = cycle_.getGasRadius();
-  const Vec2 p = player_->getPosition();
+  const Vec2 p = viewCentre();
   const float hw = visibleSize_.width / 2, hh = visibleSize_.height / 2;
   const Vec2 corners[] = {
       {p.x - hw, p.y + hh}, {p.x + hw, p.y + hh}, {p.x - hw, p.y - hh}, {p.x + hw, p.y - hh}};
@@ -543,6 +547,10 @@ void GameLayer::countDownCooldowns(float dt) {
 }
 
 void GameLayer::update(float dt) {
+  if (spectator_) {
+    watchMatch(dt);
+    return;
+  }
   if (isGameOver_ || isPause_) return;
   // An offered weapon that someone else took is no longer on offer.
   pickup_.withdrawIfGone(root_);
@@ -562,6 +570,7 @@ void GameLayer::update(float dt) {
 // ---- Announcements and counters -----------------------------------------------------------------
 
 void GameLayer::showTips(int type, const std::string& a, const std::string& b, int n) {
+  if (spectator_ && type == Tip::Kill) spectator_->noteKill(a, b);
   if (!tipsNode_) {
     tipsNode_ = InfoTips::createInfoTips(type, a, b, n);
     if (!tipsNode_) return;
@@ -621,15 +630,26 @@ void GameLayer::gameOver(bool win) {
   if (joyStick_) joyStick_->setVisible(false);
   trace::emit("phase", {{"phase", "end"}});
   runAction(engine::Sequence::create(
-      {engine::DelayTime::create(1), engine::CallFunc::create([this] { showResults(); }),
-       engine::DelayTime::create(2),
-       engine::CallFunc::create([this] { setNodeVisible("btn_end_back", true); })}));
+      {engine::DelayTime::create(1), engine::CallFunc::create([this] { settleResult(); }),
+       engine::DelayTime::create(2), engine::CallFunc::create([this] {
+         if (!watched_) showEndBackButton();
+       })}));
 }
 
 void GameLayer::notePlayerDeath(const PlayerDeath& death) {
   if (isGameOver_) return;
   deathText_ = deathNoticeText(death);
   if (player_) matchLog_.noteDeath(player_->getPosition(), death);
+  killerName_ = death.cause == DeathCause::Bullet ? death.killer : "";
+}
+
+void GameLayer::setWatchAfterDeath(bool on) {
+  watchAfterDeath = on;
+}
+
+Vec2 GameLayer::viewCentre() const {
+  if (spectator_) return spectator_->getFocus();
+  return player_ ? player_->getPosition() : Vec2();
 }
 
 void GameLayer::showDeathNotice() {
@@ -640,6 +660,72 @@ void GameLayer::showDeathNotice() {
   deathNotice_->setPosition(visibleSize_.width / 2, visibleSize_.height * 0.32f);
   UIUtils::adjustNodeScale(deathNotice_);
   addChild(deathNotice_, kDeathNoticeZ);
+}
+
+void GameLayer::settleResult() {
+  // Paid now, whatever comes after: a player who quits while watching has been paid too.
+  const int kills = player_ ? player_->getKillNum() : 0;
+  const EndCoins coins = getEndCoins(endRank_, kills);
+  const int survival = int(std::floor(elapsedTime_));
+  DataManager::getInstance()->payOutMatch(coins.total, endRank_, kills, survival);
+  endResult_ = {endWin_, endRank_, kills, coins.total, survival};
+  trace::emit("end", {{"win", endWin_ ? "true" : "false", true},
+                      trace::number("rank", endRank_),
+                      trace::number("kills", kills),
+                      trace::number("coins", coins.total),
+                      trace::number("survival", survival)});
+  SceneManager::getInstance()->noteMatchEnded();
+  if (!endWin_ && watchAfterDeath && beginWatching()) return;
+  showResults();
+}
+
+bool GameLayer::beginWatching() {
+  Spectator* watch =
+      Spectator::createSpectator(killerName_, deathText_, [this] { continueToResults(); });
+  if (!watch || !watch->getWatched()) return false;  // nobody is left to watch
+  spectator_ = watch;
+  watched_ = true;
+  addChild(spectator_, kSpectatorZ);
+  // The banner carries the notice's words from here on.
+  if (deathNotice_) deathNotice_->removeFromParent();
+  deathNotice_ = nullptr;
+  if (hitDirection_) hitDirection_->setVisible(false);
+  pickup_.withdraw(root_);
+  for (const char* name : {"btn_shoot", "btn_treat", "btn_teleport", "btn_reload", "btn_weapon",
+                           "text_treattime", "text_teleporttime", "panel_gradeatt"})
+    setNodeVisible(name, false);
+  // The match goes on: its cycle steps again, now after the roles.
+  scheduleUpdate();
+  return true;
+}
+
+void GameLayer::watchMatch(float dt) {
+  spectator_->step(dt);
+  if (!spectator_->getWatched()) {  // the last ones fell together
+    continueToResults();
+    return;
+  }
+  const Vec2 at = spectator_->getFocus();
+  if (map_) map_->setCameraFocus(at);
+  SpriteManager::getInstance()->setViewPoint(at);
+  cycle_.step(dt, true);
+  refreshGasView();
+}
+
+void GameLayer::continueToResults() {
+  if (!spectator_) return;
+  engine::RefPtr<Spectator> keep(spectator_);
+  spectator_->removeFromParent();
+  spectator_ = nullptr;
+  SpriteManager::getInstance()->clearViewPoint();
+  unscheduleUpdate();
+  showResults();
+  runAction(engine::Sequence::create(
+      {engine::DelayTime::create(2), engine::CallFunc::create([this] { showEndBackButton(); })}));
+}
+
+void GameLayer::showEndBackButton() {
+  setNodeVisible("btn_end_back", true);
 }
 
 void GameLayer::showResults() {
@@ -657,30 +743,18 @@ void GameLayer::showResults() {
   setNodeVisible("btn_end_back", false);
   if (uiPanel_) uiPanel_->setVisible(false);
 
-  const int kills = player_ ? player_->getKillNum() : 0;
-  const EndCoins coins = getEndCoins(endRank_, kills);
-  DataManager* dm = DataManager::getInstance();
+  const EndCoins coins = getEndCoins(endResult_.rank, endResult_.kills);
   if (Text* name = textNamed(root_, "text_playname"); name && player_) {
     name->setString(player_->getRoleName());
     const engine::Color3B c = DataManager::getSkinNameColor(player_->getSkinColorType());
     name->setTextColor({c.r, c.g, c.b, 255});
   }
-  setText("text_end_killnum", std::to_string(kills));
-  setText("text_end_ranknum", std::to_string(endRank_));
+  setText("text_end_killnum", std::to_string(endResult_.kills));
+  setText("text_end_ranknum", std::to_string(endResult_.rank));
   setText("text_end_totalcoinnum", std::to_string(coins.total));
   setText("text_end_rankcoinnum", std::to_string(coins.rank));
   setText("text_end_killcoinnum", std::to_string(coins.kill));
   if (endPanel_) endPanel_->setVisible(true);
-
-  const int survival = int(std::floor(elapsedTime_));
-  dm->payOutMatch(coins.total, endRank_, kills, survival);
-  endResult_ = {endWin_, endRank_, kills, coins.total, survival};
-  trace::emit("end", {{"win", endWin_ ? "true" : "false", true},
-                      trace::number("rank", endRank_),
-                      trace::number("kills", kills),
-                      trace::number("coins", coins.total),
-                      trace::number("survival", survival)});
-  SceneManager::getInstance()->noteMatchEnded();
   showEndChest();
   UIUtils::adjustRootNode(endPanel_);
 }

@@ -5,8 +5,12 @@
 //   landing  - startGame() turns the parachutes into roles, spreads the weapons, shows the HUD;
 //   cycles   - calm (0), supply drop (1), gas warning (2), gas spreading (3), again and again:
 //              the rule is MatchCycle (game/world/MatchCycle.h); this screen shows its events;
-//   end      - gameOver(): a loss first says what knocked the player out (DeathNotice), then the
-//              end panel with rank, kills and coins, paid once, keeps those words.
+//   end      - gameOver(): a loss first says what knocked the player out (DeathNotice); a second
+//              later the result (rank, kills, coins) is fixed and paid, once. A win shows it on
+//              the end panel at once; after a loss the player first watches the match go on
+//              (Spectator: the killer, else the kill leader; the world and the gas run on, and
+//              nothing changes the result), until "Continue" shows the end panel. The end panel
+//              keeps the death notice's words.
 // Hits from shooters off the screen are pointed at from the screen's side (HitDirection).
 // The world and the actors reach it only through the hub's MatchEvents (game/kit/MatchEvents.h:
 // showTips, gameOver, notePlayerDeath, updateSurvivalNum, updateRank, showPickupBtn,
@@ -66,6 +70,7 @@ class Text;
 namespace game {
 
 class DeathNotice;
+class Spectator;
 class FlySprite;
 class HitDirection;
 class GameMap;
@@ -124,6 +129,11 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   void gameOver(bool win);
   // What knocked the player out: a loss shows it in a notice and then on the end panel.
   void notePlayerDeath(const PlayerDeath& death);
+  // Whether a loss is watched on (spectating) before the end panel shows: on unless turned off,
+  // as the autoplay pilot does so that its end panel comes a second after the death, always.
+  static void setWatchAfterDeath(bool on);
+  // Leaves the spectating for the end panel (the Continue button); nothing otherwise.
+  void continueToResults();
   void updateSurvivalNum(int n);
   void showTips(int type, const std::string& a, const std::string& b, int n);
   void refush(bool);
@@ -176,6 +186,8 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   const std::string& getDeathText() const { return deathText_; }
   // The player's match as the recap shows it: route, kills, hits taken, circles, the death.
   const MatchLog& getMatchLog() const { return matchLog_; }
+  // The dead player's view of the match, from a second after the death until Continue; else null.
+  Spectator* getSpectator() const { return spectator_; }
 
  private:
   void bindButtons();
@@ -197,7 +209,15 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   void onStrikeFalls() override;
   void onGasMoved(engine::Vec2 centre, float radius) override;
   void showDeathNotice();
+  // A second after the end: the result is fixed and paid, then watched or shown.
+  void settleResult();
+  bool beginWatching();
+  // One frame of spectating: the watched role, the camera, the match cycle.
+  void watchMatch(float dt);
   void showResults();
+  void showEndBackButton();
+  // Where the screen looks from: the player, or the role a dead player watches.
+  engine::Vec2 viewCentre() const;
   void showEndChest();
   void setNodeVisible(const char* name, bool visible);
   engine::ui::Text* textNamed(engine::Node* root, const std::string& name) const;
@@ -216,7 +236,10 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   int endRank_ = 0;
   EndResult endResult_;
   std::string deathText_;                 // why the player died, once told
+  std::string killerName_;                // who shot the player, once told ("" for none)
   DeathNotice* deathNotice_ = nullptr;    // a child while it shows
+  Spectator* spectator_ = nullptr;        // a child while the player watches
+  bool watched_ = false;                  // the end panel came after spectating
   HitDirection* hitDirection_ = nullptr;  // a child from the landing on
 
   JoyStick* joyStick_ = nullptr;  // a child of "panel_joystick"

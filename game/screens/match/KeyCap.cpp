@@ -36,6 +36,15 @@ bool KeyCap::init(MatchAction action) {
   return true;
 }
 
+KeyCap* KeyCap::createSpectateKeyCap(SpectateKey key) {
+  KeyCap* cap = engine::create<KeyCap>(MatchAction::Fire);
+  if (!cap) return nullptr;
+  cap->isSpectateKey_ = true;
+  cap->spectateKey_ = key;
+  cap->refresh();
+  return cap;
+}
+
 KeyCap* KeyCap::attachTo(engine::Node* root, const std::string& buttonName, MatchAction action) {
   engine::Node* button = UIUtils::seekNodeByName(root, buttonName);
   if (!button) return nullptr;
@@ -53,7 +62,10 @@ void KeyCap::attachToMatchButtons(engine::Node* root) {
 }
 
 void KeyCap::refresh() {
-  const std::string text = keyCapName(action_);
+  const std::string text =
+      isSpectateKey_
+          ? spectateKeyCapName(spectateKey_, engine::KeyInput::getInstance().getLastDevice())
+          : keyCapName(action_);
   if (drawn_ && text == text_) return;
   drawn_ = true;
   text_ = text;

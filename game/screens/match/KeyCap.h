@@ -8,6 +8,7 @@
 //
 //   KeyCap::attachTo(layoutRoot, "btn_reload", MatchAction::Reload);   // on its upper-left rim
 //   KeyCap::attachToMatchButtons(layoutRoot);   // every button the match keys press
+//   button->addChild(KeyCap::createSpectateKeyCap(SpectateKey::Next));   // "X", or "RB"
 //
 // Sizes are design units; the cap is about 26 high.
 #pragma once
@@ -28,6 +29,8 @@ class KeyCap : public engine::Node {
  public:
   static KeyCap* createKeyCap(MatchAction action);
   bool init(MatchAction action);
+  // A cap of a spectator's fixed key (after the player's death).
+  static KeyCap* createSpectateKeyCap(SpectateKey key);
   // A cap on the named button under `root` (the button owns it), centred where a round button's
   // rim meets its upper-left diagonal; null when there is no such node.
   static KeyCap* attachTo(engine::Node* root, const std::string& buttonName, MatchAction action);
@@ -44,6 +47,8 @@ class KeyCap : public engine::Node {
 
  private:
   MatchAction action_ = MatchAction::Fire;
+  bool isSpectateKey_ = false;  // then spectateKey_ names the key, not action_
+  SpectateKey spectateKey_ = SpectateKey::Continue;
   std::string text_;
   bool drawn_ = false;
   engine::DrawNode* plate_ = nullptr;  // a child

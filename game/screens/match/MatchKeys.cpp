@@ -181,6 +181,39 @@ std::string keyCapName(MatchAction action) {
   return keyCapName(action, engine::KeyInput::getInstance().getLastDevice());
 }
 
+namespace {
+
+struct SpectateBinding {
+  SpectateKey which;
+  std::vector<const char*> keys;  // the keyboard's cap first, then the controller's
+};
+
+const std::vector<SpectateBinding>& spectateBindings() {
+  static const std::vector<SpectateBinding> table = {
+      {SpectateKey::Previous, {"Z", "Pad leftshoulder"}},
+      {SpectateKey::Next, {"X", "Pad rightshoulder"}},
+      {SpectateKey::Continue, {"Return", "Pad a", "Escape", "Pad b", "Pad start"}}};
+  return table;
+}
+
+}  // namespace
+
+bool spectateKeyOf(const std::string& key, SpectateKey& out) {
+  for (const SpectateBinding& b : spectateBindings())
+    for (const char* k : b.keys)
+      if (key == k) {
+        out = b.which;
+        return true;
+      }
+  return false;
+}
+
+std::string spectateKeyCapName(SpectateKey which, engine::InputDevice device) {
+  for (const SpectateBinding& b : spectateBindings())
+    if (b.which == which) return firstCap(b.keys, device);
+  return "";
+}
+
 std::vector<std::pair<std::string, MatchAction>> matchButtons() {
   std::vector<std::pair<std::string, MatchAction>> buttons;
   for (const Binding& b : bindings())
