@@ -10,23 +10,23 @@
 #include "game/actors/RoleSprite.h"
 #include "game/data/DataManager.h"
 #include "game/kit/SoundManager.h"
-#include "game/world/SpriteManager.h"
 #include "game/kit/TextFormat.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/KeyCap.h"
 #include "game/screens/match/MatchKeys.h"
 #include "game/world/SpectateRule.h"
+#include "game/world/SpriteManager.h"
 
 namespace game {
 namespace {
 
 using engine::Vec2;
 
-constexpr float kBannerY = 132;  // the banner's middle above the screen's bottom
-constexpr float kContinueY = 52;
+constexpr float kBannerY = 140;  // the banner's middle above the screen's bottom
+constexpr float kContinueY = 50;
 constexpr float kTitleSize = 28, kSubtitleSize = 19;
 constexpr float kPaddingX = 30, kPaddingY = 10, kLineGap = 4;
-constexpr float kSideGap = 46;  // from the plate's side to a switch button's middle
+constexpr float kSideGap = 14;  // between the plate's side and a switch button
 constexpr engine::Color4B kPlate{16, 20, 34, 215};
 constexpr engine::Color4B kRim{120, 200, 255, 255};
 constexpr engine::Color4B kTitle{235, 245, 255, 255};
@@ -75,11 +75,12 @@ bool Spectator::init(const std::string& killer, const std::string& deathText,
   panel_->addChild(subtitle_, 1);
 
   auto makeButton = [this](const char* name, const char* image, const char* pressed,
-                           const std::string& title, SpectateKey key, auto onClick) {
+                           const std::string& title, float titleSize, SpectateKey key,
+                           auto onClick) {
     auto* b = engine::ui::Button::create(image, pressed, "", engine::ui::TextureResType::Plist);
     b->setName(name);
     b->setTitleText(title);
-    b->setTitleFontSize(26);
+    b->setTitleFontSize(titleSize);
     b->setSwallowTouches(true);
     b->addClickEventListener([onClick](engine::Ref*) {
       SoundManager::getInstance()->playBtnClickAudio();
@@ -92,13 +93,13 @@ bool Spectator::init(const std::string& killer, const std::string& deathText,
     panel_->addChild(b, 2);
     return b;
   };
-  previous_ = makeButton("btn_spectate_prev", "btn_blue_s.png", "btn_blue_s_p.png", "◀",
+  previous_ = makeButton("btn_spectate_prev", "btn_blue_s.png", "btn_blue_s_p.png", "◀", 40,
                          SpectateKey::Previous, [this] { watchNext(-1); });
-  next_ = makeButton("btn_spectate_next", "btn_blue_s.png", "btn_blue_s_p.png", "▶",
+  next_ = makeButton("btn_spectate_next", "btn_blue_s.png", "btn_blue_s_p.png", "▶", 40,
                      SpectateKey::Next, [this] { watchNext(+1); });
   engine::ui::Button* proceed =
       makeButton("btn_spectate_continue", "btn_green_m.png", "btn_green_m_p.png",
-                 DataManager::getInstance()->getStringByName("ui_spectate_continue"),
+                 DataManager::getInstance()->getStringByName("ui_spectate_continue"), 28,
                  SpectateKey::Continue, [this] { toResults(); });
   proceed->setPosition(0, kContinueY);
   UIUtils::adjustNodeScale(panel_);
@@ -199,8 +200,9 @@ void Spectator::refreshBanner() {
   plate_->clear();
   plate_->drawSolidRect({-hw, top - h}, {hw, top}, kPlate);
   plate_->drawRect({-hw, top - h}, {hw, top}, kRim, 2);
-  previous_->setPosition(-hw - kSideGap, kBannerY);
-  next_->setPosition(hw + kSideGap, kBannerY);
+  const float side = hw + kSideGap + previous_->getContentSize().width / 2;
+  previous_->setPosition(-side, kBannerY);
+  next_->setPosition(side, kBannerY);
 }
 
 }  // namespace game
