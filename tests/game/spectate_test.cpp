@@ -1,11 +1,12 @@
 // After the player's death the match is watched on: the camera follows the killer (or the kill
 // leader after the gas or a strike), the keys and the pad switch between the living, a watched
 // role's death moves the camera on, and Continue shows the end panel with the result and the
-// payout a loss has without watching.
+// payout a loss has without watching; a match watched on replays with every hash matching.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "game/app/PadFocus.h"
 #include "game/data/DataManager.h"
 #include "game/kit/SceneManager.h"
-#include "game/world/SpriteManager.h"
 #include "game/kit/TipKind.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
@@ -25,6 +25,9 @@
 #include "game/screens/match/Spectator.h"
 #include "game/world/GameMap.h"
 #include "game/world/SpectateRule.h"
+#include "game/world/SpriteManager.h"
+#include "host/autoplay.h"
+#include "host/replay.h"
 #include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 
@@ -294,6 +297,59 @@ TEST_F(SpectateTest, ThePadReachesContinueAndTheCapsShowItsButtons) {
   EXPECT_TRUE(shown(layer, "panel_end"));
   engine::KeyInput::getInstance().setLastDevice(engine::InputDevice::Keyboard);
   PadFocus::uninstall();
+}
+
+TEST(SpectateReplayTest, AMatchThePlayerWatchedOnReplaysWithEveryHashMatching) {
+  // Recorded: an idle player loses, then watches, switches and goes on to the results.
+  const std::string path = [] {
+    testing_support::GameEnv env;
+    const std::string file = env.profile.file("watched.replay");
+    host::ReplayRecorder recorder(file, "", 1136, 640);
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    host::Autoplay pilot(1, quiet, host::Pilot::Idle);
+    GameLayer::setWatchAfterDeath(true);  // the pilot turned it off
+    env.bootToLobby();
+    GameLayer* battle = nullptr;
+    for (int frame = 0; frame < 60 * 3600 && recorder.lastWritten().empty(); ++frame) {
+      env.frames(1);
+      recorder.passDone();
+      pilot.afterFrame();
+      battle = SceneManager::getInstance()->getGameLayer();
+    }
+    EXPECT_EQ(recorder.lastWritten(), file);
+    EXPECT_TRUE(battle && battle->getIsGameOver() && !battle->getEndResult().win);
+    EXPECT_TRUE(battle && battle->getSpectator());
+    for (const char* key : {"X", "Z", "Return"}) {
+      env.frames(30);
+      engine::KeyInput::getInstance().keyChanged(key, true);
+      engine::KeyInput::getInstance().keyChanged(key, false);
+    }
+    EXPECT_TRUE(battle && !battle->getSpectator());
+    std::fclose(quiet);
+    SpriteManager::destroyInstance();
+    engine::KeyInput::getInstance().releaseAll();
+    // Kept beside the test's own folder, which goes with its environment.
+    const std::string kept = ::testing::TempDir() + "spectate-watched.replay";
+    std::rename(file.c_str(), kept.c_str());
+    return kept;
+  }();
+
+  host::ReplayFile file;
+  std::string error;
+  ASSERT_TRUE(host::loadReplay(path, file, error)) << error;
+  std::remove(path.c_str());
+  testing_support::GameEnv env;
+  env.bootToLobby();
+  std::FILE* quiet = std::fopen("/dev/null", "w");
+  host::ReplayPlayer player(file, "watched.replay", nullptr, quiet, quiet);
+  player.begin();
+  while (player.step() == host::ReplayPlayer::Status::Running) {
+  }
+  std::fclose(quiet);
+  EXPECT_EQ(player.status(), host::ReplayPlayer::Status::Done);
+  EXPECT_GT(player.hashesMatched(), 10);
+  SpriteManager::destroyInstance();
+  engine::KeyInput::getInstance().releaseAll();
 }
 
 }  // namespace
