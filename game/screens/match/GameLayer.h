@@ -180,7 +180,8 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   JoyStick* getJoyStick() const { return joyStick_; }
   FlySprite* getPlayerFly() const { return playerFly_.get(); }
   engine::Node* getRoot() const { return root_; }
-  // The notice of why the player died, from the death until the end panel shows; else null.
+  // The notice of why the player died, from the death until the spectating or the end panel
+  // begins; else null.
   DeathNotice* getDeathNotice() const { return deathNotice_; }
   // The end panel's line saying why ("" after a win).
   const std::string& getDeathText() const { return deathText_; }
