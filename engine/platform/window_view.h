@@ -163,7 +163,7 @@ class WindowView : public View {
   int framesToPlace_ = 0;
   FocusHandler focusHandler_;
   FullscreenHandler fullscreenHandler_;
-  uint64_t lastFrame_ = 0;       // performance counter at the start of the previous frame
+  uint64_t lastFrame_ = 0;  // performance counter at the start of the previous frame
 };
 
 }  // namespace engine

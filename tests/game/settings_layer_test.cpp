@@ -120,9 +120,21 @@ TEST_F(SettingsLayerTest, AKeyCellTakesTheNextKeyAndRefusesOneInUse) {
   press(layer, "row_act_0", "btn_pad");  // the stick steers: nothing to wait for
   EXPECT_FALSE(layer->isListening());
 
+  // The sound page's hint names the sound switch's key as it is now.
+  auto hint = [&] {
+    auto* t =
+        dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(layer->getRoot(), "text_hint"));
+    return t ? t->getString() : "<missing>";
+  };
+  EXPECT_NE(hint().find(", M ("), std::string::npos) << hint();
+  press(layer, "row_act_12", "btn_key");  // the sound switch
+  key("N");
+  EXPECT_NE(hint().find(", N ("), std::string::npos) << hint();
+
   layer->dealButtonClick(UIUtils::seekNodeByName(layer->getRoot(), "btn_reset"));
   EXPECT_EQ(Settings::getInstance().getKey(MatchAction::Reload), "R");
   EXPECT_EQ(shown(layer, "row_act_5", "text_key"), "R");
+  EXPECT_NE(hint().find(", M ("), std::string::npos) << hint();
 
   key("Escape");  // closes it
   env.frames(1);

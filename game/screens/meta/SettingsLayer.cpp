@@ -141,6 +141,11 @@ void SettingsLayer::refush() {
   setValue("row_flash", s.getReducedFlashing() ? on : off);
   setValue("row_gas", s.getGasPattern() ? on : off);
   setValue("row_text", percent(s.getHudTextSize()));
+  // The sound page's hint names the key the player chose for the sound switch.
+  if (auto* hint = dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(root_, "text_hint"))) {
+    const std::string key = keyCapName(MatchAction::Music, engine::InputDevice::Keyboard);
+    hint->setString(formatText(text("ui_set_music_hint"), {key.empty() ? "-" : key}));
+  }
   for (int n = 0; n < kMatchActionCount; ++n) {
     const auto action = static_cast<MatchAction>(n);
     engine::Node* row = UIUtils::seekNodeByName(root_, "row_act_" + std::to_string(n));
