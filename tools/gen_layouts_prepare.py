@@ -103,13 +103,13 @@ def leave_match_layer(t):
                      node("Button", "btn_leave", c - 100, H / 2 - 60,
                           normal=frame("btn_red_m.png"), pressed=frame("btn_red_m_p.png"),
                           touchEnabled=True,
-                          children=[text("", 90, 34, t["leave"], size=28, outline=2)]),
+                          children=[text("text_leave", 90, 34, t["leave"], size=28, outline=2)]),
                      button("btn_settings", c, H / 2 - 190, "icon_gear.png",
                             scaleX=0.8, scaleY=0.8),
                      node("Button", "btn_stay", c + 100, H / 2 - 60,
                           normal=frame("btn_green_m.png"), pressed=frame("btn_green_m_p.png"),
                           touchEnabled=True,
-                          children=[text("", 90, 34, t["stay"], size=28, outline=2)]),
+                          children=[text("text_stay", 90, 34, t["stay"], size=28, outline=2)]),
                  ])
     return layout(node("Node", "root", children=[panel]))
 

@@ -19,6 +19,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
+#include "game/screens/match/LeaveMatchLayer.h"
 #include "game/screens/match/PlaneLayer.h"
 #include "game/world/MiniMap.h"
 #include "game/screens/match/PrepareLayer.h"
@@ -315,10 +316,22 @@ TEST_P(InterfaceScaleTest, ARunningMatchTakesANewScaleAndLanguageAsItRuns) {
   };
   const std::string title = shown("text_gradetitle"), survivors = shown("text_peoplenum");
   const bool english = std::string(GetParam()) == "en";
+  // Chosen from the settings over the leave question: the question switches too.
+  LeaveMatchLayer::ask();
+  ASSERT_NE(LeaveMatchLayer::showing(), nullptr);
+  auto asked = [](const char* name) {
+    return static_cast<engine::ui::Text*>(
+               UIUtils::seekNodeByName(LeaveMatchLayer::showing(), name))
+        ->getString();
+  };
+  const std::string stay = asked("text_stay");
   settings.setLanguage(english ? Language::Chinese : Language::English);
   EXPECT_EQ(shown("text_gradetitle"), english ? "选择一项强化" : "Choose an upgrade");
   EXPECT_NE(shown("text_gradetitle"), title);
   EXPECT_NE(shown("text_peoplenum"), survivors);
+  EXPECT_EQ(asked("text_stay"), english ? "继续" : "Stay");
+  EXPECT_NE(asked("text_stay"), stay);
+  LeaveMatchLayer::showing()->stay();
   // The same match runs on.
   EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildByName("GameLayer"),
             battle);

@@ -2,6 +2,7 @@
 
 #include "engine/base/director.h"
 #include "engine/input/key_input.h"
+#include "game/data/Settings.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
@@ -43,14 +44,17 @@ LeaveMatchLayer* LeaveMatchLayer::createLayer() {
 }
 
 void LeaveMatchLayer::initUI() {
-  engine::Node* root = UIUtils::loadLayout("LeaveMatchLayer.csb");
-  if (!root) return;
-  addChild(root);
-  UIUtils::adjustRootNode(UIUtils::seekNodeByName(root, "panel_leave"));
+  root_ = UIUtils::loadLayout("LeaveMatchLayer.csb");
+  if (!root_) return;
+  addChild(root_);
+  panel_ = UIUtils::seekNodeByName(root_, "panel_leave");
+  UIUtils::fitChildren(panel_);
+  layout_.collect(panel_, UIUtils::fittingArea(panel_));
+  layout_.apply(UIUtils::interfaceScale);
   auto click = [this](engine::Ref* sender) { dealButtonClick(sender); };
-  UIUtils::initButtonClick(root, "btn_leave", click);
-  UIUtils::initButtonClick(root, "btn_stay", click);
-  UIUtils::initButtonClick(root, "btn_settings", click);
+  UIUtils::initButtonClick(root_, "btn_leave", click);
+  UIUtils::initButtonClick(root_, "btn_stay", click);
+  UIUtils::initButtonClick(root_, "btn_settings", click);
   scheduleUpdate();
 }
 
@@ -59,11 +63,18 @@ void LeaveMatchLayer::onEnter() {
   // Newest listener first: while the question shows, every key is its answer or nothing.
   listenerId_ = engine::KeyInput::getInstance().addListener(
       [this](const std::string& key, bool down) { return onKey(key, down); });
+  // The application has switched the words before this listener hears it.
+  settingsListener_ = Settings::getInstance().addListener([this](Setting which) {
+    if (which == Setting::Language) UIUtils::showLayoutWords(root_, "LeaveMatchLayer.csb");
+    if (which == Setting::InterfaceScale) layout_.apply(UIUtils::interfaceScale);
+  });
 }
 
 void LeaveMatchLayer::onExit() {
   if (listenerId_) engine::KeyInput::getInstance().removeListener(listenerId_);
   listenerId_ = 0;
+  if (settingsListener_) Settings::getInstance().removeListener(settingsListener_);
+  settingsListener_ = 0;
   BaseLayer::onExit();
 }
 
