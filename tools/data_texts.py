@@ -246,3 +246,25 @@ HUB = {
     "ui_screen_unopened": ("This screen cannot open: %s", "无法打开此界面：%s"),
 }
 STRINGS.update(HUB)
+
+# The recap beside the end panel (the map of the match and its timeline) and the career screen's
+# plots of the last matches.
+RECAP = {
+    "ui_recap_title": ("Your match", "本局回顾"),
+    "ui_recap_landing": ("Landing", "落地"),
+    "ui_recap_route": ("Route", "路线"),
+    "ui_recap_kill": ("Kill", "击败"),
+    "ui_recap_death": ("Knocked out", "倒下"),
+    "ui_recap_circle": ("Safe zone", "安全区"),
+    "ui_recap_kills": ("Kills", "击败"),
+    # Filled with the whole damage taken in the match.
+    "ui_recap_damage": ("Damage taken: %d", "所受伤害：%d"),
+    # Filled with the number of matches the plots show.
+    "ui_plot_rank": ("Rank in the last %d matches", "最近%d场的排名"),
+    "ui_plot_kills": ("Kills in the last %d matches", "最近%d场的击败数"),
+    "ui_plot_oldest": ("oldest", "最早"),
+    "ui_plot_newest": ("newest", "最近"),
+    "ui_plot_empty": ("Play a match and your rank and kills show here",
+                      "完成一场比赛后，这里会显示你的排名和击败数"),
+}
+STRINGS.update(RECAP)

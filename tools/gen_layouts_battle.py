@@ -115,13 +115,20 @@ def hud(t):
     return node("Panel", "panel_ui", 0, 0, width=W, height=H, children=children)
 
 
+# The recap of the match (the code's RecapNode, 372 x 362 from its lower left corner) between the
+# figures on the left and the free chest on the right, clear of the back button below and the
+# cause of death above.
+RECAP_X, RECAP_Y = 540, 74
+CHEST_X = 1030
+
+
 def end_panel(t):
-    """Rank, kills and the coins of the match, over a dimmed battle."""
+    """Rank, kills and the coins of the match, over a dimmed battle; the recap beside them."""
     c = W / 2
     return node("Panel", "panel_end", 0, 0, width=W, height=H, bgColor="#0A0C18",
                 bgOpacity=190, touchEnabled=True, swallow=True, visible=False, children=[
                     image("img_end_title", c, 560, file("end_text_normal.png")),
-                    image("img_eatchicken", 780, 250, frame("end_chicken.png")),
+                    image("img_eatchicken", CHEST_X, 250, frame("end_chicken.png")),
                     text("text_playname", c, 495, "", size=30, outline=3),
                     # Why the player died (hidden after a win).
                     text("text_endcause", c, 458, "", size=20, color="#FF9A9A", outline=2,
@@ -141,11 +148,12 @@ def end_panel(t):
                     text("text_end_total", 270, 110, t["total"], size=24, outline=2, anchorX=0),
                     text("text_end_totalcoinnum", 400, 110, "0", size=34, color="#FFD54A",
                          outline=3),
-                    node("Button", "btn_open", 780, 90, normal=frame("btn_orange_m.png"),
+                    node("Button", "btn_open", CHEST_X, 90, normal=frame("btn_orange_m.png"),
                          pressed=frame("btn_orange_m_p.png"), touchEnabled=True, children=[
                              image("img_openvideo", 30, 32, frame("icon_video.png"),
                                    scaleX=0.6, scaleY=0.6),
                              text("text_open", 100, 32, "", size=22, outline=2)]),
+                    node("Node", "node_recap", RECAP_X, RECAP_Y),
                     node("Button", "btn_end_back", c, 40, normal=frame("btn_blue_m.png"),
                          pressed=frame("btn_blue_m_p.png"), touchEnabled=True, children=[
                              image("img_end_back", 90, 32, file("end_btn_back.png"),

@@ -264,26 +264,35 @@ def task_layer(lang):
 # ---- Career record ---------------------------------------------------------------------------
 
 def rank_layer(lang):
+    # Eight statistics in two rows of four, the plots of the last matches below them (the code's
+    # CareerPlot, 360 x 190 from each placeholder's lower left corner), or the line that says
+    # there is no match yet.
     stats = []
     for i in range(1, 9):
-        col, row = (i - 1) % 2, (i - 1) // 2
-        x, y = 250 + col * 380, 390 - row * 84
+        col, row = (i - 1) % 4, (i - 1) // 4
+        x, y = 125 + col * 210, 405 - row * 64
         stats += [
-            image("img_stat_" + str(i), x, y, frame("plate_dark.png"), scaleX=1.16, scaleY=0.6),
-            text("text_des_" + str(i), x - 160, y, "", size=22, anchorX=0, hAlign="left",
+            image("img_stat_" + str(i), x, y, frame("plate_dark.png"), scaleX=0.64, scaleY=0.46),
+            text("text_des_" + str(i), x - 86, y, "", size=17, anchorX=0, hAlign="left",
                  color="#DDE3F5"),
-            text("text_data_" + str(i), x + 160, y, "", size=28, anchorX=1, hAlign="right",
+            text("text_data_" + str(i), x + 86, y, "", size=22, anchorX=1, hAlign="right",
                  outline=2, color=GOLD),
             text("text_des_" + str(i + 20), x, y, "", visible=False),
             text("text_data_" + str(i + 20), x, y, "", visible=False),
         ]
-    body = image("img_rank", W / 2, H / 2 - 12, frame("panel_large.png"), children=stats + [
+    plots = [
+        node("Node", "node_plot_rank", 50, 98),
+        node("Node", "node_plot_kills", 470, 98),
+        text("text_plot_empty", 440, 193, s("ui_plot_empty", lang), size=22, color=INK,
+             visible=False),
+    ]
+    body = image("img_rank", W / 2, H / 2 - 12, frame("panel_large.png"), children=stats + plots + [
         # at the other screens' title place (TITLE_X, H - 44), in the panel's own coordinates
         image("img_title", TITLE_X - (W / 2 - 440), H - 44 - (H / 2 - 12 - 270),
               frame("title_ribbon.png"), children=[
             text("text_title_1", 210, 46, "", size=32, outline=3)]),
-        text("text_title_2", 440, 462, "", size=24, color=AMBER),
-        button("btn_watch", 440, 62, "btn_blue_m.png", title=s("ui_watch_last", lang),
+        text("text_title_2", 440, 470, "", size=24, color=AMBER),
+        button("btn_watch", 440, 52, "btn_blue_m.png", title=s("ui_watch_last", lang),
                title_size=18),
     ])
     panel = dim_panel("panel_rank", [body, back_button()])

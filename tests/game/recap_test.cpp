@@ -1,15 +1,27 @@
-// The match recap: the log of the player's match (route, kills, hits taken, safe circles, the
-// death) as a scripted battle writes it, and the bounds that keep a long match small.
+// The match recap and the career plots: the log of the player's match (route, kills, hits taken,
+// safe circles, the death) as a scripted battle writes it and the bounds that keep a long match
+// small; the recap beside the end panel clear of its figures and buttons in any window; the plot
+// scale; the career screen's plots or its empty line.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/base/director.h"
+#include "engine/ui/text.h"
 #include "game/actors/BaseBullet.h"
 #include "game/actors/Defence.h"
 #include "game/actors/RoleSprite.h"
+#include "game/data/DataManager.h"
+#include "game/data/Settings.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/UIUtils.h"
+#include "game/screens/match/CareerPlot.h"
 #include "game/screens/match/GameLayer.h"
+#include "game/screens/match/PlotScale.h"
+#include "game/screens/match/RankLayer.h"
+#include "game/screens/match/RecapNode.h"
 #include "game/world/MatchLog.h"
 #include "game/world/SpriteManager.h"
 #include "tests/support/battle_world.h"
@@ -23,9 +35,7 @@ using engine::Vec2;
 class RecapTest : public ::testing::Test {
  protected:
   void SetUp() override { env.bootToLobby(); }
-  GameLayer* landedBattle(int bots) {
-    return testing_support::startBattle(bots);
-  }
+  GameLayer* landedBattle(int bots) { return testing_support::startBattle(bots); }
   std::vector<RoleSprite*> bots() {
     std::vector<RoleSprite*> out;
     for (RoleSprite* r : SpriteManager::getInstance()->getRoles())
@@ -172,6 +182,130 @@ TEST(MatchLogTest, HitsOfOneSourceWithinASecondAreOneEntryAndTheListIsBounded) {
     log.noteHurt(1, DeathCause::Strike, "");
   }
   EXPECT_EQ(log.getHurts().size(), MatchLog::kMaxHurts);
+}
+
+// A node's drawn rectangle on the screen.
+engine::Rect screenBox(const engine::Node* n) {
+  return n->getParent()->getNodeToWorldTransform().apply(n->getBoundingBox());
+}
+
+TEST(RecapLayoutTest, TheRecapKeepsClearOfTheEndPanelsFiguresAndButtonsInAnyWindow) {
+  struct Case {
+    int width, height, interfaceScale;
+  };
+  const Case cases[] = {
+      {1136, 640, 100}, {1280, 720, 100}, {960, 640, 150}, {1024, 768, 150}, {1136, 640, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                 std::to_string(c.interfaceScale) + "%");
+    testing_support::GameEnv env(c.width, c.height);
+    Settings::getInstance().setInterfaceScale(c.interfaceScale);
+    env.bootToLobby();
+    ASSERT_FLOAT_EQ(UIUtils::interfaceScale, c.interfaceScale / 100.0f);
+    GameLayer* layer = testing_support::startBattle(2);
+    ASSERT_NE(layer, nullptr);
+    RoleSprite* bot = nullptr;
+    for (RoleSprite* r : SpriteManager::getInstance()->getRoles())
+      if (r->getIsAI()) bot = r;
+    ASSERT_NE(bot, nullptr);
+    SpriteManager::getInstance()->roleDeadByRole(layer->getPlayer(), bot, 2005);  // a loss
+    env.frames(70);
+
+    engine::Node* end = UIUtils::seekNodeByName(layer->getRoot(), "panel_end");
+    ASSERT_TRUE(end && end->isVisible());
+    auto* recap = dynamic_cast<RecapNode*>(UIUtils::seekNodeByName(end, "RecapNode"));
+    ASSERT_NE(recap, nullptr);
+    const engine::Rect drawn = recap->getNodeToWorldTransform().apply(
+        engine::Rect(0, 0, RecapNode::kWidth, RecapNode::kHeight));
+    const engine::Size frame = engine::Director::getInstance()->getVisibleSize();
+    EXPECT_GE(drawn.getMinX(), 0);
+    EXPECT_GE(drawn.getMinY(), 0);
+    EXPECT_LE(drawn.getMaxX(), frame.width);
+    EXPECT_LE(drawn.getMaxY(), frame.height);
+    // Every figure, text and button of the panel, shown now or later (the chest's button).
+    int checked = 0;
+    for (engine::Node* child : end->getChildren()) {
+      const std::string& name = child->getName();
+      if (name.empty() || name == "node_recap" || name == "img_eatchicken") continue;
+      const auto* text = dynamic_cast<const engine::ui::Text*>(child);
+      if (text && text->getString().empty()) continue;
+      EXPECT_FALSE(screenBox(child).intersectsRect(drawn)) << name;
+      ++checked;
+    }
+    EXPECT_GE(checked, 15);
+    Settings::getInstance().setInterfaceScale(100);
+  }
+}
+
+TEST(PlotScaleTest, AxesRoundOutToFriendlyStepsAndValuesLandInTheBox) {
+  struct Case {
+    float low, high;
+    int maxSteps;
+    std::vector<float> ticks;
+  };
+  const Case cases[] = {
+      {0, 7, 4, {0, 2, 4, 6, 8}},   // kills
+      {0, 0, 4, {0, 1}},            // no kill in any match: still an axis
+      {1, 26, 3, {1, 10, 20, 30}},  // ranks, 1 at one end and no 0 tick
+      {1, 8, 4, {1, 4, 6, 8}},      // 2 would crowd 1
+      {1, 1, 3, {1, 2}},            // only wins
+      {0, 120, 4, {0, 50, 100, 150}},
+  };
+  for (const Case& c : cases) {
+    const PlotAxis axis = plotAxis(c.low, c.high, c.maxSteps);
+    EXPECT_EQ(axis.ticks, c.ticks) << c.low << ".." << c.high;
+    EXPECT_EQ(axis.high, c.ticks.back()) << c.low << ".." << c.high;
+    EXPECT_GE(axis.high, c.high);
+  }
+  const PlotAxis time = timeAxis(169, 4);
+  EXPECT_EQ(time.ticks, (std::vector<float>{0, 60, 120, 180}));
+  EXPECT_EQ(timeAxis(40, 4).ticks, (std::vector<float>{0, 10, 20, 30, 40}));
+
+  const PlotAxis rank = plotAxis(1, 30, 3);
+  EXPECT_FLOAT_EQ(plotPosition(1, rank, 100), 0);
+  EXPECT_FLOAT_EQ(plotPosition(30, rank, 100), 100);
+  EXPECT_FLOAT_EQ(plotPosition(1, rank, 100, true), 100);  // rank 1 at the top
+  EXPECT_FLOAT_EQ(plotPosition(99, rank, 100), 100);       // clamped into the axis
+  EXPECT_FLOAT_EQ(plotPosition(-5, rank, 100, true), 100);
+
+  const engine::Rect box(10, 20, 200, 100);
+  const std::vector<Vec2> points = plotPoints({0, 4, 8}, plotAxis(0, 8, 4), box);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[0], Vec2(10, 20));
+  EXPECT_EQ(points[1], Vec2(110, 70));
+  EXPECT_EQ(points[2], Vec2(210, 120));
+  const std::vector<Vec2> one = plotPoints({3}, plotAxis(1, 5, 4), box, true);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0], Vec2(110, 70));
+  EXPECT_TRUE(plotPoints({}, rank, box).empty());
+}
+
+TEST(CareerPlotsTest, TheCareerScreenPlotsTheHistoryOrSaysThereIsNone) {
+  testing_support::GameEnv env;
+  env.bootToLobby();
+  auto open = [] {
+    RankLayer* layer = RankLayer::createLayer();
+    SceneManager::getInstance()->addDialog(layer);
+    return layer;
+  };
+  auto emptyLine = [](RankLayer* layer) {
+    return UIUtils::seekNodeByName(layer, "text_plot_empty");
+  };
+  RankLayer* none = open();
+  ASSERT_NE(emptyLine(none), nullptr);
+  EXPECT_TRUE(emptyLine(none)->isVisible());
+  EXPECT_EQ(UIUtils::seekNodeByName(none, "CareerPlot_rank"), nullptr);
+  SceneManager::getInstance()->removeLayer(none);
+
+  DataManager::getInstance()->payOutMatch(100, 12, 2, 80);
+  DataManager::getInstance()->payOutMatch(100, 3, 5, 200);
+  RankLayer* some = open();
+  EXPECT_FALSE(emptyLine(some)->isVisible());
+  for (const char* name : {"CareerPlot_rank", "CareerPlot_kills"}) {
+    engine::Node* plot = UIUtils::seekNodeByName(some, name);
+    ASSERT_NE(plot, nullptr) << name;
+    EXPECT_TRUE(plot->getParent()->isVisible()) << name;
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "game/screens/match/JoyStick.h"
 #include "game/screens/match/KeyCap.h"
 #include "game/screens/match/Spectator.h"
+#include "game/screens/match/RecapNode.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
@@ -755,8 +756,17 @@ void GameLayer::showResults() {
   setText("text_end_rankcoinnum", std::to_string(coins.rank));
   setText("text_end_killcoinnum", std::to_string(coins.kill));
   if (endPanel_) endPanel_->setVisible(true);
+  showRecap();
   showEndChest();
   UIUtils::adjustRootNode(endPanel_);
+}
+
+void GameLayer::showRecap() {
+  engine::Node* slot = UIUtils::seekNodeByName(root_, "node_recap");
+  if (!slot || !map_) return;
+  engine::Texture* ownPicture = map_->getMinimapPicture(MiniMap::kPictureSide);
+  if (RecapNode* recap = RecapNode::createRecapNode(matchLog_, map_->getMapSize(), ownPicture))
+    slot->addChild(recap);
 }
 
 void GameLayer::showEndChest() {
@@ -779,7 +789,9 @@ void GameLayer::showEndChest() {
     setNodeVisible("btn_open", true);
     return;
   }
-  chest->setPosition(780, 220);
+  // Above the button that opens it.
+  const engine::Node* open = UIUtils::seekNodeByName(root_, "btn_open");
+  chest->setPosition(open ? open->getPositionX() : 780, 220);
   endPanel_->addChild(chest);
   chest->setAnimation(0, "appear", true);
   chest->setCompleteListener([this, chest](int, const std::string& name) {

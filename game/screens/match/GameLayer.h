@@ -10,7 +10,8 @@
 //              the end panel at once; after a loss the player first watches the match go on
 //              (Spectator: the killer, else the kill leader; the world and the gas run on, and
 //              nothing changes the result), until "Continue" shows the end panel. The end panel
-//              keeps the death notice's words.
+//              keeps the death notice's words; beside its figures the recap of the player's
+//              match (RecapNode, from the MatchLog this screen keeps).
 // Hits from shooters off the screen are pointed at from the screen's side (HitDirection).
 // The world and the actors reach it only through the hub's MatchEvents (game/kit/MatchEvents.h:
 // showTips, gameOver, notePlayerDeath, updateSurvivalNum, updateRank, showPickupBtn,
@@ -219,6 +220,8 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   void showEndBackButton();
   // Where the screen looks from: the player, or the role a dead player watches.
   engine::Vec2 viewCentre() const;
+  // The match's route, kills, hits and circles beside the figures (RecapNode).
+  void showRecap();
   void showEndChest();
   void setNodeVisible(const char* name, bool visible);
   engine::ui::Text* textNamed(engine::Node* root, const std::string& name) const;
@@ -267,7 +270,7 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   int upgradeChoices_[3] = {0, 0, 0};
 
   MatchCycle cycle_{this};
-  MatchLog matchLog_;  // the world registry writes to it while this screen runs the match
+  MatchLog matchLog_;       // the world registry writes to it while this screen runs the match
   double elapsedTime_ = 0;  // summed in double: 240 frames of 1/60 s make 4 s, not 3.99998
 
   std::string secondsFormat_ = "%ds";

@@ -11,6 +11,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/SoundManager.h"
 #include "game/kit/UIUtils.h"
+#include "game/screens/match/CareerPlot.h"
 
 namespace game {
 
@@ -67,6 +68,16 @@ void RankLayer::initUI() {
   }
   for (const char* key : {"text_title_1", "text_title_2"})
     if (auto* t = text(key)) t->setString(dm->getStringByName(key));
+  // The last matches as plots, or the line that says none was played yet.
+  const std::vector<MatchSummary>& history = dm->getMatchHistory();
+  const std::pair<const char*, CareerPlot::Kind> plots[] = {{"node_plot_rank", CareerPlot::Rank},
+                                                            {"node_plot_kills", CareerPlot::Kills}};
+  for (const auto& [name, kind] : plots) {
+    engine::Node* slot = UIUtils::seekNodeByName(root, name);
+    if (!slot || history.empty()) continue;
+    if (CareerPlot* plot = CareerPlot::createCareerPlot(kind, history)) slot->addChild(plot);
+  }
+  if (auto* none = text("text_plot_empty")) none->setVisible(history.empty());
   UIUtils::initButtonClick(panel, "btn_back", [this](engine::Ref* s) { dealButtonClick(s); });
   // The host plays the last match's replay in a window of its own; this screen stays. Shown only
   // when there is one and the host can play it.

@@ -1,6 +1,7 @@
 // RankLayer: the career record dialog. Eight statistics of the profile, each with its label:
 // games, wins, top-five finishes, win rate, kills per game not won, average rank, most kills in
-// one game and average survival time.
+// one game and average survival time; below them the rank and the kills of the last matches as
+// two plots (CareerPlot), or a line saying that no match was played yet.
 //
 //   SceneManager::getInstance()->addDialog(RankLayer::createLayer());
 #pragma once
