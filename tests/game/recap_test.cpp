@@ -135,7 +135,9 @@ TEST_F(RecapTest, AScriptedBattleLeavesItsRouteKillsHitsCirclesAndDeathInTheLog)
   EXPECT_TRUE(log.isFinished());
   EXPECT_EQ(log.getRoute().back().at, death->at);
   const std::size_t points = log.getRoute().size();
-  env.frames(120);  // the end panel shows
+  env.frames(120);  // the player watches the match go on
+  layer->continueToResults();
+  env.frames(1);
   EXPECT_EQ(log.getRoute().size(), points);
   EXPECT_EQ(log.getHurts().size(), 3u);
 }
@@ -210,6 +212,8 @@ TEST(RecapLayoutTest, TheRecapKeepsClearOfTheEndPanelsFiguresAndButtonsInAnyWind
     ASSERT_NE(bot, nullptr);
     SpriteManager::getInstance()->roleDeadByRole(layer->getPlayer(), bot, 2005);  // a loss
     env.frames(70);
+    layer->continueToResults();
+    env.frames(1);
 
     engine::Node* end = UIUtils::seekNodeByName(layer->getRoot(), "panel_end");
     ASSERT_TRUE(end && end->isVisible());
