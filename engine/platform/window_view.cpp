@@ -165,13 +165,15 @@ std::unique_ptr<WindowView> WindowView::create(const WindowDesc& desc, std::stri
   view->windowed_ = {x, y, width, height};
   if (x == int(SDL_WINDOWPOS_CENTERED) && !desc.placement.fullscreen) {
     SDL_GetWindowPosition(view->window_, &view->windowed_.x, &view->windowed_.y);
-  } else if (!desc.placement.fullscreen) {
+  } else if (x != int(SDL_WINDOWPOS_CENTERED)) {
     // A window manager puts its frame's corner where a new window is asked to be, while the place
     // remembered is the window's own area inside the frame; the frame's borders are known only
-    // once the manager has framed the window, a few events later.
+    // once the manager has framed the window, a few events later (for a window that opens
+    // fullscreen: once it leaves fullscreen).
     view->remembered_ = view->windowed_;
     view->displays_ = displays;
-    view->framesToPlace_ = kFramesToWaitForBorders;
+    view->placePending_ = true;
+    if (!desc.placement.fullscreen) view->framesToPlace_ = kFramesToWaitForBorders;
   }
   view->setIcon(desc.iconFile);
   if (desc.allowAccelerated && wantsAccelerated()) {
@@ -236,6 +238,7 @@ void WindowView::setIcon(const std::string& file) {
 void WindowView::setFullscreen(bool on) {
   if (on == isFullscreen()) return;
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!on && placePending_) framesToPlace_ = kFramesToWaitForBorders;
 }
 
 bool WindowView::isFullscreen() const {
@@ -455,6 +458,7 @@ void WindowView::placeInsideFrame() {
   }
   if (b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0) return;
   framesToPlace_ = 0;
+  placePending_ = false;
   // Left where the manager put it, every run would open the window lower and further right by
   // the frame's borders.
   const ScreenRect kept = keepOnScreen(remembered_, displays_, b);

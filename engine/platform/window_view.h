@@ -156,10 +156,11 @@ class WindowView : public View {
   float scale_ = 1;
   bool focused_ = true;
   ScreenRect windowed_;  // the last windowed rectangle
-  // The remembered rectangle, the displays' usable areas when the window opened, and the frames
-  // left to wait for the frame's borders before placing it (0: placed, or nothing to place).
+  // The remembered rectangle, the displays' usable areas when the window opened, whether it is
+  // still to be placed, and the frames left to wait for the frame's borders before placing it.
   ScreenRect remembered_;
   std::vector<ScreenRect> displays_;
+  bool placePending_ = false;
   int framesToPlace_ = 0;
   FocusHandler focusHandler_;
   FullscreenHandler fullscreenHandler_;
