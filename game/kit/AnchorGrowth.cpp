@@ -48,11 +48,20 @@ int groupOf(Anchor a) {
 // Two boxes that do not overlap but stand no further apart than this are one piece.
 constexpr float kBesides = 16;
 
+// Two boxes side by side: apart by less than kBesides, or alike in size on one line (a row or
+// a column of like buttons) and apart by less than their own width (height).
 bool besides(const engine::Rect& a, const engine::Rect& b) {
   const float gapX = std::max(a.getMinX(), b.getMinX()) - std::min(a.getMaxX(), b.getMaxX());
   const float gapY = std::max(a.getMinY(), b.getMinY()) - std::min(a.getMaxY(), b.getMaxY());
   const float gap = std::max(gapX, gapY);
-  return gap >= 0 && gap < kBesides;
+  if (gap < 0) return false;  // overlapping
+  if (gap < kBesides) return true;
+  auto same = [](float p, float q) { return std::fabs(p - q) < 1; };
+  const bool alike = same(a.size.width, b.size.width) && same(a.size.height, b.size.height);
+  if (!alike) return false;
+  if (same(a.getMidY(), b.getMidY())) return gapX < a.size.width;
+  if (same(a.getMidX(), b.getMidX())) return gapY < a.size.height;
+  return false;
 }
 
 // The area two boxes share (0 when they share no more than an edge).

@@ -53,13 +53,17 @@ TEST(AnchorGrowth, EachBoxGrowsAboutItsAnchorAsFarAsItStaysClear) {
       {"facing groups give way together", {{0, 300, 350, 40}, {786, 300, 350, 40}}, 1.5f,
        {1.5f, 1.5f}},
       {"facing groups too close stop as they touch",
-       {{0, 300, 400, 40}, {736, 300, 400, 40}}, 1.5f, {1.42f, 1.42f}},
+       {{0, 300, 400, 40}, {736, 290, 400, 60}}, 1.5f, {1.42f, 1.42f}},
       // Boxes that overlap at their own size (a glow under its button) do not hold each other.
-      {"overlapping at 100 % does not count", {{20, 20, 200, 200}, {400, 20, 200, 200}}, 1.2f,
+      {"overlapping at 100 % does not count", {{20, 20, 300, 200}, {300, 150, 200, 200}}, 1.2f,
        {1.2f, 1.2f}},
       // A row that the thirds would split is one piece, anchored where the whole row lies.
       {"a row of icons grows as one",
        {{213, 10, 75, 100}, {298, 10, 75, 100}, {383, 10, 75, 100}, {468, 10, 75, 100}}, 1.5f,
+       {1.5f, 1.5f, 1.5f, 1.5f}},
+      // Alike in size and on one line, further apart than a few units but less than a width.
+      {"a spaced row of icons grows as one",
+       {{213, 10, 75, 100}, {343, 10, 75, 100}, {473, 10, 75, 100}, {603, 10, 75, 100}}, 1.5f,
        {1.5f, 1.5f, 1.5f, 1.5f}},
       {"a plate beside a corner's buttons moves with them",
        {{535, 155, 290, 90}, {835, 25, 90, 118}, {888, 17, 244, 245}}, 1.5f, {1.5f, 1.5f, 1.5f}},
