@@ -73,9 +73,12 @@ void explainHeadless(const std::string& why) {
 int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction& shouldQuit,
             const StillFunction& still, DesktopWindow* desktop, const PassFunction& pass) {
   applyEnvironmentOptions(o);
-  if (!std::filesystem::is_directory(engine::getResourceRoot()))
+  // Without its resources no screen can be built, and nothing could say so on screen.
+  if (!std::filesystem::is_directory(engine::getResourceRoot())) {
     std::fprintf(stderr, "stormcircuit: resource folder '%s' does not exist\n",
                  engine::getResourceRoot().c_str());
+    return 1;
+  }
   engine::installInterruptHandler();
   quietSoundLibrary();
 

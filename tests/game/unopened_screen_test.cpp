@@ -33,6 +33,15 @@ TEST(UnopenedScreen, TheNoticeNamesTheFileAndThePlayerStays) {
       {"map/prepare.tmx", "PrepareLayer", [&] { return hub->addLayerByName("PrepareLayer"); }},
       {"map/tiles.png", "PrepareLayer", [&] { return hub->addLayerByName("PrepareLayer"); }},
       {"ChooseLayer.csb", "ChooseLayer", [&] { return hub->addDialogByName("ChooseLayer"); }},
+      {"ShopLayer.csb", "ShopLayer", [&] { return hub->addDialogByName("ShopLayer"); }},
+      {"SkinInfoLayer.csb", "SkinInfoLayer", [&] { return hub->addDialogByName("SkinInfoLayer"); }},
+      {"GunLayer.csb", "GunLayer", [&] { return hub->addDialogByName("GunLayer"); }},
+      {"BoxLayer.csb", "BoxLayer", [&] { return hub->addDialogByName("BoxLayer"); }},
+      {"TaskLayer.csb", "TaskLayer", [&] { return hub->addDialogByName("TaskLayer"); }},
+      {"RankLayer.csb", "RankLayer", [&] { return hub->addDialogByName("RankLayer"); }},
+      {"SettingsLayer.csb", "SettingsLayer", [&] { return hub->addDialogByName("SettingsLayer"); }},
+      // The lobby built anew (after a language switch, or back from a match).
+      {"MainLayer.csb", "MainLayer", [&] { return hub->addLayerByName("MainLayer"); }},
       {"PlaneLayer.csb", "PlaneLayer",
        [&] {
          hub->addLayer(PlaneLayer::createLayer());
@@ -66,10 +75,14 @@ TEST(UnopenedScreen, TheNoticeNamesTheFileAndThePlayerStays) {
     hub = SceneManager::getInstance();
     ASSERT_TRUE(hub->getOpenFailure().empty());
 
+    const engine::Node* lobby = MainScene::g_mainScene->getChildByName("MainLayer");
+    ASSERT_NE(lobby, nullptr);
     const std::size_t faults = engine::faultCount();
     EXPECT_FALSE(c.open());
-    EXPECT_NE(MainScene::g_mainScene->getChildByName("MainLayer"), nullptr);  // still the lobby
-    EXPECT_EQ(MainScene::g_mainScene->getChildByName(c.opens), nullptr);
+    EXPECT_EQ(MainScene::g_mainScene->getChildByName("MainLayer"), lobby);  // still the lobby
+    if (std::string(c.opens) != "MainLayer") {
+      EXPECT_EQ(MainScene::g_mainScene->getChildByName(c.opens), nullptr);
+    }
     const std::string said = hub->getOpenFailure();
     EXPECT_NE(said.find("cannot open"), std::string::npos) << said;
     EXPECT_NE(said.find(std::filesystem::path(c.file).filename().string()), std::string::npos)

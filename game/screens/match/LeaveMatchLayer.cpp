@@ -33,8 +33,8 @@ void LeaveMatchLayer::ask() {
     return;
   }
   LeaveMatchLayer* layer = createLayer();
+  SceneManager::getInstance()->addDialog(layer);  // one that cannot be built is reported there
   if (!layer) return;
-  SceneManager::getInstance()->addDialog(layer);
   layer->setLocalZOrder(kZOrder);
   engine::Director::getInstance()->stopAnimation();
 }
@@ -45,7 +45,7 @@ LeaveMatchLayer* LeaveMatchLayer::createLayer() {
 
 void LeaveMatchLayer::initUI() {
   root_ = UIUtils::loadLayout("LeaveMatchLayer.csb");
-  if (!root_) return;
+  if (!root_) return refuseToOpen();
   addChild(root_);
   panel_ = UIUtils::seekNodeByName(root_, "panel_leave");
   UIUtils::fitChildren(panel_);
@@ -106,8 +106,8 @@ void LeaveMatchLayer::dealButtonClick(engine::Ref* sender) {
 
 void LeaveMatchLayer::openSettings() {
   SettingsLayer* settings = SettingsLayer::createLayer();
+  SceneManager::getInstance()->addDialog(settings);  // one that cannot be built is reported there
   if (!settings) return;
-  SceneManager::getInstance()->addDialog(settings);
   settings->setLocalZOrder(kZOrder + 1);
 }
 

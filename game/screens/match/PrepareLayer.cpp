@@ -119,7 +119,7 @@ bool PrepareLayer::init() {
 
 void PrepareLayer::initUI() {
   root_ = UIUtils::loadLayout("PrepareLayer.csb");
-  if (!root_) return;
+  if (!root_) return refuseToOpen();
   addChild(root_);
   panel_ = UIUtils::seekNodeByName(root_, "panel_prepare");
   UIUtils::fitChildren(panel_);

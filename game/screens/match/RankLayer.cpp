@@ -50,7 +50,7 @@ std::string RankLayer::formatValue(int i, int value) {
 
 void RankLayer::initUI() {
   engine::Node* root = UIUtils::loadLayout("RankLayer.csb");
-  if (!root) return;
+  if (!root) return refuseToOpen();
   addChild(root);
   engine::Node* panel = root->getChildByName("panel_rank");
   DataManager* dm = DataManager::getInstance();

@@ -25,7 +25,7 @@ bool BoxLayer::init() {
 
 void BoxLayer::initUI() {
   engine::Node* root = UIUtils::loadLayout("BoxLayer.csb");
-  if (!root) return;
+  if (!root) return refuseToOpen();
   addChild(root);
   panel_ = UIUtils::seekNodeByName(root, "panel_box");
   DataManager* dm = DataManager::getInstance();

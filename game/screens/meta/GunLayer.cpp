@@ -27,7 +27,7 @@ bool GunLayer::init() {
 
 void GunLayer::initUI() {
   engine::Node* root = UIUtils::loadLayout("GunLayer.csb");
-  if (!root) return;
+  if (!root) return refuseToOpen();
   addChild(root);
   UIUtils::adjustRootNode(UIUtils::seekNodeByName(root, "panel_gun"));
   DataManager* dm = DataManager::getInstance();

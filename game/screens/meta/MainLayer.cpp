@@ -36,7 +36,7 @@ bool MainLayer::init() {
 
 void MainLayer::initUI() {
   root_ = UIUtils::loadLayout("MainLayer.csb");
-  if (!root_) return;
+  if (!root_) return refuseToOpen();
   addChild(root_);
   mainPanel_ = UIUtils::seekNodeByName(root_, "panel_main");
   newGamePanel_ = UIUtils::seekNodeByName(root_, "panel_newgame");

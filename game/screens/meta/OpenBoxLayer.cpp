@@ -20,7 +20,7 @@ OpenBoxLayer* OpenBoxLayer::createLayer(TreasureAward award) {
 
 void OpenBoxLayer::initUI() {
   engine::Node* root = UIUtils::loadLayout("OpenBoxLayer.csb");
-  if (!root) return;
+  if (!root) return refuseToOpen();
   addChild(root);
   panel_ = UIUtils::seekNodeByName(root, "panel_openbox");
   takeButton_ = UIUtils::initButtonClick(root, "btn_get",

@@ -60,7 +60,7 @@ std::string SettingsLayer::text(const char* key) const {
 
 void SettingsLayer::initUI() {
   root_ = UIUtils::loadLayout("SettingsLayer.csb");
-  if (!root_) return;
+  if (!root_) return refuseToOpen();
   addChild(root_);
   UIUtils::adjustRootNode(UIUtils::seekNodeByName(root_, "panel_settings"));
   bindButtons();

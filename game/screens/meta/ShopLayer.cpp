@@ -48,7 +48,7 @@ void ShopLayer::initData() {
 
 void ShopLayer::initUI() {
   engine::Node* root = UIUtils::loadLayout("ShopLayer.csb");
-  if (!root) return;
+  if (!root) return refuseToOpen();
   addChild(root);
   panel_ = UIUtils::seekNodeByName(root, "panel_shop");
   if (!panel_) return;

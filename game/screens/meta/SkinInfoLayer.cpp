@@ -49,7 +49,7 @@ bool SkinInfoLayer::init() {
 
 void SkinInfoLayer::initUI() {
   engine::Node* root = UIUtils::loadLayout("SkinInfoLayer.csb");
-  if (!root) return;
+  if (!root) return refuseToOpen();
   addChild(root);
   panel_ = UIUtils::seekNodeByName(root, "panel_skininfo");
   picture_ = UIUtils::seekNodeByName<engine::ui::ImageView>(root, "img_skininfo");

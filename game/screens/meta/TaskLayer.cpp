@@ -41,7 +41,7 @@ bool TaskLayer::init() {
 
 void TaskLayer::initUI() {
   root_ = UIUtils::loadLayout("TaskLayer.csb");
-  if (!root_) return;
+  if (!root_) return refuseToOpen();
   addChild(root_);
   panel_ = UIUtils::seekNodeByName(root_, "panel_task");
   UIUtils::adjustRootNode(panel_);
