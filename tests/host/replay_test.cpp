@@ -183,7 +183,8 @@ TEST_F(ReplayTest, AChangedInputIsCaughtAtTheFirstCheckpointAfterIt) {
 }
 
 // The same input under other settings plays another match: each setting the header carries is
-// caught at a checkpoint when it is changed back to its default.
+// caught at a checkpoint when it is changed back to its default (at 100% the controls lie
+// elsewhere, so the recorded touches land elsewhere).
 TEST_F(ReplayTest, TheSameInputUnderTheDefaultSettingsIsCaught) {
   struct Case {
     const char* what;
@@ -193,6 +194,7 @@ TEST_F(ReplayTest, TheSameInputUnderTheDefaultSettingsIsCaught) {
          c.bindings.keys[std::size_t(game::MatchAction::Fire)] = "Space";
        }},
       {"fire toggle", [](game::Settings::MatchControls& c) { c.fireToggle = false; }},
+      {"interface scale", [](game::Settings::MatchControls& c) { c.interfaceScale = 100; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -200,7 +202,7 @@ TEST_F(ReplayTest, TheSameInputUnderTheDefaultSettingsIsCaught) {
     c.change(changed.header.controls);
     const Played p = play(changed);
     EXPECT_EQ(p.status, ReplayPlayer::Status::Mismatch);
-    EXPECT_NE(p.err.find(" differs"), std::string::npos) << p.err;
+    EXPECT_NE(p.err.find("match.replay': frame "), std::string::npos) << p.err;
   }
 }
 
