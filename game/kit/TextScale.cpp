@@ -24,12 +24,19 @@ void TextScale::collect(engine::Node* root) {
 void TextScale::apply(float k) {
   for (auto& [text, scale] : texts_) text->setScale(scale.x * k, scale.y * k);
   if (!(k > 1)) return;
-  // Two texts side by side (a name and its count, a notice and its seconds) grow only as far as
-  // they stay apart; texts that touch at their own size do not grow.
+  // Two texts side by side (a name and its count, a notice and its seconds, the like-named
+  // labels of a row of icons) grow only as far as they stay apart; texts that touch at their own
+  // size do not grow.
   auto boxAt = [this](std::size_t i, float f) {
     engine::Node* n = texts_[i].first.get();
     n->setScale(texts_[i].second.x * f, texts_[i].second.y * f);
-    return n->getBoundingBox();
+    return n->getParent()->getNodeToWorldTransform().apply(n->getBoundingBox());
+  };
+  auto neighbours = [this](std::size_t i, std::size_t j) {
+    const engine::Node* a = texts_[i].first.get();
+    const engine::Node* b = texts_[j].first.get();
+    return a->getParent() == b->getParent() ||
+           (!a->getName().empty() && a->getName() == b->getName());
   };
   auto apart = [&](std::size_t i, std::size_t j, float f) {
     const engine::Rect a = boxAt(i, f), b = boxAt(j, f);
@@ -38,7 +45,7 @@ void TextScale::apply(float k) {
   std::vector<float> fit(texts_.size(), k);
   for (std::size_t i = 0; i < texts_.size(); ++i) {
     for (std::size_t j = i + 1; j < texts_.size(); ++j) {
-      if (texts_[i].first->getParent() != texts_[j].first->getParent() || apart(i, j, k)) continue;
+      if (!neighbours(i, j) || apart(i, j, k)) continue;
       float low = 1, high = k;
       if (!apart(i, j, low)) high = low;
       for (int step = 0; step < 12 && high - low > 0.005f; ++step) {

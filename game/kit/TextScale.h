@@ -2,9 +2,10 @@
 //
 // collect() remembers every text under a node (plain, bitmap-font and digit-atlas texts) with the
 // scale it has then; apply(k) gives each that scale times k, so the size can change any number of
-// times while the screen shows. Each text grows about its own anchor, and two texts of one parent
-// grow only as far as they stay apart (as their strings stand: a screen whose texts change calls
-// apply() again). The texts stay retained until the next collect().
+// times while the screen shows. Each text grows about its own anchor, and two texts of one
+// parent (or of one name, as the labels of a row of icons) grow only as far as they stay apart
+// (as their strings stand: a screen whose texts change calls apply() again). The texts stay
+// retained until the next collect().
 //
 //   hudTexts_.collect(uiPanel_);
 //   hudTexts_.apply(1.3f);

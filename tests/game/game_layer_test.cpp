@@ -21,6 +21,7 @@
 #include "game/actors/WeaponSprite.h"
 #include "game/app/MainScene.h"
 #include "game/data/DataManager.h"
+#include "game/data/Settings.h"
 #include "game/kit/SceneManager.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
@@ -466,20 +467,28 @@ TEST_F(GameLayerTest, TheAttributeLabelsAtTheirWidestStayApart) {
   SceneManager::getInstance()->startGame();
   RoleSprite* player = layer->getPlayer();
   ASSERT_NE(player, nullptr);
-  std::vector<engine::Rect> boxes;
   for (int type = 1; type <= 4; ++type) {
     player->upgrade(type, 5);  // the largest numbers
     layer->updateAttPanel(type);
-    engine::Node* label = UIUtils::seekNodeByName(
-        UIUtils::seekNodeByName(layer->getRoot(), "img_att_" + std::to_string(type)),
-        "text_attcontent");
-    ASSERT_NE(label, nullptr);
-    boxes.push_back(label->getParent()->getNodeToWorldTransform().apply(label->getBoundingBox()));
   }
-  for (std::size_t k = 1; k < boxes.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_FALSE(boxes[k - 1].intersectsRect(boxes[k]));
+  for (int textSize : {100, 150}) {
+    SCOPED_TRACE(textSize);
+    Settings::getInstance().setHudTextSize(textSize);
+    env.frames(1);
+    std::vector<engine::Rect> boxes;
+    for (int type = 1; type <= 4; ++type) {
+      engine::Node* label = UIUtils::seekNodeByName(
+          UIUtils::seekNodeByName(layer->getRoot(), "img_att_" + std::to_string(type)),
+          "text_attcontent");
+      ASSERT_NE(label, nullptr);
+      boxes.push_back(label->getParent()->getNodeToWorldTransform().apply(label->getBoundingBox()));
+    }
+    for (std::size_t k = 1; k < boxes.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_FALSE(boxes[k - 1].intersectsRect(boxes[k]));
+    }
   }
+  Settings::getInstance().setHudTextSize(100);
 }
 
 }  // namespace
