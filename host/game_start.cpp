@@ -113,7 +113,7 @@ void GameStart::start() {
       [view](const std::string&, const engine::SurfaceAttributes&) { return view; });
   app_ = std::make_unique<game::GameApplication>();
   app_->applicationDidFinishLaunching();
-  game::PadFocus::install();
+  game::PadFocus::install([this] { return services_.frontOverlay(); });
   if (!options_.screen.empty()) openScreenOverLobby();
 }
 

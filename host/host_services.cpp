@@ -14,6 +14,8 @@
 #include "engine/scene/draw_node.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/focus_navigator.h"
+#include "engine/ui/widget.h"
 #include "game/app/HostCallbacks.h"
 #include "game/data/DataManager.h"
 #include "game/data/Settings.h"
@@ -48,30 +50,25 @@ engine::Label* label(const std::string& text, float size, engine::Vec2 at) {
   return l;
 }
 
-// A button-like box: a rounded plate with a caption; `onTap` runs on release inside it.
-engine::Node* box(const std::string& caption, engine::Vec2 at, engine::Color4B colour,
-                  std::function<void()> onTap) {
-  auto* node = engine::create<engine::Node>();
-  node->setContentSize({180, 60});
-  node->setAnchorPoint({0.5f, 0.5f});
-  node->setPosition(at);
+// A button: a plate with a caption, named for the pad's focus (whose B taps "btn_close" and
+// "btn_stay"); `onTap` runs on a release inside it.
+engine::ui::Widget* box(const std::string& name, const std::string& caption, engine::Vec2 at,
+                        engine::Color4B colour, std::function<void()> onTap) {
+  auto* button = engine::create<engine::ui::Widget>();
+  button->setName(name);
+  button->setContentSize({180, 60});
+  button->setPosition(at);
   auto* plate = engine::create<engine::DrawNode>();
   plate->drawSolidRect({0, 0}, {180, 60}, colour);
-  node->addChild(plate);
-  if (auto* l = label(caption, 26, {90, 30})) node->addChild(l);
-  auto* listener = engine::create<engine::EventListenerTouchOneByOne>();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [node](engine::Touch* t, engine::Event*) {
-    engine::Vec2 p = node->convertToNodeSpace(t->getLocation());
-    return engine::Rect(0, 0, 180, 60).containsPoint(p);
-  };
-  listener->onTouchEnded = [node, onTap](engine::Touch* t, engine::Event*) {
-    engine::Vec2 p = node->convertToNodeSpace(t->getLocation());
-    if (engine::Rect(0, 0, 180, 60).containsPoint(p)) onTap();
-  };
-  engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-      listener, node);
-  return node;
+  button->addChild(plate);
+  if (auto* l = label(caption, 26, {90, 30})) button->addChild(l);
+  button->setTouchEnabled(true);
+  button->addClickEventListener([onTap = std::move(onTap)](engine::Ref*) { onTap(); });
+  return button;
+}
+
+engine::ui::FocusNavigator& pad() {
+  return engine::ui::FocusNavigator::getInstance();
 }
 
 }  // namespace
@@ -143,13 +140,24 @@ void HostServices::close(engine::Node* overlay) {
   engine::Director::getInstance()->startAnimation();
 }
 
+engine::Node* HostServices::frontOverlay() const {
+  return overlays_.empty() ? nullptr : overlays_.back().node.get();
+}
+
+void HostServices::focusFirst(engine::Node* overlay, engine::ui::Widget* button) {
+  if (pad().scope() == overlay) pad().setFocus(button);
+}
+
 void HostServices::showInterstitial() {
   engine::Node* overlay =
       openOverlay(Kind::Interstitial, text("host_ad_title"), text("host_ad_body"));
   if (!overlay) return;
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
-  overlay->addChild(box(text("host_close"), {size.width / 2, size.height * 0.3f},
-                        {70, 80, 120, 255}, [this, overlay] { close(overlay); }));
+  engine::ui::Widget* close =
+      box("btn_close", text("host_close"), {size.width / 2, size.height * 0.3f},
+          {70, 80, 120, 255}, [this, overlay] { this->close(overlay); });
+  overlay->addChild(close);
+  focusFirst(overlay, close);
 }
 
 void HostServices::showRewardedVideo() {
@@ -158,8 +166,11 @@ void HostServices::showRewardedVideo() {
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
   if (auto* body = dynamic_cast<engine::Label*>(overlay->getChildByName("body")))
     body->setString(countdownText(int(kVideoSeconds)));
-  overlay->addChild(box(text("host_skip"), {size.width / 2, size.height * 0.3f}, {150, 60, 60, 255},
-                        [this, overlay] { close(overlay); }));
+  engine::ui::Widget* skip =
+      box("btn_close", text("host_skip"), {size.width / 2, size.height * 0.3f},
+          {150, 60, 60, 255}, [this, overlay] { close(overlay); });
+  overlay->addChild(skip);
+  focusFirst(overlay, skip);
 }
 
 void HostServices::tick(float seconds) {
@@ -189,15 +200,22 @@ void HostServices::showExitDialog() {
     return;
   }
   engine::Size size = engine::Director::getInstance()->getVisibleSize();
-  overlay->addChild(box(text("host_quit"), {size.width / 2 - 110, size.height * 0.4f},
-                        {170, 60, 60, 255}, [this] { quit_ = true; }));
-  overlay->addChild(box(text("host_stay"), {size.width / 2 + 110, size.height * 0.4f},
+  // The focus starts on quitting, as Return answers without one.
+  engine::ui::Widget* quit =
+      box("btn_quit", text("host_quit"), {size.width / 2 - 110, size.height * 0.4f},
+          {170, 60, 60, 255}, [this] { quit_ = true; });
+  overlay->addChild(quit);
+  overlay->addChild(box("btn_stay", text("host_stay"), {size.width / 2 + 110, size.height * 0.4f},
                         {60, 130, 80, 255}, [this, overlay] { close(overlay); }));
+  focusFirst(overlay, quit);
 }
 
 bool HostServices::overlayKey(const std::string& key, bool down) {
-  // Releases pass, so the game never keeps a key held that was let go; F3 works everywhere.
+  // Releases pass, so the game never keeps a key held that was let go (the pad's press ends on
+  // its release there too); F3 works everywhere.
   if (!down || overlays_.empty() || key == "F3") return false;
+  // The focus on the overlay's buttons moves and presses first.
+  if (pad().scope() == overlays_.back().node.get() && pad().onKey(key, down)) return true;
   const bool back = key == "Escape" || key == "Pad b";
   const bool confirm = key == "Return" || key == "Keypad Enter" || key == "Pad a";
   engine::Node* top = overlays_.back().node.get();

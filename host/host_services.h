@@ -8,7 +8,10 @@
 // touch goes to the overlay; closing the last one starts the loop again. The host loop calls
 // tick() for each pass while the loop stands still: it runs the video's countdown.
 // Keys on an overlay: Escape (or pad B) closes the interstitial, skips the video and answers the
-// quit question with "stay"; Return (or pad A) closes the interstitial and answers "quit".
+// quit question with "stay"; Return (or pad A) closes the interstitial and answers "quit". With
+// the pad's focus on the overlay (PadFocus given frontOverlay()) its buttons take the focus, the
+// first one at once: the d-pad, the stick or the arrows move it, A or Return press the focused
+// button (the interstitial's close, the video's skip, quit or stay).
 // F3 shows or hides the frame statistics at any time (game::Settings keeps the choice).
 //
 //   host::HostServices services;
@@ -26,7 +29,10 @@
 
 namespace engine {
 class Node;
+namespace ui {
+class Widget;
 }
+}  // namespace engine
 
 namespace host {
 
@@ -46,6 +52,8 @@ class HostServices {
   bool quitRequested() const { return quit_; }
   int exitDialogFlag() const { return exitDialogFlag_; }
   bool overlayShowing() const { return !overlays_.empty(); }
+  // The newest overlay, which answers the keys; null without one.
+  engine::Node* frontOverlay() const;
 
  private:
   enum class Kind { Interstitial, Video, Quit };
@@ -63,6 +71,8 @@ class HostServices {
   engine::Node* openOverlay(Kind kind, const std::string& title, const std::string& body);
   // Removes the overlay; the frame loop runs again once none is left.
   void close(engine::Node* overlay);
+  // Gives `button` the pad's focus when the focus moves on `overlay`.
+  void focusFirst(engine::Node* overlay, engine::ui::Widget* button);
   // A key press while an overlay shows: its answer, or nothing. True: the game does not hear it.
   bool overlayKey(const std::string& key, bool down);
 

@@ -14,7 +14,7 @@
 //   int id = keys.addListener([](const std::string& key, bool down) { return key == "R" && down;
 //   }); if (keys.isDown("Space")) ... keys.removeListener(id);
 //
-// The view also says which device the player touched last (a key or mouse button, or the
+// The view also says which device the player touched last (the keyboard, the mouse or the
 // controller), so that prompts can show that device's keys; nothing else is remembered.
 //
 // It maps nothing to meanings (that is the game's business).
@@ -30,8 +30,9 @@ namespace engine {
 
 using KeyListener = std::function<bool(const std::string& key, bool down)>;
 
-// The device the player used last: the keyboard and mouse, or a game controller.
-enum class InputDevice { Keyboard, Pad };
+// The device the player used last: the keyboard, the mouse (whose right button is a key among
+// the keyboard's), or a game controller.
+enum class InputDevice { Keyboard, Mouse, Pad };
 
 class KeyInput {
  public:

@@ -379,7 +379,7 @@ void WindowView::handle(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      KeyInput::getInstance().setLastDevice(InputDevice::Keyboard);
+      KeyInput::getInstance().setLastDevice(InputDevice::Mouse);
       if (e.button.button == SDL_BUTTON_RIGHT)
         KeyInput::getInstance().keyChanged("Mouse Right", true);
       if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;

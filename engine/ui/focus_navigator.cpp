@@ -29,7 +29,16 @@ constexpr MoveKey kMoveKeys[] = {
     {"Pad dpleft", FocusMove::Left},    {"Pad dpright", FocusMove::Right},
     {"Pad stickup", FocusMove::Up},     {"Pad stickdown", FocusMove::Down},
     {"Pad stickleft", FocusMove::Left}, {"Pad stickright", FocusMove::Right},
+    {"Up", FocusMove::Up},              {"Down", FocusMove::Down},
+    {"Left", FocusMove::Left},          {"Right", FocusMove::Right},
 };
+constexpr const char* kPressKeys[] = {"Pad a", "Return", "Keypad Enter"};
+
+bool isPressKey(const std::string& key) {
+  for (const char* k : kPressKeys)
+    if (key == k) return true;
+  return false;
+}
 
 bool shownAndRunning(const Node* n) {
   if (!n->isRunning()) return false;
@@ -112,8 +121,9 @@ class FocusFrame : public DrawNode {
  public:
   void visit(Renderer& renderer, const AffineTransform& parentToWorld) override {
     clear();
-    // Finding the focus walks the whole scene: only worth it while the pad is in use.
-    const Rect r = KeyInput::getInstance().getLastDevice() == InputDevice::Pad
+    // Finding the focus walks the whole scene: only worth it while the pad or the keys are in
+    // use; a mouse player points at what he means.
+    const Rect r = KeyInput::getInstance().getLastDevice() != InputDevice::Mouse
                        ? FocusNavigator::getInstance().focusRect()
                        : Rect();
     if (r.size.width > 0) {
@@ -134,10 +144,12 @@ FocusNavigator& FocusNavigator::getInstance() {
   return instance;
 }
 
-void FocusNavigator::install(ScopeFunction scope, std::vector<std::string> backNames) {
+void FocusNavigator::install(ScopeFunction scope, std::vector<std::string> backNames,
+                             std::vector<std::string> firstNames) {
   uninstall();
   scope_ = std::move(scope);
   backNames_ = std::move(backNames);
+  firstNames_ = std::move(firstNames);
   listenerId_ = KeyInput::getInstance().addFirstListener(
       [this](const std::string& key, bool down) { return onKey(key, down); });
 }
@@ -188,19 +200,30 @@ Rect FocusNavigator::focusRect() const {
   return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
+void FocusNavigator::setFocus(Widget* target) {
+  if (target) focus(target);
+}
+
 void FocusNavigator::focus(Widget* target) {
   focused_ = target;
   scrollIntoView(target);
-  showFrame();
+  showFrame(target);
 }
 
-void FocusNavigator::showFrame() {
+void FocusNavigator::showFrame(const Node* target) {
   Scene* scene = Director::getInstance()->getRunningScene();
   if (!scene) return;
   if (!frame_) frame_ = engine::create<FocusFrame>();
+  // Above the screen or dialog that holds the target, should it lie above the usual place (an
+  // overlay of the host).
+  int z = kFrameZ;
+  for (const Node* n = target; n; n = n->getParent())
+    if (n->getParent() == scene) z = std::max(z, n->getLocalZOrder() + 1);
   if (frame_->getParent() != scene) {
     frame_->removeFromParent();
-    scene->addChild(frame_.get(), kFrameZ);
+    scene->addChild(frame_.get(), z);
+  } else if (frame_->getLocalZOrder() != z) {
+    frame_->setLocalZOrder(z);
   }
 }
 
@@ -209,6 +232,12 @@ bool FocusNavigator::move(FocusMove direction) {
   if (all.empty()) return false;
   Widget* current = focused();
   if (!current) {
+    for (const std::string& name : firstNames_)
+      for (Widget* w : all)
+        if (w->getName() == name) {
+          focus(w);
+          return true;
+        }
     // The one nearest the top-left corner, where reading starts.
     const float top = Director::getInstance()->getVisibleSize().height;
     auto distance = [top](Widget* w) {
@@ -271,7 +300,7 @@ bool FocusNavigator::back() {
 }
 
 bool FocusNavigator::onKey(const std::string& key, bool down) {
-  if (key == "Pad a" && !down && pressing_) {
+  if (!down && pressing_ && key == pressKey_) {
     press(false);  // whatever the scope is now: a press always ends
     return true;
   }
@@ -281,7 +310,8 @@ bool FocusNavigator::onKey(const std::string& key, bool down) {
       if (down) move(m.move);
       return true;
     }
-  if (key == "Pad a" && down && focused()) {
+  if (isPressKey(key) && down && focused()) {
+    if (!pressing_) pressKey_ = key;
     press(true);
     return true;
   }

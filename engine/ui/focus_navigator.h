@@ -1,8 +1,9 @@
 // FocusNavigator: buttons reached with a game controller, for a player without a mouse.
 //
 // The d-pad or the left stick ("Pad dpup".."Pad dpright", "Pad stickup".."Pad stickright" of
-// KeyInput) moves a focus between the targets of the scope, A ("Pad a") presses the focused one,
-// B ("Pad b") taps the scope's way back. A target is what a finger could press there: a button,
+// KeyInput), or the arrow keys, move a focus between the targets of the scope, A ("Pad a") or
+// Return presses the focused one, B ("Pad b") taps the scope's way back (Escape is the screens'
+// own). A target is what a finger could press there: a button,
 // or a widget with a click or touch listener, that is shown, running, enabled and touch enabled,
 // and whose centre a touch would reach (the touch is offered to the widgets there front-most
 // first, down to the first that swallows; an item of a scrolling view counts when the view is
@@ -13,17 +14,19 @@
 //
 //   FocusNavigator& pad = FocusNavigator::getInstance();
 //   pad.install([] { return Director::getInstance()->getRunningScene(); },   // the scope now
-//               {"btn_close", "btn_back"});
+//               {"btn_close", "btn_back"},    // the ways back
+//               {"btn_start"});               // where the first move lands, when it shows
 //   ...
 //   pad.uninstall();
 //
 // The scope function says where the pad moves now; null leaves every key to the game (a match
 // being played, where the same buttons steer and fire). With a scope the navigator takes the
 // moves; A only while a target has the focus, and B only while a way back is there, so a screen's
-// own answers to A and B hold otherwise. The first move focuses the target nearest the top-left
-// corner. The focus is drawn as a frame over the scene's screens and dialogs (z 9000 of the
-// running scene) while the controller is the device used last; a focus whose
-// widget stopped being a target is dropped, and the next move starts afresh.
+// own answers to A and B hold otherwise. The first move focuses the first target named one of
+// the first names, else the target nearest the top-left corner. The focus is drawn as a frame
+// over the scene's screens and dialogs (z 9000 of the running scene, or just above the screen
+// that holds the focus when that lies higher) while the device used last is not the mouse; a
+// focus whose widget stopped being a target is dropped, and the next move starts afresh.
 #pragma once
 
 #include <functional>
@@ -52,18 +55,24 @@ class FocusNavigator {
   static FocusNavigator& getInstance();
 
   // Listens to the keys before the game's own listeners until uninstall().
-  void install(ScopeFunction scope, std::vector<std::string> backNames);
+  void install(ScopeFunction scope, std::vector<std::string> backNames,
+               std::vector<std::string> firstNames = {});
   void uninstall();
   bool isInstalled() const { return listenerId_ != 0; }
 
   // A key change as KeyInput reports it; true when the navigator took it.
   bool onKey(const std::string& key, bool down);
 
+  // Where the focus moves now (the scope function's answer), or null.
+  Node* scope() const { return scope_ ? scope_() : nullptr; }
   // The targets of the scope now, in drawing order (front-most last).
   std::vector<Widget*> targets() const;
   // The focused target, or null (none yet, or it stopped being a target).
   Widget* focused() const;
-  // Moves the focus (or, without one, focuses the top-left target). False when nothing is there.
+  // Focuses a target of the scope (a dialog that opens says where the focus starts); null
+  // changes nothing.
+  void setFocus(Widget* target);
+  // Moves the focus (or, without one, focuses the first target). False when nothing is there.
   bool move(FocusMove direction);
   // The focused target's rectangle in world units (empty without a focus).
   Rect focusRect() const;
@@ -72,14 +81,16 @@ class FocusNavigator {
   void press(bool down);
   bool back();
   void focus(Widget* target);
-  void showFrame();
+  void showFrame(const Node* target);
 
   ScopeFunction scope_;
   std::vector<std::string> backNames_;
+  std::vector<std::string> firstNames_;
   int listenerId_ = 0;
   RefPtr<Widget> focused_;
   RefPtr<Node> frame_;  // drawn over the running scene
   bool pressing_ = false;
+  std::string pressKey_;  // the key whose release ends the press
   Vec2 pressedAt_;
 };
 

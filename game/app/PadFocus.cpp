@@ -1,6 +1,7 @@
 #include "game/app/PadFocus.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/base/director.h"
@@ -39,9 +40,13 @@ engine::Node* PadFocus::scope() {
   return front;
 }
 
-void PadFocus::install() {
+void PadFocus::install(std::function<engine::Node*()> front) {
   engine::ui::FocusNavigator::getInstance().install(
-      [] { return scope(); }, {"btn_close", "btn_back", "btn_stay", "btn_end_back"});
+      [front = std::move(front)] {
+        engine::Node* overlay = front ? front() : nullptr;
+        return overlay ? overlay : scope();
+      },
+      {"btn_close", "btn_back", "btn_stay", "btn_end_back"}, {"btn_start_solo", "btn_start"});
 }
 
 void PadFocus::uninstall() {

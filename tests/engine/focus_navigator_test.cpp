@@ -118,11 +118,66 @@ TEST_F(FocusNavigatorTest, ADialogHidesWhatLiesUnderItAndBClosesIt) {
   EXPECT_FALSE(tapKey("Pad b"));
 }
 
+TEST_F(FocusNavigatorTest, ArrowsAndReturnActLikeTheDpadAndAAndTheFirstMoveLandsOnAFirstName) {
+  pad().install([this] { return scope; }, {"btn_close"}, {"missing", "start"});
+  button(scene, "a", {200, 500});
+  button(scene, "start", {500, 300});
+  button(scene, "b", {800, 300});
+  EXPECT_FALSE(tapKey("Return"));  // nothing focused yet: the screen's own Return holds
+  EXPECT_TRUE(tapKey("Down"));
+  EXPECT_EQ(focusedName(), "start");
+  EXPECT_TRUE(tapKey("Right"));
+  EXPECT_EQ(focusedName(), "b");
+  // Return presses like A: the click comes with its release, and only that key's release ends it.
+  KeyInput::getInstance().keyChanged("Return", true);
+  KeyInput::getInstance().keyChanged("Pad a", false);
+  EXPECT_TRUE(clicks.empty());
+  KeyInput::getInstance().keyChanged("Return", false);
+  EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+  EXPECT_TRUE(tapKey("Keypad Enter"));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"b", "b"}));
+  EXPECT_TRUE(tapKey("Left"));
+  EXPECT_EQ(focusedName(), "start");
+}
+
+TEST_F(FocusNavigatorTest, TheFrameShowsAboveTheScreenThatHoldsTheFocusUnlessTheMouseWasUsed) {
+  Button* low = button(scene, "low", {300, 300});
+  auto* overlay = create<Layout>();
+  overlay->setContentSize({1136, 640});
+  scene->addChild(overlay, 10000);
+  Button* high = button(overlay, "high", {800, 300});
+  auto frameZ = [this] {
+    int z = 0;  // the frame is the one child that is no screen here
+    for (Node* child : scene->getChildren())
+      if (!dynamic_cast<Widget*>(child)) z = child->getLocalZOrder();
+    return z;
+  };
+  pad().setFocus(high);
+  EXPECT_GT(frameZ(), 10000);
+  pad().setFocus(low);
+  EXPECT_EQ(frameZ(), 9000);  // over the screens and dialogs, under the host's overlays
+
+  // The frame's yellow in the drawn picture.
+  auto framePixels = [this] {
+    const std::vector<uint8_t> rgba = view->capture();
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      n += rgba[i] == 255 && rgba[i + 1] == 214 && rgba[i + 2] == 64;
+    return n;
+  };
+  KeyInput& keys = KeyInput::getInstance();
+  for (InputDevice device : {InputDevice::Keyboard, InputDevice::Pad, InputDevice::Mouse}) {
+    keys.setLastDevice(device);
+    EXPECT_EQ(framePixels() > 100, device != InputDevice::Mouse) << int(device);
+  }
+  keys.setLastDevice(InputDevice::Keyboard);
+}
+
 TEST_F(FocusNavigatorTest, WithoutAScopeOrAFocusTheKeysAreLeftToTheGame) {
   button(scene, "a", {200, 500});
   EXPECT_FALSE(tapKey("Pad a"));  // nothing focused yet: the screen's own A holds
-  scope = nullptr;                // a match being played
-  for (const char* key : {"Pad dpup", "Pad stickleft", "Pad a", "Pad b"}) {
+  scope = nullptr;                // a match being played, where the arrows steer
+  for (const char* key : {"Pad dpup", "Pad stickleft", "Pad a", "Pad b", "Up", "Left", "Return"}) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(tapKey(key));
   }

@@ -1,6 +1,7 @@
 // A player with only a game controller: the focus walks the lobby's buttons, A opens the skin
 // shop and the prepare screen's start, B goes back; in a match the pad plays, and the leave
-// question takes A and B again.
+// question takes A and B again. The arrows and Return move and press in the menus, and steer in
+// a match.
 #include "game/app/PadFocus.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/screens/match/LeaveMatchLayer.h"
+#include "game/screens/match/MatchKeys.h"
 #include "game/world/GameMap.h"
 #include "game/world/SpriteManager.h"
 #include "host/desktop_window.h"
@@ -150,6 +152,32 @@ TEST_F(PadFocusTest, TheEndPanelTakesTheFocusAndBGoesBackToTheLobby) {
   env.frames(2);
   EXPECT_EQ(battle->getParent(), nullptr);
   EXPECT_NE(scene()->getChildByName("MainLayer"), nullptr);
+}
+
+TEST_F(PadFocusTest, InMenusArrowsAndReturnMoveAndPressButInAMatchTheArrowsSteer) {
+  engine::KeyInput& keys = engine::KeyInput::getInstance();
+  // The first move lands on start; Return starts.
+  EXPECT_TRUE(keys.keyChanged("Down", true));
+  keys.keyChanged("Down", false);
+  EXPECT_EQ(focusedName(), "btn_start_solo");
+  tapKey("Return");
+  env.frames(2);
+  ASSERT_NE(scene()->getChildByName("ChooseLayer"), nullptr);
+  env.frames(60);
+  tapKey("Right");
+  EXPECT_EQ(focusedName(), "btn_start");  // the skin choice's start, where the first move lands
+  tapKey("Return");
+  env.frames(30);
+  ASSERT_NE(scene()->getChildByName("PrepareLayer"), nullptr);
+
+  // In the match the arrows are the match's: they steer, and no focus moves.
+  keys.keyChanged("Up", true);
+  EXPECT_EQ(pad().focused(), nullptr);
+  EXPECT_EQ(keySteering(), engine::Vec2(0, 1));
+  keys.keyChanged("Up", false);
+  tapKey("Return");
+  EXPECT_EQ(pad().focused(), nullptr);
+  EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);
 }
 
 }  // namespace

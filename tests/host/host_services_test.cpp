@@ -1,11 +1,12 @@
 // The desktop host's stand-in overlays: they speak the player's language, the frame loop stands
 // still under each of them and every key press goes to them (Escape and Return answer), the video
 // counts down on the host's clock and pays only when watched to the end, and F3 shows the frame
-// statistics.
+// statistics. With the pad's focus, each overlay's buttons take it and the pad alone gets through.
 #include "host/host_services.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "engine/input/key_input.h"
 #include "engine/scene/label.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/focus_navigator.h"
+#include "engine/ui/widget.h"
+#include "game/app/PadFocus.h"
 #include "game/data/DataManager.h"
 #include "game/data/Settings.h"
 #include "game/kit/AdsUtils.h"
@@ -166,6 +170,75 @@ TEST_F(HostOverlayTest, F3ShowsAndHidesTheFrameStatisticsOffAtFirst) {
   press("F3");
   EXPECT_FALSE(engine::Director::getInstance()->isDisplayStats());
   EXPECT_FALSE(game::Settings::getInstance().getFrameStats());
+}
+
+// With the pad's focus installed as the desktop host does it.
+class HostOverlayFocusTest : public HostOverlayTest {
+ protected:
+  void SetUp() override {
+    HostOverlayTest::SetUp();
+    withoutGameKeys();
+    game::PadFocus::install([this] { return services.frontOverlay(); });
+  }
+  void TearDown() override {
+    game::PadFocus::uninstall();
+    HostOverlayTest::TearDown();
+  }
+  static std::string focusedName() {
+    engine::ui::Widget* w = engine::ui::FocusNavigator::getInstance().focused();
+    return w ? w->getName() : "";
+  }
+  // Whether something is drawn over the newest overlay (the focus frame).
+  static bool drawnOverTheOverlay() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    int overlayZ = 0, topZ = 0;
+    for (engine::Node* child : scene->getChildren()) {
+      if (child->getChildByName("title")) overlayZ = std::max(overlayZ, child->getLocalZOrder());
+      topZ = std::max(topZ, child->getLocalZOrder());
+    }
+    return topZ > overlayZ;
+  }
+};
+
+TEST_F(HostOverlayFocusTest, EachOverlayShowsTheFocusOnItsButtonAndThePadAloneGetsThrough) {
+  game::DataManager* dm = game::DataManager::getInstance();
+  const int paid = dm->getOpenBoxTimes();
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    const char* firstFocus;
+    std::vector<const char*> keys;  // after these the overlay is gone
+    bool quits;
+  };
+  const Case cases[] = {
+      {"interstitial, A", [] { game::AdsUtils::getInstance()->showInstl(); }, "btn_close",
+       {"Pad a"}, false},
+      {"interstitial, B", [] { game::AdsUtils::getInstance()->showInstl(); }, "btn_close",
+       {"Pad b"}, false},
+      {"video, A skips", [] { game::AdsUtils::getInstance()->showVideoAds(); }, "btn_close",
+       {"Pad a"}, false},
+      {"video, B skips", [] { game::AdsUtils::getInstance()->showVideoAds(); }, "btn_close",
+       {"Pad b"}, false},
+      {"quit question, B stays", [this] { press("Escape"); }, "btn_quit", {"Pad b"}, false},
+      {"quit question, to stay and A", [this] { press("Escape"); }, "btn_quit",
+       {"Pad dpright", "Pad a"}, false},
+      {"quit question, arrows and Return", [this] { press("Escape"); }, "btn_quit",
+       {"Right", "Left", "Return"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    ASSERT_EQ(overlayCount(), 1);
+    EXPECT_EQ(focusedName(), c.firstFocus);
+    EXPECT_TRUE(drawnOverTheOverlay());
+    for (const char* key : c.keys) press(key);
+    EXPECT_EQ(services.quitRequested(), c.quits);
+    if (c.quits) break;
+    EXPECT_EQ(overlayCount(), 0);
+    EXPECT_TRUE(running());
+  }
+  env.frames(2);
+  EXPECT_EQ(dm->getOpenBoxTimes(), paid);  // a skipped video pays nothing
 }
 
 }  // namespace
