@@ -226,6 +226,17 @@ MATCH_HELP = {
     "ui_key_upgrade": ("Upgrade choice", "选择强化"),
     "ui_key_music": ("Music", "音乐"),
     "ui_key_leave": ("Leave", "离开"),
+    # Key caps: a controller's buttons (and the mouse's) as a player names them; the letters A B
+    # X Y, the d-pad's arrows and the keyboard's names are printed on the keys and stay.
+    "ui_cap_leftstick": ("L stick", "左摇杆"),
+    "ui_cap_leftstick_press": ("LS", "左摇杆键"),
+    "ui_cap_rightstick_press": ("RS", "右摇杆键"),
+    "ui_cap_leftshoulder": ("LB", "左肩键"),
+    "ui_cap_rightshoulder": ("RB", "右肩键"),
+    "ui_cap_righttrigger": ("RT", "右扳机"),
+    "ui_cap_start": ("Start", "开始键"),
+    "ui_cap_back": ("Back", "返回键"),
+    "ui_cap_mouse_right": ("RMB", "鼠标右键"),
     # Filled with the killer's name, then the weapon's.
     "ui_death_by": ("Knocked out by %s with the %s", "被 %s 用%s击倒"),
     # When the shooter or the weapon is not known: the one that is, or neither.

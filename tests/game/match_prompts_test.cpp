@@ -56,6 +56,26 @@ TEST_F(MatchPromptsTest, EachActionIsNamedByTheFirstKeyOfItsBindingOnEachDevice)
   EXPECT_EQ(leaveKeyName(InputDevice::Pad), "Start");
 }
 
+TEST(MatchPromptsLanguageTest, AControllersButtonsAreNamedInThePlayersLanguage) {
+  testing_support::GameEnv env(1136, 640, "zh");
+  env.startEmptyScene();
+  struct Case {
+    MatchAction action;
+    const char* pad;
+  };
+  // Words are translated; the letters and arrows printed on the pad stay.
+  const Case cases[] = {{MatchAction::MoveUp, "左摇杆"},   {MatchAction::Treat, "左肩键"},
+                        {MatchAction::Teleport, "右肩键"}, {MatchAction::Fire, "A"},
+                        {MatchAction::Upgrade2, "▲"}};
+  for (const Case& c : cases) EXPECT_EQ(keyCapName(c.action, InputDevice::Pad), c.pad);
+  EXPECT_EQ(leaveKeyName(InputDevice::Pad), "开始键");
+  Settings& settings = Settings::getInstance();
+  ASSERT_EQ(settings.setPadButton(MatchAction::Reload, "Pad back"), Settings::Bind::Done);
+  EXPECT_EQ(keyCapName(MatchAction::Reload, InputDevice::Pad), "返回键");
+  settings.resetBindings();
+  EXPECT_EQ(keyCapName(MatchAction::Fire, InputDevice::Keyboard), "Space");
+}
+
 TEST_F(MatchPromptsTest, EveryButtonTheKeysPressGetsACapThatFollowsTheBindingAndTheDevice) {
   auto* root = engine::create<engine::Node>();
   scene->addChild(root);

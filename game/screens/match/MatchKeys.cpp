@@ -7,6 +7,7 @@
 #include "engine/input/key_input.h"
 #include "engine/input/touch.h"
 #include "engine/ui/widget.h"
+#include "game/data/DataManager.h"
 #include "game/data/Settings.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/LeaveMatchLayer.h"
@@ -76,29 +77,28 @@ bool isDeviceKey(const std::string& key, engine::InputDevice device) {
   return isPadKey(key) == (device == engine::InputDevice::Pad);
 }
 
-// How a cap writes a key: short, and the controller's buttons as printed on a common pad.
+// How a cap writes a key: short, and the controller's buttons as printed on a common pad. The
+// names printed on a keyboard stay as they are; those a player reads as words come from the
+// dictionary, in his language.
 std::string capName(const std::string& key) {
-  static const std::pair<const char*, const char*> kShort[] = {{"Left Shift", "Shift"},
-                                                               {"Right Shift", "Shift"},
-                                                               {"Escape", "Esc"},
-                                                               {"Return", "Enter"},
-                                                               {"Mouse Right", "RMB"},
-                                                               {"Up", "↑"},
-                                                               {"Down", "↓"},
-                                                               {"Left", "←"},
-                                                               {"Right", "→"},
-                                                               {"Pad leftshoulder", "LB"},
-                                                               {"Pad rightshoulder", "RB"},
-                                                               {"Pad lefttrigger", "LT"},
-                                                               {"Pad righttrigger", "RT"},
-                                                               {"Pad dpleft", "◀"},
-                                                               {"Pad dpup", "▲"},
-                                                               {"Pad dpright", "▶"},
-                                                               {"Pad dpdown", "▼"},
-                                                               {"Pad start", "Start"},
-                                                               {"Pad back", "Back"}};
+  static const std::pair<const char*, const char*> kShort[] = {
+      {"Left Shift", "Shift"}, {"Right Shift", "Shift"}, {"Escape", "Esc"}, {"Return", "Enter"},
+      {"Up", "↑"},             {"Down", "↓"},            {"Left", "←"},     {"Right", "→"},
+      {"Pad dpleft", "◀"},     {"Pad dpup", "▲"},        {"Pad dpright", "▶"},
+      {"Pad dpdown", "▼"}};
+  static const std::pair<const char*, const char*> kWords[] = {
+      {"Mouse Right", "ui_cap_mouse_right"},
+      {"Pad leftshoulder", "ui_cap_leftshoulder"},
+      {"Pad rightshoulder", "ui_cap_rightshoulder"},
+      {"Pad righttrigger", "ui_cap_righttrigger"},
+      {"Pad leftstick", "ui_cap_leftstick_press"},
+      {"Pad rightstick", "ui_cap_rightstick_press"},
+      {"Pad start", "ui_cap_start"},
+      {"Pad back", "ui_cap_back"}};
   for (const auto& [from, to] : kShort)
     if (key == from) return to;
+  for (const auto& [from, text] : kWords)
+    if (key == from) return DataManager::getInstance()->getStringByName(text);
   if (!isPadKey(key)) return key;
   std::string button = key.substr(std::char_traits<char>::length(kPadPrefix));
   for (char& c : button) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -157,7 +157,8 @@ engine::Vec2 keySteering() {
 std::string keyCapName(MatchAction action, engine::InputDevice device) {
   for (const SteeringKey& s : kSteering) {
     if (action != s.action) continue;
-    if (device == engine::InputDevice::Pad) return "L stick";
+    if (device == engine::InputDevice::Pad)
+      return DataManager::getInstance()->getStringByName("ui_cap_leftstick");
     const std::string& key = Settings::getInstance().getKey(s.action);
     return capName(key.empty() ? s.arrow : key);
   }
