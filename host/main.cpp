@@ -20,6 +20,7 @@
 #include "host/desktop_window.h"
 #include "host/game_start.h"
 #include "host/options.h"
+#include "host/pad_script.h"
 #include "host/profile.h"
 #include "host/replay.h"
 #include "host/run_log.h"
@@ -117,12 +118,22 @@ int main(int argc, char** argv) {
   // The career screen offers the newest replay of the profile folder, in a window run.
   if (recorder && !options.headless && options.record.empty())
     recorder->setWrittenListener([](const std::string&) { game::setLastMatchWatchable(true); });
+  // A try-out: a virtual controller plays the script, and the run ends with it.
+  std::unique_ptr<host::PadScript> padScript;
+  if (!options.padScript.empty()) {
+    padScript = std::make_unique<host::PadScript>();
+    if (!padScript->load(options.padScript, error)) {
+      std::fprintf(stderr, "stormcircuit: %s\n", error.c_str());
+      return 2;
+    }
+  }
   std::unique_ptr<host::Autoplay> pilot;
   if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   const int status = host::runHost(
       options,
-      [&game, &desktop, &pace, &options, &profile] {
+      [&game, &desktop, &pace, &options, &profile, &padScript] {
         game.start();
+        if (padScript) padScript->attach();
         desktop.applySettings();
         if (!options.headless && options.replay.empty()) {
           engine::HostBridge::getInstance().registerStaticMethod(
@@ -141,9 +152,13 @@ int main(int argc, char** argv) {
         }
         view->setLifeHandler([&game](bool foreground) { game.onLifeEvent(foreground); });
       },
-      [&game, &pilot, &recorder, &player, &pace] {
+      [&game, &pilot, &recorder, &player, &pace, &padScript] {
         if (recorder) recorder->passDone();
         game.afterFrame();
+        if (padScript) {
+          padScript->step();
+          if (padScript->finished()) return true;
+        }
         if (pace) return pace->leaving();
         if (player) return player->status() != host::ReplayPlayer::Status::Running;
         if (pilot) pilot->afterFrame();
@@ -158,5 +173,7 @@ int main(int argc, char** argv) {
   // A window's replay may be left before its end; a headless one must get there.
   if (player && player->status() == host::ReplayPlayer::Status::Mismatch) return 1;
   if (player && !pace && player->status() != host::ReplayPlayer::Status::Done) return 1;
-  return (pilot && pilot->failed()) || game.traceFailed() ? 1 : status;
+  return (pilot && pilot->failed()) || (padScript && padScript->failed()) || game.traceFailed()
+             ? 1
+             : status;
 }

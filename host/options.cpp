@@ -90,7 +90,8 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     static const std::set<std::string> valued = {
         "--frames", "--seconds", "--frame-size", "--lang",  "--profile-dir", "--res",
         "--clock",  "--matches", "--screenshot", "--trace", "--screen",
-        "--pilot",  "--difficulty", "--map", "--check-map", "--record", "--replay"};
+        "--pilot",  "--difficulty", "--map", "--check-map", "--record", "--replay",
+        "--pad-script"};
     const bool isFlag = flags.count(name) > 0, isValued = valued.count(name) > 0;
     if (!isFlag && !isValued) {
       error = "unknown option '" + arg + "'";
@@ -158,6 +159,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
       if (name == "--check-map") out.checkMap = value;
       if (name == "--record") out.record = value;
       if (name == "--replay") out.replay = value;
+      if (name == "--pad-script") out.padScript = value;
     }
   }
   if (out.frames && out.seconds > 0) {
@@ -176,6 +178,11 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& out, std::
     error = "--replay plays a recorded match: not with --autoplay, --record or --screen";
     return false;
   }
+  if (!out.padScript.empty() && (out.headless || out.autoplay || !out.replay.empty())) {
+    error = "--pad-script plays a controller in a window: not with --headless, --autoplay or "
+            "--replay";
+    return false;
+  }
   if (!out.map.empty() && !out.checkMap.empty()) {
     error = "--map and --check-map cannot be used together";
     return false;
@@ -189,7 +196,7 @@ std::string hostUsage() {
          "                    [--autoplay [--matches K] [--pilot NAME]] [--difficulty NAME]\n"
          "                    [--screenshot FILE.png] [--trace FILE.jsonl] [--screen NAME]\n"
          "                    [--map FILE.tmx] [--check-map FILE.tmx] [--version]\n"
-         "                    [--record FILE | --replay FILE]\n"
+         "                    [--record FILE | --replay FILE] [--pad-script FILE]\n"
          "\n"
          "  --headless          no window: a fixed frame time of 1/60 s, drawn only for "
          "screenshots\n"
@@ -210,6 +217,7 @@ std::string hostUsage() {
          "  --check-map FILE    list what stops that map from being played; exit 0 when it can be\n"
          "  --record FILE       write each match's replay to FILE (else the data folder keeps 20)\n"
          "  --replay FILE       play a recorded match again and check it (headless: at full speed)\n"
+         "  --pad-script FILE   a virtual controller plays FILE (host/pad_script.h), then quits\n"
          "  --version           print the version and the commit it was built from\n"
          "\n"
          "Without a display: stormcircuit --headless --seconds 3 --screenshot out.png\n";

@@ -38,6 +38,7 @@ struct HostOptions {
   std::string checkMap;    // --check-map FILE.tmx: say whether it can be played, then stop
   std::string record;      // --record FILE: every match's replay goes there
   std::string replay;      // --replay FILE: plays that replay instead of the game
+  std::string padScript;   // --pad-script FILE: a virtual controller plays FILE (trying it out)
   bool help = false;       // --help / -h
   bool version = false;    // --version
 };

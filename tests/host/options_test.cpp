@@ -83,6 +83,7 @@ TEST(HostOptionsTest, GoodCommandLines) {
       {{"--map", "maps/arena.tmx", "--autoplay"},
        [](const HostOptions& o) { EXPECT_EQ(o.map, "maps/arena.tmx"); }},
       {{"--check-map=arena.tmx"}, [](const HostOptions& o) { EXPECT_EQ(o.checkMap, "arena.tmx"); }},
+      {{"--pad-script", "try.pad"}, [](const HostOptions& o) { EXPECT_EQ(o.padScript, "try.pad"); }},
       {{}, [](const HostOptions& o) { EXPECT_FALSE(o.hasDifficulty); }},
       {{"--difficulty", "veteran"},
        [](const HostOptions& o) {
@@ -150,6 +151,8 @@ TEST(HostOptionsTest, BadCommandLinesSayWhatIsWrong) {
       {{"--screen"}, "--screen needs a value"},
       {{"--map"}, "--map needs a value"},
       {{"--map", "a.tmx", "--check-map", "b.tmx"}, "--map and --check-map cannot be used together"},
+      {{"--pad-script", "t.pad", "--headless"}, "--pad-script plays a controller in a window"},
+      {{"--pad-script", "t.pad", "--autoplay"}, "--pad-script plays a controller in a window"},
       {{"--headless=yes"}, "takes no value"},
       {{"--frames", "1", "--frames", "2"}, "given twice"},
       {{"--difficulty", "hard"}, "'hard' is not a difficulty (Recruit, Standard, Veteran)"},
