@@ -25,9 +25,9 @@ using engine::Vec2;
 
 namespace {
 
-// The host's stand-in advertisements sit at this z-order over the scene, their close button at
-// (0.5, 0.3) of the screen (host_services.cpp).
-constexpr int kHostOverlayZ = 10000;
+// The host's stand-in advertisements are the scene's children of this name, their close button
+// at (0.5, 0.3) of the screen (host_services.cpp).
+constexpr const char* kHostOverlayName = "host_overlay";
 constexpr float kStickReach = 80;  // design units the finger drags the stick
 constexpr float kFireRange = 550;  // map units
 constexpr float kChaseRange = 900;
@@ -119,7 +119,7 @@ void Autoplay::afterFrame() {
     return;
   }
   for (engine::Node* c : scene->getChildren())
-    if (c->getLocalZOrder() >= kHostOverlayZ && c->isVisible()) {
+    if (c->getName() == kHostOverlayName && c->isVisible()) {
       if (cooldown_ == 0) {
         const engine::Size v = director()->getVisibleSize();
         tapAt(Vec2(v.width * 0.5f, v.height * 0.3f));

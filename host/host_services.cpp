@@ -106,7 +106,7 @@ engine::Node* HostServices::openOverlay(Kind kind, const std::string& title,
   engine::Size size = director->getVisibleSize();
   // A plain holder: the dimming colour is a child, so its opacity does not fade the texts.
   auto* overlay = engine::create<engine::Node>();
-  overlay->setName("host_overlay");
+  overlay->setName("host_overlay");  // how autoplay and scripts know it
   overlay->setContentSize(size);
   overlay->addChild(engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 215}), -1);
   if (auto* t = label(title, 40, {size.width / 2, size.height * 0.66f}))

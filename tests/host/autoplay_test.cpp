@@ -10,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/director.h"
 #include "engine/input/key_input.h"
 #include "engine/math/random.h"
+#include "engine/scene/scene.h"
+#include "game/app/PadFocus.h"
+#include "game/kit/AdsUtils.h"
 #include "game/kit/Trace.h"
 #include "game/world/SpriteManager.h"
+#include "host/host_services.h"
 #include "tests/support/game_env.h"
 
 namespace host {
@@ -128,6 +133,27 @@ TEST(AutoplayTest, TheOtherPilotsReachTheEndPanel) {
       ended = ended || line.find("\"event\": \"end\"") != std::string::npos;
     EXPECT_TRUE(ended);
   }
+}
+
+TEST(AutoplayTest, ThePilotClosesTheHostsOverlayAndGoesOnWithThePadsFocusShowingOnIt) {
+  testing_support::GameEnv env;
+  HostServices services;
+  services.install();
+  // As the desktop host starts the game: the pad's focus frame goes over the overlay.
+  game::PadFocus::install([&services] { return services.frontOverlay(); });
+  Autoplay pilot(1, stdout, Pilot::Skilled);
+  env.bootToLobby();
+  game::AdsUtils::getInstance()->showInstl();
+  ASSERT_TRUE(services.overlayShowing());
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  for (int frame = 0; frame < 600 && !scene->getChildByName("ChooseLayer"); ++frame) {
+    env.frames(1);
+    pilot.afterFrame();
+  }
+  EXPECT_FALSE(services.overlayShowing());
+  EXPECT_NE(scene->getChildByName("ChooseLayer"), nullptr);  // on to the next match
+  game::PadFocus::uninstall();
+  services.uninstall();
 }
 
 }  // namespace
