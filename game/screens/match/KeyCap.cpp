@@ -14,6 +14,22 @@ constexpr float kCapPadding = 7;
 constexpr float kFontSize = 16;
 constexpr engine::Color4B kPlate{24, 28, 44, 225};
 constexpr engine::Color4B kRim{235, 238, 248, 255};
+// The d-pad's arrows are drawn, not written: the font's arrow glyphs are a third of a letter's
+// height. Half the width of the arrow's base, about a capital letter's height at kFontSize.
+constexpr float kArrowHalf = 6.5f;
+
+struct PadArrow {
+  const char* glyph;
+  engine::Vec2 pointing;
+};
+constexpr PadArrow kPadArrows[] = {
+    {"◀", {-1, 0}}, {"▲", {0, 1}}, {"▶", {1, 0}}, {"▼", {0, -1}}};
+
+const PadArrow* padArrow(const std::string& text) {
+  for (const PadArrow& a : kPadArrows)
+    if (text == a.glyph) return &a;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -75,13 +91,21 @@ void KeyCap::refresh() {
     if (label_) label_->setVisible(false);
     return;
   }
-  label_->setVisible(true);
-  label_->setString(text_);
+  const PadArrow* arrow = padArrow(text_);
+  label_->setVisible(!arrow);
+  if (!arrow) label_->setString(text_);
   // At least square, so a one-letter cap looks like a key.
-  const float w = std::max(kCapHeight, label_->getContentSize().width + 2 * kCapPadding);
+  const float w =
+      arrow ? kCapHeight : std::max(kCapHeight, label_->getContentSize().width + 2 * kCapPadding);
   const engine::Vec2 low(-w / 2, -kCapHeight / 2), high(w / 2, kCapHeight / 2);
   plate_->drawSolidRect(low, high, kPlate);
   plate_->drawRect(low, high, kRim, 2);
+  if (arrow) {
+    // A triangle centred on the cap, its tip the way the arrow points.
+    const engine::Vec2 along = arrow->pointing * kArrowHalf;
+    const engine::Vec2 across(-along.y, along.x);
+    plate_->drawTriangle(along, -along + across, -along - across, kRim);
+  }
 }
 
 void KeyCap::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {

@@ -10,7 +10,8 @@
 //   KeyCap::attachToMatchButtons(layoutRoot);   // every button the match keys press
 //   button->addChild(KeyCap::createSpectateKeyCap(SpectateKey::Next));   // "X", or "RB"
 //
-// Sizes are design units; the cap is about 26 high.
+// Sizes are design units; the cap is about 26 high. The d-pad's arrows ("◀▲▶▼") are drawn as
+// triangles as tall as a letter, not written.
 #pragma once
 
 #include <string>
