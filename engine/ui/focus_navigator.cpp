@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/director.h"
 #include "engine/input/key_input.h"
@@ -238,15 +239,16 @@ bool FocusNavigator::move(FocusMove direction) {
           focus(w);
           return true;
         }
-    // The one nearest the top-left corner, where reading starts.
+    // The one nearest the top-left corner, where reading starts; a dialog's way back often sits
+    // there, but B is for that.
     const float top = Director::getInstance()->getVisibleSize().height;
-    auto distance = [top](Widget* w) {
+    auto rank = [this, top](Widget* w) {
       const Vec2 c = centreOf(w);
-      return c.x + (top - c.y);
+      return std::make_pair(isBack(w), c.x + (top - c.y));
     };
     Widget* best = all.front();
     for (Widget* w : all)
-      if (distance(w) < distance(best)) best = w;
+      if (rank(w) < rank(best)) best = w;
     focus(best);
     return true;
   }
@@ -284,6 +286,10 @@ void FocusNavigator::press(bool down) {
     pressing_ = false;
     touches->touchEnded(kTouchId, pressedAt_);
   }
+}
+
+bool FocusNavigator::isBack(const Widget* w) const {
+  return std::find(backNames_.begin(), backNames_.end(), w->getName()) != backNames_.end();
 }
 
 bool FocusNavigator::back() {

@@ -23,10 +23,11 @@
 // being played, where the same buttons steer and fire). With a scope the navigator takes the
 // moves; A only while a target has the focus, and B only while a way back is there, so a screen's
 // own answers to A and B hold otherwise. The first move focuses the first target named one of
-// the first names, else the target nearest the top-left corner. The focus is drawn as a frame
-// over the scene's screens and dialogs (z 9000 of the running scene, or just above the screen
-// that holds the focus when that lies higher) while the device used last is not the mouse; a
-// focus whose widget stopped being a target is dropped, and the next move starts afresh.
+// the first names, else the target nearest the top-left corner that is no way back (B is). The
+// focus is drawn as a frame over the scene's screens and dialogs (z 9000 of the running scene,
+// or just above the screen that holds the focus when that lies higher) while the device used
+// last is not the mouse; a focus whose widget stopped being a target is dropped, and the next
+// move starts afresh.
 #pragma once
 
 #include <functional>
@@ -79,6 +80,7 @@ class FocusNavigator {
 
  private:
   void press(bool down);
+  bool isBack(const Widget* w) const;
   bool back();
   void focus(Widget* target);
   void showFrame(const Node* target);

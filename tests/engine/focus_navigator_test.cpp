@@ -102,13 +102,16 @@ TEST_F(FocusNavigatorTest, ADialogHidesWhatLiesUnderItAndBClosesIt) {
   dialog->setTouchEnabled(true);
   scene->addChild(dialog, 10);
   button(dialog, "buy", {500, 300});
-  Button* close = button(dialog, "btn_close", {900, 550});
+  Button* close = button(dialog, "btn_close", {100, 600});  // top-left, as dialogs have it
   close->addClickEventListener([dialog](Ref*) { dialog->removeFromParent(); });
   Director::getInstance()->mainLoop(1.0f / 60);
 
   std::vector<std::string> names;
   for (Widget* w : pad().targets()) names.push_back(w->getName());
   EXPECT_EQ(names, (std::vector<std::string>{"buy", "btn_close"}));
+  // The first move goes to what the dialog offers, not to its way back.
+  EXPECT_TRUE(tapKey("Pad dpdown"));
+  EXPECT_EQ(focusedName(), "buy");
 
   EXPECT_TRUE(tapKey("Pad b"));
   EXPECT_EQ(dialog->getParent(), nullptr);
