@@ -27,6 +27,7 @@ Node::Node() = default;
 
 Node::~Node() {
   // Children may outlive us if someone else retains them: cut their link back.
+  closeChildHoles();
   for (Node* child : children_) child->parent_ = nullptr;
   Director* director = Director::peekInstance();
   if (director) {
@@ -60,6 +61,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
+  child->indexInParent_ = children_.size();
   children_.pushBack(child);
   childrenUnsorted_ = true;
   child->parent_ = this;
@@ -69,23 +71,29 @@ void Node::insertChild(Node* child, int localZOrder) {
   if (running_) child->onEnter();
 }
 
-void Node::detachChild(std::size_t index, bool cleanup) {
-  Node* child = children_[index];
-  child->retain();  // survive the erase until we are done with it
+void Node::detachChild(Node* child, bool cleanup) {
+  child->retain();  // survive leaving the slot until we are done with it
   if (child->running_) child->onExit();
   if (cleanup) child->cleanup();
-  child->parent_ = nullptr;
-  children_.erase(index);
+  // The callbacks above may have removed the child already, or closed holes (which moves slots).
+  if (child->parent_ == this) {
+    child->parent_ = nullptr;
+    auto& raw = children_.raw();
+    assert(raw[child->indexInParent_] == child);
+    if (child->indexInParent_ + 1 == raw.size()) {
+      raw.pop_back();
+    } else {
+      raw[child->indexInParent_] = nullptr;
+      ++childHoles_;
+      if (childHoles_ > 16 && 2 * childHoles_ > raw.size()) closeChildHoles();
+    }
+    child->release();  // the slot's reference
+  }
   child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i] == child) {
-      detachChild(i, cleanup);
-      return;
-    }
-  }
+  if (child && child->parent_ == this) detachChild(child, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -97,7 +105,12 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-  while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+  // From the last child: its slot is dropped without leaving a hole.
+  closeChildHoles();
+  while (!children_.empty()) {
+    detachChild(children_.back(), cleanup);
+    closeChildHoles();
+  }
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -106,13 +119,13 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 Node* Node::getChildByTag(int tag) const {
   for (Node* child : children_)
-    if (child->tag_ == tag) return child;
+    if (child && child->tag_ == tag) return child;
   return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
   for (Node* child : children_)
-    if (child->name_ == name) return child;
+    if (child && child->name_ == name) return child;
   return nullptr;
 }
 
@@ -122,6 +135,7 @@ const RefVector<Node>& Node::getChildren() const {
 }
 
 void Node::sortChildrenIfNeeded() const {
+  closeChildHoles();
   if (!childrenUnsorted_) return;
   auto& raw = children_.raw();
   auto before = [](const Node* a, const Node* b) {
@@ -144,6 +158,20 @@ void Node::sortChildrenIfNeeded() const {
     }
   }
   childrenUnsorted_ = false;
+  numberChildren();
+}
+
+void Node::closeChildHoles() const {
+  if (childHoles_ == 0) return;
+  auto& raw = children_.raw();
+  raw.erase(std::remove(raw.begin(), raw.end(), nullptr), raw.end());
+  childHoles_ = 0;
+  numberChildren();
+}
+
+void Node::numberChildren() const {
+  const auto& raw = children_.raw();
+  for (std::size_t i = 0; i < raw.size(); ++i) raw[i]->indexInParent_ = i;
 }
 
 Scene* Node::getScene() const {
@@ -268,7 +296,8 @@ void Node::updateDisplayedColor(uint8_t parentOpacity, Color3B parentColor) {
   displayedOpacity_ = opacity;
   displayedColor_ = color;
   if (changed) onDisplayedColorChanged();
-  for (Node* child : children_) child->updateDisplayedColor(displayedOpacity_, displayedColor_);
+  for (Node* child : children_)
+    if (child) child->updateDisplayedColor(displayedOpacity_, displayedColor_);
 }
 
 // ---- Order ------------------------------------------------------------------------------------
@@ -288,20 +317,23 @@ void Node::onEnter() {
     actions().resumeTarget(this);
   }
   // Index loop: onEnter of a child may add siblings.
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->onEnter();
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]) children_[i]->onEnter();
 }
 
 void Node::onExit() {
   scheduler().pauseTarget(this);
   actions().pauseTarget(this);
   running_ = false;
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->onExit();
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]) children_[i]->onExit();
 }
 
 void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->cleanup();
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i]) children_[i]->cleanup();
 }
 
 void Node::pause() {
@@ -392,11 +424,16 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
   if (!visible_) return;
   AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
   sortChildrenIfNeeded();
-  std::size_t i = 0;
+  // Drawing a child may remove a sibling (a hole, skipped, or closed: fewer slots); children
+  // added meanwhile wait for the next frame.
   const std::size_t n = children_.size();
-  for (; i < n && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, toWorld);
+  auto slot = [&](std::size_t i) { return i < n && i < children_.size(); };
+  std::size_t i = 0;
+  for (; slot(i) && (!children_[i] || children_[i]->localZOrder_ < 0); ++i)
+    if (children_[i]) children_[i]->visit(renderer, toWorld);
   draw(renderer, toWorld);
-  for (; i < n; ++i) children_[i]->visit(renderer, toWorld);
+  for (; slot(i); ++i)
+    if (children_[i]) children_[i]->visit(renderer, toWorld);
 }
 
 }  // namespace engine

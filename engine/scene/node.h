@@ -57,7 +57,7 @@ class Node : public Ref {
   Node* getChildByName(const std::string& name) const;
   // Children in drawing order (sorted by local z-order, ties in arrival order).
   const RefVector<Node>& getChildren() const;
-  std::size_t getChildrenCount() const { return children_.size(); }
+  std::size_t getChildrenCount() const { return children_.size() - childHoles_; }
   Node* getParent() const { return parent_; }
   // The scene this node is in, or null.
   Scene* getScene() const;
@@ -174,16 +174,24 @@ class Node : public Ref {
   virtual void onDisplayedColorChanged() {}
 
  protected:
+  // Closes the holes removals left and sorts the children into drawing order where needed.
   void sortChildrenIfNeeded() const;
   void updateDisplayedColor(uint8_t parentOpacity, Color3B parentColor);
   void markTransformDirty() { transformDirty_ = true; }
 
  private:
   void insertChild(Node* child, int localZOrder);
-  void detachChild(std::size_t index, bool cleanup);
+  void detachChild(Node* child, bool cleanup);
+  void closeChildHoles() const;
+  void numberChildren() const;
 
   Node* parent_ = nullptr;
+  // A removed child leaves a null slot (a hole) instead of moving every later sibling: a layer of
+  // hundreds of actors loses many of them each frame. Holes close, in order, before the children
+  // are sorted or handed out, and when they are half of the slots.
   mutable RefVector<Node> children_;
+  mutable std::size_t childHoles_ = 0;
+  mutable std::size_t indexInParent_ = 0;  // this node's slot in parent_->children_
   mutable bool childrenUnsorted_ = false;
   uint64_t orderOfArrival_ = 0;
 

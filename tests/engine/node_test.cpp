@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/base/director.h"
@@ -64,6 +66,94 @@ TEST_F(NodeTest, ManyChildrenStayInDepthOrderWhetherAFewOrAllMove) {
     const auto& kids = parent->getChildren();
     ASSERT_EQ(std::vector<Node*>(kids.begin(), kids.end()), expected) << "round " << round;
   }
+}
+
+// Removals leave the survivors in their order whatever mix of adding, removing, re-ordering and
+// looking up comes between: checked against a plain list after every step.
+TEST_F(NodeTest, RemovalsKeepTheOthersInOrderAndCounted) {
+  auto* parent = create<Node>();
+  scene->addChild(parent);
+  std::vector<RefPtr<Node>> pool;
+  std::vector<Node*> model;  // arrival order; all depths equal until the last rounds
+  std::map<Node*, int> arrival;
+  unsigned seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 16); };
+  for (int step = 0; step < 3000; ++step) {
+    const int what = next() % 10;
+    if (what < 5 || model.empty()) {
+      auto* n = create<Node>();
+      pool.emplace_back(n);
+      n->setName(std::to_string(step % 7));
+      parent->addChild(n);
+      model.push_back(n);
+      arrival[n] = step;
+    } else if (what < 9) {
+      const std::size_t i = std::size_t(next()) % model.size();
+      model[i]->removeFromParent();
+      EXPECT_EQ(model[i]->getParent(), nullptr);
+      EXPECT_FALSE(model[i]->isRunning());
+      model.erase(model.begin() + std::ptrdiff_t(i));
+    } else {
+      const std::string name = std::to_string(next() % 7);
+      auto first = std::find_if(model.begin(), model.end(),
+                                [&](Node* n) { return n->getName() == name; });
+      EXPECT_EQ(parent->getChildByName(name), first == model.end() ? nullptr : *first);
+    }
+    ASSERT_EQ(parent->getChildrenCount(), model.size()) << "step " << step;
+    if (step % 97 == 0) {
+      const auto& kids = parent->getChildren();
+      ASSERT_EQ(std::vector<Node*>(kids.begin(), kids.end()), model) << "step " << step;
+    }
+  }
+  // Depth changes between removals: a sort moves the slots the removals look for.
+  for (int round = 0; round < 20 && !model.empty(); ++round) {
+    for (int k = 0; k < 5; ++k) model[std::size_t(next()) % model.size()]->setLocalZOrder(next() % 5);
+    parent->getChildren();
+    model.back()->removeFromParent();
+    model.pop_back();
+    model.front()->removeFromParent();
+    model.erase(model.begin());
+    std::sort(model.begin(), model.end(), [&](Node* a, Node* b) {
+      if (a->getLocalZOrder() != b->getLocalZOrder())
+        return a->getLocalZOrder() < b->getLocalZOrder();
+      return arrival[a] < arrival[b];
+    });
+    const auto& kids = parent->getChildren();
+    ASSERT_EQ(std::vector<Node*>(kids.begin(), kids.end()), model) << "round " << round;
+  }
+  parent->removeAllChildren();
+  EXPECT_EQ(parent->getChildrenCount(), 0u);
+  EXPECT_TRUE(parent->getChildren().empty());
+}
+
+// A child that leaving takes siblings with it (or removes itself again) leaves the rest whole.
+TEST_F(NodeTest, AChildLeavingMayRemoveSiblingsAndItself) {
+  struct Leaver : Node {
+    std::vector<Node*> takes;
+    void onExit() override {
+      Node::onExit();
+      for (Node* n : takes) n->removeFromParent();
+      removeFromParent();
+    }
+  };
+  auto* parent = create<Node>();
+  scene->addChild(parent);
+  std::vector<Node*> kids;
+  for (int i = 0; i < 40; ++i) {
+    Node* n = i == 10 ? create<Leaver>() : create<Node>();
+    parent->addChild(n);
+    kids.push_back(n);
+  }
+  auto* leaver = static_cast<Leaver*>(kids[10]);
+  for (int i : {3, 11, 39, 25}) leaver->takes.push_back(kids[std::size_t(i)]);
+  leaver->removeFromParent();
+  std::vector<Node*> expected;
+  for (int i = 0; i < 40; ++i)
+    if (i != 3 && i != 10 && i != 11 && i != 25 && i != 39) expected.push_back(kids[std::size_t(i)]);
+  EXPECT_EQ(parent->getChildrenCount(), expected.size());
+  const auto& now = parent->getChildren();
+  EXPECT_EQ(std::vector<Node*>(now.begin(), now.end()), expected);
+  for (int i : {3, 10, 11, 25, 39}) EXPECT_EQ(kids[std::size_t(i)]->getParent(), nullptr);
 }
 
 TEST_F(NodeTest, LookupByNameAndTagFindsTheFirstDirectChild) {
