@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 
 #include "engine/actions/action.h"
 #include "engine/actions/action_manager.h"
@@ -15,6 +16,21 @@ uint64_t nextArrival() {
   static uint64_t counter = 0;
   return ++counter;
 }
+uint64_t nextStamp() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+// Two of 128 bits for a name (a Bloom filter with two hashes).
+struct NameBits {
+  uint64_t low = 0, high = 0;
+};
+NameBits nameBits(const std::string& name) {
+  const std::size_t h = std::hash<std::string>()(name);
+  NameBits bits;
+  for (std::size_t bit : {h & 127, (h >> 7) & 127})
+    (bit < 64 ? bits.low : bits.high) |= uint64_t(1) << (bit % 64);
+  return bits;
+}
 Scheduler& scheduler() {
   return *Director::getInstance()->getScheduler();
 }
@@ -23,7 +39,11 @@ ActionManager& actions() {
 }
 }  // namespace
 
-Node::Node() = default;
+Node::Node() : subtreeStamp_(nextStamp()) {
+  static const NameBits unnamed = nameBits("");
+  nameBitsLow_ = unnamed.low;
+  nameBitsHigh_ = unnamed.high;
+}
 
 Node::~Node() {
   // Children may outlive us if someone else retains them: cut their link back.
@@ -68,6 +88,8 @@ void Node::insertChild(Node* child, int localZOrder) {
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextArrival();
   child->updateDisplayedColor(displayedOpacity_, displayedColor_);
+  markSubtreeChanged();
+  addNameBits(child->nameBitsLow_, child->nameBitsHigh_);
   if (running_) child->onEnter();
 }
 
@@ -87,6 +109,7 @@ void Node::detachChild(Node* child, bool cleanup) {
       ++childHoles_;
       if (childHoles_ > 16 && 2 * childHoles_ > raw.size()) closeChildHoles();
     }
+    markSubtreeChanged();
     child->release();  // the slot's reference
   }
   child->release();
@@ -305,7 +328,37 @@ void Node::updateDisplayedColor(uint8_t parentOpacity, Color3B parentColor) {
 void Node::setLocalZOrder(int z) {
   if (localZOrder_ == z) return;
   localZOrder_ = z;
-  if (parent_) parent_->childrenUnsorted_ = true;
+  if (parent_) {
+    parent_->childrenUnsorted_ = true;
+    parent_->markSubtreeChanged();
+  }
+}
+
+void Node::setName(const std::string& name) {
+  if (name_ == name) return;
+  name_ = name;
+  markSubtreeChanged();
+  const NameBits bits = nameBits(name);
+  addNameBits(bits.low, bits.high);
+}
+
+bool Node::mayHoldName(const std::string& name) const {
+  const NameBits bits = nameBits(name);
+  return (nameBitsLow_ & bits.low) == bits.low && (nameBitsHigh_ & bits.high) == bits.high;
+}
+
+void Node::addNameBits(uint64_t low, uint64_t high) {
+  for (Node* n = this; n; n = n->parent_) {
+    if ((n->nameBitsLow_ | low) == n->nameBitsLow_ && (n->nameBitsHigh_ | high) == n->nameBitsHigh_)
+      return;  // the ancestors have them too
+    n->nameBitsLow_ |= low;
+    n->nameBitsHigh_ |= high;
+  }
+}
+
+void Node::markSubtreeChanged() {
+  const uint64_t stamp = nextStamp();
+  for (Node* n = this; n; n = n->parent_) n->subtreeStamp_ = stamp;
 }
 
 // ---- Life -------------------------------------------------------------------------------------

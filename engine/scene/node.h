@@ -121,8 +121,16 @@ class Node : public Ref {
   // ---- Order, names, tags -------------------------------------------------------------------
   void setLocalZOrder(int z);
   int getLocalZOrder() const { return localZOrder_; }
-  void setName(const std::string& name) { name_ = name; }
+  void setName(const std::string& name);
   const std::string& getName() const { return name_; }
+  // Changes whenever a node joins, leaves, is renamed or changes depth anywhere in this subtree,
+  // and differs from every stamp any other node ever had: a look-up over the subtree may keep
+  // its answer for as long as the stamp stays the same.
+  uint64_t getSubtreeStamp() const { return subtreeStamp_; }
+  // False when no node of this subtree is named `name`; true when one may be. (A summary of the
+  // names that joined the subtree, kept as bits that nodes leaving do not clear: a search by name
+  // may skip a subtree that answers false, and only wastes a little time on a stale true.)
+  bool mayHoldName(const std::string& name) const;
   void setTag(int tag) { tag_ = tag; }
   int getTag() const { return tag_; }
 
@@ -184,6 +192,9 @@ class Node : public Ref {
   void detachChild(Node* child, bool cleanup);
   void closeChildHoles() const;
   void numberChildren() const;
+  void markSubtreeChanged();
+  // Adds the bits of names to this node's summary and its ancestors'.
+  void addNameBits(uint64_t low, uint64_t high);
 
   Node* parent_ = nullptr;
   // A removed child leaves a null slot (a hole) instead of moving every later sibling: a layer of
@@ -194,6 +205,8 @@ class Node : public Ref {
   mutable std::size_t indexInParent_ = 0;  // this node's slot in parent_->children_
   mutable bool childrenUnsorted_ = false;
   uint64_t orderOfArrival_ = 0;
+  uint64_t subtreeStamp_;
+  uint64_t nameBitsLow_ = 0, nameBitsHigh_ = 0;  // see mayHoldName()
 
   Vec2 position_;
   Vec2 anchor_;

@@ -1,8 +1,11 @@
 #include "game/kit/UIUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/actions/composite.h"
 #include "engine/actions/ease.h"
@@ -33,12 +36,39 @@ Node* UIUtils::loadLayout(const std::string& file) {
   return engine::ui::LayoutReader::createNode(file);
 }
 
-Node* UIUtils::seekNodeByName(Node* root, const std::string& name) {
-  if (!root) return nullptr;
+namespace {
+
+Node* firstNamed(Node* root, const std::string& name) {
   if (root->getName() == name) return root;
   for (Node* child : root->getChildren())
-    if (Node* found = seekNodeByName(child, name)) return found;
+    if (child->mayHoldName(name))
+      if (Node* found = firstNamed(child, name)) return found;
   return nullptr;
+}
+
+// The last answers, each valid while its root's subtree stamp stays: the autoplay pilot and the
+// screens ask for the same few names every frame, in trees that rarely change.
+struct Remembered {
+  const Node* root = nullptr;
+  std::uint64_t stamp = 0;
+  std::string name;
+  Node* found = nullptr;
+};
+std::array<Remembered, 64> remembered;
+
+}  // namespace
+
+Node* UIUtils::seekNodeByName(Node* root, const std::string& name) {
+  if (!root) return nullptr;
+  const std::size_t slot =
+      (std::hash<const Node*>()(root) * 31 + std::hash<std::string>()(name)) % remembered.size();
+  Remembered& r = remembered[slot];
+  if (r.root == root && r.stamp == root->getSubtreeStamp() && r.name == name) return r.found;
+  r.root = root;
+  r.stamp = root->getSubtreeStamp();
+  r.name = name;
+  r.found = firstNamed(root, name);
+  return r.found;
 }
 
 engine::ui::Button* UIUtils::initButtonClick(Node* root, const std::string& name,

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/base/director.h"
 #include "engine/scene/node.h"
@@ -32,6 +35,66 @@ TEST(UIUtils, SeekFindsADeepEarlyMatchBeforeALaterDirectChild) {
   EXPECT_EQ(UIUtils::seekNodeByName(nullptr, "x"), nullptr);
   root->setName("x");
   EXPECT_EQ(UIUtils::seekNodeByName(root, "x"), root);
+}
+
+// Answers are remembered between look-ups and whole subtrees skipped by a summary of their names:
+// after any change (a node added, removed, renamed, moved to another depth or parent) the answer
+// is still the first match of a plain depth-first walk.
+TEST(UIUtils, SeekSeesEveryChangeOfTheTreeBetweenTwoLookups) {
+  testing_support::GameEnv env;
+  std::function<Node*(Node*, const std::string&)> walk = [&](Node* n, const std::string& name) {
+    if (n->getName() == name) return n;
+    for (Node* c : n->getChildren())
+      if (Node* found = walk(c, name)) return found;
+    return static_cast<Node*>(nullptr);
+  };
+  auto* root = engine::create<Node>();
+  engine::RefPtr<Node> keepRoot(root);
+  std::vector<engine::RefPtr<Node>> nodes{engine::RefPtr<Node>(root)};
+  const char* const names[] = {"", "a", "b", "panel", "btn_1", "btn_2", "x"};
+  unsigned seed = 4242;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, int(seed >> 16); };
+  auto any = [&] { return nodes[std::size_t(next()) % nodes.size()].get(); };
+  auto inTree = [&](Node* n) {
+    while (n && n != root) n = n->getParent();
+    return n == root;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    Node* n = any();
+    switch (next() % 6) {
+      case 0:
+      case 1: {
+        auto* fresh = engine::create<Node>();
+        fresh->setName(names[next() % 7]);
+        nodes.emplace_back(fresh);
+        if (inTree(n)) n->addChild(fresh, next() % 3);
+        break;
+      }
+      case 2:
+        if (n != root) n->removeFromParent();
+        break;
+      case 3:
+        n->setName(names[next() % 7]);
+        break;
+      case 4:
+        n->setLocalZOrder(next() % 3);
+        break;
+      case 5: {  // to another parent, outside its own subtree
+        Node* to = any();
+        Node* up = to;
+        while (up && up != n) up = up->getParent();
+        if (n != root && !up && inTree(to)) {
+          n->removeFromParent();
+          to->addChild(n);
+        }
+        break;
+      }
+    }
+    Node* from = next() % 4 == 0 ? any() : root;
+    for (const char* name : names)
+      ASSERT_EQ(UIUtils::seekNodeByName(from, name), walk(from, name))
+          << "step " << step << ", name '" << name << "'";
+  }
 }
 
 TEST(UIUtils, FittingInBothModes) {
