@@ -109,13 +109,14 @@ void EventDispatcher::removeAllEventListeners() {
   }
 }
 
-std::vector<EventListenerTouchOneByOne*> EventDispatcher::listenersInPriorityOrder() const {
+std::vector<EventListenerTouchOneByOne*> EventDispatcher::inPriorityOrder(
+    const std::vector<EventListenerTouchOneByOne*>& listeners) {
   // Front-most first: the reverse of the drawing order of each tree the listeners' nodes are in,
   // and the listeners of one node in the order they were added. Only the listeners' own places
   // are looked at, not every node of the trees.
   std::vector<const Node*> roots;
   std::vector<std::pair<DrawPlace, EventListenerTouchOneByOne*>> placed;
-  for (auto* l : listeners_) {
+  for (auto* l : listeners) {
     assert(l->node_);
     const Node* r = rootOf(l->node_);
     auto known = std::find(roots.begin(), roots.end(), r);
@@ -146,7 +147,7 @@ void EventDispatcher::touchBegan(int id, Vec2 location) {
   touch->setTouchInfo(id, location, true);
   touches_.push_back(touch);
 
-  std::vector<EventListenerTouchOneByOne*> order = listenersInPriorityOrder();
+  std::vector<EventListenerTouchOneByOne*> order = inPriorityOrder(listeners_);
   for (auto* l : order) l->retain();  // handlers may remove listeners
   Event event;
   for (auto* l : order) {
@@ -166,7 +167,12 @@ void EventDispatcher::dispatchToClaimers(int id, Vec2 location, Phase phase) {
   if (!touch) return;
   touch->retain();
   touch->setTouchInfo(id, location, false);
-  std::vector<EventListenerTouchOneByOne*> order = listenersInPriorityOrder();
+  // Only the claimers hear it: a moving finger (every frame) sorts one or two listeners, not all.
+  std::vector<EventListenerTouchOneByOne*> claimers;
+  for (auto* l : listeners_)
+    if (std::find(l->claimed_.begin(), l->claimed_.end(), id) != l->claimed_.end())
+      claimers.push_back(l);
+  std::vector<EventListenerTouchOneByOne*> order = inPriorityOrder(claimers);
   for (auto* l : order) l->retain();
   Event event;
   for (auto* l : order) {

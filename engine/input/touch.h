@@ -98,7 +98,10 @@ class EventDispatcher {
  private:
   enum class Phase { Moved, Ended, Cancelled };
   void dispatchToClaimers(int id, Vec2 location, Phase phase);
-  std::vector<EventListenerTouchOneByOne*> listenersInPriorityOrder() const;
+  // Front-most first. Sorting only some listeners (those that claimed a touch) keeps them in
+  // the order the sort of all of them would (a stable sort by a strict order).
+  static std::vector<EventListenerTouchOneByOne*> inPriorityOrder(
+      const std::vector<EventListenerTouchOneByOne*>& listeners);
   Touch* findTouch(int id) const;
 
   std::vector<EventListenerTouchOneByOne*> listeners_;  // retained
