@@ -138,7 +138,19 @@ void DrawNode::clear() {
   indices_.clear();
 }
 
+void DrawNode::refreshShapes() const {
+  if (!shapesStale_) return;
+  shapesStale_ = false;
+  const_cast<DrawNode*>(this)->redrawShapes();
+}
+
+bool DrawNode::isEmpty() const {
+  refreshShapes();
+  return indices_.empty();
+}
+
 Rect DrawNode::getDrawBounds() const {
+  refreshShapes();
   if (indices_.empty()) return {};
   float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
   for (const Vertex& v : vertices_) {
@@ -149,6 +161,7 @@ Rect DrawNode::getDrawBounds() const {
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& t) {
+  refreshShapes();
   if (indices_.empty()) return;
   const Color3B tint = getDisplayedColor();
   const uint8_t opacity = getDisplayedOpacity();

@@ -52,7 +52,7 @@ class DrawNode : public Node {
 
   // Forgets every shape.
   void clear();
-  bool isEmpty() const { return indices_.empty(); }
+  bool isEmpty() const;
   // The local-space rectangle around everything drawn (zero when empty).
   Rect getDrawBounds() const;
   void setBlendMode(BlendMode blend) { blend_ = blend; }
@@ -60,7 +60,15 @@ class DrawNode : public Node {
 
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
+ protected:
+  // For kinds whose shapes follow state they keep: marks the shapes out of date, and
+  // redrawShapes() makes them again before they are next drawn or asked about, so a shape
+  // changed every frame costs nothing while nothing draws (headless runs).
+  void invalidateShapes() { shapesStale_ = true; }
+  virtual void redrawShapes() {}
+
  private:
+  void refreshShapes() const;
   int addVertex(Vec2 p, Color4B color);
   void addTriangle(int a, int b, int c);
   void stroke(const Vec2* points, int count, bool closed, Color4B color, float width);
@@ -69,6 +77,7 @@ class DrawNode : public Node {
   std::vector<int> indices_;
   std::vector<Vertex> scratch_;  // world-space copy for drawing
   BlendMode blend_ = BlendMode::Normal;
+  mutable bool shapesStale_ = false;
 };
 
 }  // namespace engine

@@ -60,10 +60,18 @@ int GasPattern::outsideCircle(engine::Vec2 origin, engine::Vec2 direction, float
 }
 
 void GasPattern::updatePattern(const engine::Rect& area, engine::Vec2 center, float radius) {
+  shown_ = Settings::getInstance().getGasPattern();
+  area_ = area;
+  center_ = center;
+  radius_ = radius;
+  invalidateShapes();
+}
+
+void GasPattern::redrawShapes() {
   clear();
-  if (!Settings::getInstance().getGasPattern()) return;
-  drawStripes(area, center, radius);
-  drawRing(area, center, radius);
+  if (!shown_) return;
+  drawStripes(area_, center_, radius_);
+  drawRing(area_, center_, radius_);
 }
 
 void GasPattern::drawStripes(const engine::Rect& area, engine::Vec2 center, float radius) {

@@ -34,7 +34,7 @@ class GasPattern : public engine::DrawNode {
   bool init(const Style& style);
 
   // Draws the pattern for the part of `area` outside the circle (nothing when the setting is
-  // off, or with no gas in the area).
+  // off, or with no gas in the area). The lines are made when next drawn or asked about.
   void updatePattern(const engine::Rect& area, engine::Vec2 center, float radius);
 
   // The parameter intervals of the line `origin + t * direction` (direction of length 1), within
@@ -42,11 +42,19 @@ class GasPattern : public engine::DrawNode {
   static int outsideCircle(engine::Vec2 origin, engine::Vec2 direction, float t0, float t1,
                            engine::Vec2 center, float radius, float (&out)[2][2]);
 
+ protected:
+  void redrawShapes() override;
+
  private:
   void drawStripes(const engine::Rect& area, engine::Vec2 center, float radius);
   void drawRing(const engine::Rect& area, engine::Vec2 center, float radius);
 
   Style style_{};
+  // What the last update asked for.
+  bool shown_ = false;
+  engine::Rect area_;
+  engine::Vec2 center_;
+  float radius_ = 0;
 };
 
 }  // namespace game
