@@ -119,11 +119,25 @@ class Loader {
   bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
   bool read(const std::string& file, rapidjson::Document& doc);
 
+  // Where a value lies, for messages: "where" or "where[index]", spelt out only when a message is
+  // written (a file holds tens of thousands of keys, each checked).
+  class Place {
+   public:
+    Place(const std::string& where) : where_(where) {}  // implicit: a plain string is a place
+    Place(const std::string& where, int index) : where_(where), index_(index) {}
+    std::string text() const {
+      return index_ < 0 ? where_ : where_ + "[" + std::to_string(index_) + "]";
+    }
+
+   private:
+    const std::string& where_;
+    int index_ = -1;
+  };
+
   // Optional number member: `fallback` when absent; false (reported) when of the wrong type or
   // beyond kMaxMagnitude.
-  bool number(const Value& o, const char* key, float fallback, float& out,
-              const std::string& where);
-  bool requiredNumber(const Value& o, const char* key, float& out, const std::string& where);
+  bool number(const Value& o, const char* key, float fallback, float& out, const Place& where);
+  bool requiredNumber(const Value& o, const char* key, float& out, const Place& where);
   // Optional string member ("" when absent; null counts as absent when nullOk).
   bool string(const Value& o, const char* key, std::string& out, const std::string& where,
               bool nullOk = false);
@@ -174,24 +188,24 @@ bool Loader::read(const std::string& file, rapidjson::Document& doc) {
 }
 
 bool Loader::number(const Value& o, const char* key, float fallback, float& out,
-                    const std::string& where) {
+                    const Place& where) {
   auto it = o.FindMember(key);
   if (it == o.MemberEnd()) {
     out = fallback;
     return true;
   }
   if (!it->value.IsNumber())
-    return fail("%s: '%s' is %s, not a number", where.c_str(), key, typeName(it->value));
+    return fail("%s: '%s' is %s, not a number", where.text().c_str(), key, typeName(it->value));
   const double d = it->value.GetDouble();
   if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude)
-    return fail("%s: '%s' is out of range (%g; at most %g in size)", where.c_str(), key, d,
+    return fail("%s: '%s' is out of range (%g; at most %g in size)", where.text().c_str(), key, d,
                 kMaxMagnitude);
   out = float(d);
   return true;
 }
 
-bool Loader::requiredNumber(const Value& o, const char* key, float& out, const std::string& where) {
-  if (!o.HasMember(key)) return fail("%s: '%s' is missing", where.c_str(), key);
+bool Loader::requiredNumber(const Value& o, const char* key, float& out, const Place& where) {
+  if (!o.HasMember(key)) return fail("%s: '%s' is missing", where.text().c_str(), key);
   return number(o, key, 0, out, where);
 }
 
@@ -236,13 +250,13 @@ bool Loader::color(const Value& o, const char* key, float* rgba, const std::stri
 
 bool Loader::time(const Value& key, float previous, float& out, const std::string& where,
                   int index) {
-  const std::string at = where + "[" + std::to_string(index) + "]";
-  if (!key.IsObject()) return fail("%s is %s, not an object", at.c_str(), typeName(key));
+  const Place at(where, index);
+  if (!key.IsObject()) return fail("%s is %s, not an object", at.text().c_str(), typeName(key));
   if (!requiredNumber(key, "time", out, at)) return false;
-  if (out < 0) return fail("%s: negative time %g", at.c_str(), double(out));
+  if (out < 0) return fail("%s: negative time %g", at.text().c_str(), double(out));
   if (out < previous)
     return fail("%s: time %g comes before the previous key's %g (keys must be in time order)",
-                at.c_str(), double(out), double(previous));
+                at.text().c_str(), double(out), double(previous));
   return true;
 }
 
@@ -502,7 +516,7 @@ bool Loader::parseCurve(const Value& keys, int stride, const char* const* fields
     if (!time(k, previous, t, where, int(i))) return false;
     previous = t;
     out.times.push_back(t);
-    const std::string at = where + "[" + std::to_string(i) + "]";
+    const Place at(where, int(i));
     for (int f = 0; f < stride; ++f) {
       float v = 0;
       if (!number(k, fields[f], defaults[f], v, at)) return false;
