@@ -367,7 +367,9 @@ void Label::render() {
     return;
   }
   const int outline = std::clamp(int(std::lround(desc_.outlineWidth)), 0, 64);
-  TTF_SetFontOutline(font, 0);
+  // Measured without the outline. Setting it empties the font's glyph cache even when it does
+  // not change, and the fonts are left without one after painting.
+  if (TTF_GetFontOutline(font) != 0) TTF_SetFontOutline(font, 0);
 
   // Lines: paragraphs at '\n', each wrapped to the width if there is one.
   const float wrapWidth = desc_.maxLineWidth > 0 ? desc_.maxLineWidth : box.width;
