@@ -321,7 +321,7 @@ bool FocusNavigator::onKey(const std::string& key, bool down) {
     press(true);
     return true;
   }
-  if (key == "Pad b" && down) return back();
+  if ((key == "Pad b" || key == "Escape") && down) return back();
   return false;
 }
 

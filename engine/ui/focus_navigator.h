@@ -2,8 +2,8 @@
 //
 // The d-pad or the left stick ("Pad dpup".."Pad dpright", "Pad stickup".."Pad stickright" of
 // KeyInput), or the arrow keys, move a focus between the targets of the scope, A ("Pad a") or
-// Return presses the focused one, B ("Pad b") taps the scope's way back (Escape is the screens'
-// own). A target is what a finger could press there: a button,
+// Return presses the focused one, B ("Pad b") or Escape taps the scope's way back (without one,
+// Escape is the screen's own: the lobby's quit question, a match's leave question). A target is what a finger could press there: a button,
 // or a widget with a click or touch listener, that is shown, running, enabled and touch enabled,
 // and whose centre a touch would reach (the touch is offered to the widgets there front-most
 // first, down to the first that swallows; an item of a scrolling view counts when the view is
@@ -21,8 +21,8 @@
 //
 // The scope function says where the pad moves now; null leaves every key to the game (a match
 // being played, where the same buttons steer and fire). With a scope the navigator takes the
-// moves; A only while a target has the focus, and B only while a way back is there, so a screen's
-// own answers to A and B hold otherwise. The first move focuses the first target named one of
+// moves; A only while a target has the focus, and B or Escape only while a way back is there, so
+// a screen's own answers to A, B and Escape hold otherwise. The first move focuses the first target named one of
 // the first names, else the target nearest the top-left corner that is no way back (B is). The
 // focus is drawn as a frame over the scene's screens and dialogs (z 9000 of the running scene,
 // or just above the screen that holds the focus when that lies higher) while the device used

@@ -121,6 +121,25 @@ TEST_F(FocusNavigatorTest, ADialogHidesWhatLiesUnderItAndBClosesIt) {
   EXPECT_FALSE(tapKey("Pad b"));
 }
 
+TEST_F(FocusNavigatorTest, EscapeClosesADialogAsBDoesAndIsLeftToTheScreenWithoutAWayBack) {
+  for (const char* key : {"Pad b", "Escape"}) {
+    SCOPED_TRACE(key);
+    auto* dialog = create<Layout>();
+    RefPtr<Layout> keep(dialog);
+    dialog->setContentSize({1136, 640});
+    dialog->setTouchEnabled(true);
+    scene->addChild(dialog, 10);
+    button(dialog, "buy", {500, 300});
+    Button* close = button(dialog, "btn_close", {100, 600});
+    close->addClickEventListener([dialog](Ref*) { dialog->removeFromParent(); });
+    Director::getInstance()->mainLoop(1.0f / 60);
+
+    EXPECT_TRUE(tapKey(key));  // taken: the desktop's quit question never hears it
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(tapKey(key));  // the bare screen answers it itself
+  }
+}
+
 TEST_F(FocusNavigatorTest, ArrowsAndReturnActLikeTheDpadAndAAndTheFirstMoveLandsOnAFirstName) {
   pad().install([this] { return scope; }, {"btn_close"}, {"missing", "start"});
   button(scene, "a", {200, 500});
