@@ -273,6 +273,8 @@ RECAP = {
     # Filled with the number of matches the plots show.
     "ui_plot_rank": ("Rank in the last %d matches", "最近%d场的排名"),
     "ui_plot_kills": ("Kills in the last %d matches", "最近%d场的击败数"),
+    "ui_plot_rank_one": ("Rank in the last match", "最近一场的排名"),
+    "ui_plot_kills_one": ("Kills in the last match", "最近一场的击败数"),
     "ui_plot_oldest": ("oldest", "最早"),
     "ui_plot_newest": ("newest", "最近"),
     "ui_plot_empty": ("Play a match and your rank and kills show here",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/director.h"
+#include "engine/scene/label.h"
 #include "engine/ui/text.h"
 #include "game/actors/BaseBullet.h"
 #include "game/actors/Defence.h"
@@ -301,9 +302,21 @@ TEST(CareerPlotsTest, TheCareerScreenPlotsTheHistoryOrSaysThereIsNone) {
   EXPECT_EQ(UIUtils::seekNodeByName(none, "CareerPlot_rank"), nullptr);
   SceneManager::getInstance()->removeLayer(none);
 
+  // A plot's title counts the matches it shows, in words that fit one match too.
+  auto titleOf = [](RankLayer* layer, const char* plot) {
+    for (engine::Node* child : UIUtils::seekNodeByName(layer, plot)->getChildren())
+      if (auto* label = dynamic_cast<engine::Label*>(child)) return label->getString();
+    return std::string();
+  };
   DataManager::getInstance()->payOutMatch(100, 12, 2, 80);
+  RankLayer* one = open();
+  EXPECT_EQ(titleOf(one, "CareerPlot_rank"), "Rank in the last match");
+  EXPECT_EQ(titleOf(one, "CareerPlot_kills"), "Kills in the last match");
+  SceneManager::getInstance()->removeLayer(one);
+
   DataManager::getInstance()->payOutMatch(100, 3, 5, 200);
   RankLayer* some = open();
+  EXPECT_EQ(titleOf(some, "CareerPlot_rank"), "Rank in the last 2 matches");
   EXPECT_FALSE(emptyLine(some)->isVisible());
   for (const char* name : {"CareerPlot_rank", "CareerPlot_kills"}) {
     engine::Node* plot = UIUtils::seekNodeByName(some, name);

@@ -60,7 +60,7 @@ bool CareerPlot::init(Kind kind, const std::vector<MatchSummary>& history) {
   DataManager* dm = DataManager::getInstance();
   const int n = int(history.size());
   const char* title = kind == Rank ? "ui_plot_rank" : "ui_plot_kills";
-  put(makeLabel(formatText(dm->getStringByName(title), n), 17, kInk), {12, kHeight - 8}, {0, 1});
+  put(makeLabel(dm->getCountedString(title, n), 17, kInk), {12, kHeight - 8}, {0, 1});
   if (n == 0) return true;
 
   std::vector<float> values;
