@@ -96,7 +96,7 @@ int runHost(const HostOptions& o, const StartFunction& start, const QuitFunction
       return 1;
     }
     engine::WindowDesc desc;
-    desc.title = "Stormcircuit";
+    desc.title = o.replay.empty() ? "Stormcircuit" : "Stormcircuit - replay";
     desc.width = o.frameWidth;
     desc.height = o.frameHeight;
     desc.iconFile = engine::getResourceRoot() + "/icons/stormcircuit-128.png";

@@ -23,6 +23,7 @@
 #include "host/pad_script.h"
 #include "host/profile.h"
 #include "host/replay.h"
+#include "host/replay_bar.h"
 #include "host/run_log.h"
 
 int main(int argc, char** argv) {
@@ -81,12 +82,14 @@ int main(int argc, char** argv) {
   game.prepare();
   std::unique_ptr<host::ReplayPlayer> player;
   std::unique_ptr<host::ReplayPace> pace;  // a replay in a window
+  std::unique_ptr<host::ReplayBar> bar;    // and what it says over the match
   host::PassFunction replayPass;
   if (!options.replay.empty()) {
     player = std::make_unique<host::ReplayPlayer>(
         replay, options.replay, [&game](float seconds) { game.services().tick(seconds); });
     if (!options.headless) pace = std::make_unique<host::ReplayPace>(*player);
-    replayPass = [&game, &player, &pace, last = std::chrono::steady_clock::now()]() mutable {
+    replayPass = [&game, &player, &pace, &bar,
+                  last = std::chrono::steady_clock::now()]() mutable {
       // The game starts as ever; the recorded match opens once the lobby shows.
       if (!player->begun() && host::ReplayPlayer::lobbyShows()) player->begin();
       engine::Director* director = engine::Director::getInstance();
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
       if (player->begun() && !pace) {
         player->step();
       } else if (player->begun()) {
+        if (bar) bar->show(pace->speed(), pace->paused());
         if (!pace->pass(real)) {
           // Paused, ended or between two frames: the window keeps showing the match.
           director->drawScene();
@@ -131,7 +135,7 @@ int main(int argc, char** argv) {
   if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   const int status = host::runHost(
       options,
-      [&game, &desktop, &pace, &options, &profile, &padScript] {
+      [&game, &desktop, &pace, &bar, &options, &profile, &padScript] {
         game.start();
         if (padScript) padScript->attach();
         desktop.applySettings();
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
         if (pace) {
           // Only the recording plays: the window's own input steers the replay.
           engine::holdOutsideInput(true);
+          bar = std::make_unique<host::ReplayBar>();
           view->setKeyHandler([&pace](const std::string& key, bool down) { pace->onKey(key, down); });
         } else {
           view->setKeyHandler(

@@ -23,6 +23,7 @@
 #include "game/kit/AdsUtils.h"
 #include "game/kit/Random.h"
 #include "game/kit/SceneManager.h"
+#include "game/kit/TextFormat.h"
 #include "game/world/GameMap.h"
 #include "game/world/MatchHash.h"
 #include "host/battle_map.h"
@@ -299,11 +300,12 @@ bool decodeReplay(const std::string& bytes, ReplayFile& out, std::string& error)
   return true;
 }
 
-bool loadReplay(const std::string& path, ReplayFile& out, std::string& error) {
+ReplayRefusal checkReplay(const std::string& path, const std::string& chosen, ReplayFile& out,
+                          std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read the replay '" + path + "'";
-    return false;
+    return ReplayRefusal::Unreadable;
   }
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -311,47 +313,50 @@ bool loadReplay(const std::string& path, ReplayFile& out, std::string& error) {
   std::string why;
   if (!decodeReplay(bytes.str(), file, why)) {
     error = "the replay '" + path + "' cannot be played: " + why;
-    return false;
+    return ReplayRefusal::Damaged;
   }
   const ReplayHeader& h = file.header;
   if (h.version != kBuildVersion || h.commit != kBuildCommit) {
     error = "the replay '" + path + "' was recorded by stormcircuit " + h.version + " (commit " +
             h.commit + "); this is " + kBuildVersion + " (commit " + kBuildCommit +
             "): it cannot be played here";
-    return false;
+    return ReplayRefusal::OtherVersion;
   }
   if (h.contentHash != contentHash()) {
     error = "the replay '" + path +
             "' was recorded with other game files (resources); it cannot be played here";
-    return false;
+    return ReplayRefusal::OtherFiles;
   }
-  const std::string& chosen = game::GameMap::getBattleMapFile();
   const bool ownMap = chosen == game::GameMap::kGameBattleMapFile;
   const std::string recordedOn = "the replay '" + path + "' was recorded on ";
   if (h.battleMap.empty() && !ownMap) {
     error = recordedOn + "the game's own map, not on '" + chosen + "': it cannot be played there";
-    return false;
+    return ReplayRefusal::OtherMap;
   }
   if (!h.battleMap.empty()) {
     uint64_t hash = 0;
     if (!ownMap && chosen != h.battleMap) {
       error = recordedOn + "the map '" + h.battleMap + "', not on '" + chosen +
               "': it cannot be played there";
-      return false;
+      return ReplayRefusal::OtherMap;
     }
     if (!battleMapHash(h.battleMap, hash, why)) {
       error = recordedOn + "the map '" + h.battleMap + "', which cannot be read now (" + why +
               "): it cannot be played";
-      return false;
+      return ReplayRefusal::OtherMap;
     }
     if (hash != h.battleMapHash) {
       error = recordedOn + "the map '" + h.battleMap +
               "', whose files have changed since: it cannot be played";
-      return false;
+      return ReplayRefusal::OtherMap;
     }
   }
   out = std::move(file);
-  return true;
+  return ReplayRefusal::None;
+}
+
+bool loadReplay(const std::string& path, ReplayFile& out, std::string& error) {
+  return checkReplay(path, game::GameMap::getBattleMapFile(), out, error) == ReplayRefusal::None;
 }
 
 uint64_t contentHash() {
@@ -397,6 +402,21 @@ std::string lastReplay(const std::string& profileFolder) {
   return found.empty() ? std::string() : found.back().string();
 }
 
+std::string replayRefusalText(ReplayRefusal refusal) {
+  const char* reason = "";
+  switch (refusal) {
+    case ReplayRefusal::None: return "";
+    case ReplayRefusal::Unreadable: reason = "host_replay_unreadable"; break;
+    case ReplayRefusal::Damaged: reason = "host_replay_damaged"; break;
+    case ReplayRefusal::OtherVersion: reason = "host_replay_other_version"; break;
+    case ReplayRefusal::OtherFiles: reason = "host_replay_other_files"; break;
+    case ReplayRefusal::OtherMap: reason = "host_replay_other_map"; break;
+  }
+  const game::DataManager* dm = game::DataManager::getInstance();
+  return game::formatText(dm->getStringByName("host_replay_refused"),
+                          {dm->getStringByName(reason)});
+}
+
 bool watchLastMatch(const std::string& profileFolder) {
   // The windows opened before are reaped here once closed: nothing else waits for them.
   static std::vector<pid_t> opened;
@@ -406,6 +426,17 @@ bool watchLastMatch(const std::string& profileFolder) {
   const std::string file = profileFolder.empty() ? "" : lastReplay(profileFolder);
   if (file.empty()) {
     std::fprintf(stderr, "stormcircuit: no match has been recorded yet\n");
+    return false;
+  }
+  // The window plays on the game's own map unless the replay names its own, like any --replay
+  // run; what it would refuse the player is told here, where they are looking.
+  ReplayFile replay;
+  std::string error;
+  const ReplayRefusal refusal =
+      checkReplay(file, game::GameMap::kGameBattleMapFile, replay, error);
+  if (refusal != ReplayRefusal::None) {
+    std::fprintf(stderr, "stormcircuit: %s\n", error.c_str());
+    game::SceneManager::getInstance()->showTips(replayRefusalText(refusal), false);
     return false;
   }
   std::error_code ec;

@@ -89,6 +89,14 @@ bool decodeReplay(const std::string& bytes, ReplayFile& out, std::string& error)
 // caller chooses it (chooseBattleMap) when it is not chosen yet.
 bool loadReplay(const std::string& path, ReplayFile& out, std::string& error);
 
+// Why a replay is refused.
+enum class ReplayRefusal { None, Unreadable, Damaged, OtherVersion, OtherFiles, OtherMap };
+// loadReplay as a run that chose the battle map `chosenMap` would do it, and why it refuses.
+ReplayRefusal checkReplay(const std::string& path, const std::string& chosenMap, ReplayFile& out,
+                          std::string& error);
+// What the player is told of a refusal, in their language.
+std::string replayRefusalText(ReplayRefusal refusal);
+
 // A hash of every file under the resource root (their paths and bytes); computed once per run.
 uint64_t contentHash();
 
@@ -99,7 +107,8 @@ std::string lastReplay(const std::string& profileFolder);
 
 // Plays the newest replay of the profile folder in a window of its own (this executable with
 // --replay, no shell), so the game that asked keeps its screen. False, with a line on stderr, when
-// there is none yet or it cannot be started.
+// there is none yet or it cannot be started; a replay that window would refuse is not started,
+// and the player sees why in the game's notice (game::SceneManager::showTips).
 bool watchLastMatch(const std::string& profileFolder);
 
 class ReplayRecorder {

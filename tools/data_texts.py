@@ -209,6 +209,18 @@ HOST = {
     "host_quit_title": ("Quit Stormcircuit?", "退出游戏？"),
     "host_quit": ("Quit", "退出"),
     "host_stay": ("Stay", "继续游戏"),
+    # The bar over a match played again in a window.
+    "host_replay_speed": ("Replay  %dx", "回放  %d倍速"),
+    "host_replay_paused": ("Replay  Paused", "回放  已暂停"),
+    "host_replay_keys": ("Space pause · 1 2 4 speed · Esc back",
+                         "空格 暂停 · 1 2 4 速度 · Esc 返回"),
+    "host_replay_refused": ("Cannot watch the last match: %s", "无法观看上一场比赛：%s"),
+    "host_replay_unreadable": ("its file cannot be read", "回放文件无法读取"),
+    "host_replay_damaged": ("its file is damaged", "回放文件已损坏"),
+    "host_replay_other_version": ("another version of the game recorded it",
+                                  "它由其他版本的游戏录制"),
+    "host_replay_other_files": ("it was recorded with other game files", "录制时的游戏文件不同"),
+    "host_replay_other_map": ("its map has changed or cannot be read", "它的地图已更改或无法读取"),
 }
 STRINGS.update(HOST)
 

@@ -64,6 +64,7 @@ Director::~Director() {
     running->release();
   }
   if (next) next->release();
+  setOverlay(nullptr);
   AutoreleasePool::instance().drain();
   eventDispatcher_->removeAllEventListeners();
   actionManager_->removeAllActions();
@@ -180,9 +181,16 @@ void Director::drawScene() {
   // Nothing draws into the letterbox bars, whatever lies outside the visible area.
   r->pushClipRect(Rect(0, 0, visibleSize_.width, visibleSize_.height));
   if (runningScene_) runningScene_->visit(*r, AffineTransform::identity());
+  if (overlay_) overlay_->visit(*r, AffineTransform::identity());
   r->popClipRect();
   if (displayStats_) drawStats(*r);
   r->endFrame();
+}
+
+void Director::setOverlay(Node* node) {
+  if (node) node->retain();
+  if (overlay_) overlay_->release();
+  overlay_ = node;
 }
 
 void Director::drawStats(Renderer& renderer) {

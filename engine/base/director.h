@@ -79,6 +79,11 @@ class Director {
   // The frame-statistics overlay (frame rate, draw calls), drawn last when on.
   void setDisplayStats(bool on) { displayStats_ = on; }
   bool isDisplayStats() const { return displayStats_; }
+  // A node drawn over every scene (retained; nullptr removes it). It is no part of the scene
+  // graph: it hears no touch, runs no action and is not scheduled, so whatever it shows cannot
+  // change what the game does.
+  void setOverlay(Node* node);
+  Node* getOverlay() const { return overlay_; }
 
   // ---- View and resolution ------------------------------------------------------------------
   // The view is owned by the caller and must outlive its use here.
@@ -118,6 +123,7 @@ class Director {
   std::unique_ptr<EventDispatcher> eventDispatcher_;
   Scene* runningScene_ = nullptr;  // retained
   Scene* nextScene_ = nullptr;     // retained
+  Node* overlay_ = nullptr;        // retained
   std::function<void(Scene*)> sceneListener_;
   View* view_ = nullptr;
   Size designSize_{1136, 640};

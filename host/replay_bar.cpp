@@ -1,0 +1,67 @@
+#include "host/replay_bar.h"
+
+#include "engine/base/director.h"
+#include "engine/scene/label.h"
+#include "engine/scene/scene.h"
+#include "game/data/DataManager.h"
+#include "game/kit/TextFormat.h"
+
+namespace host {
+namespace {
+
+constexpr float kWidth = 420, kHeight = 52, kMargin = 8;
+
+std::string text(const char* key) {
+  return game::DataManager::getInstance()->getStringByName(key);
+}
+
+engine::Label* line(const std::string& words, float size, float y) {
+  engine::LabelDesc desc;
+  desc.text = words;
+  desc.size = size;
+  desc.outlineWidth = 1;
+  desc.hAlign = engine::TextHAlign::Center;
+  engine::Label* l = engine::Label::create(desc);
+  if (l) {
+    l->setAnchorPoint({0.5f, 0.5f});
+    l->setPosition({kWidth / 2, y});
+  }
+  return l;
+}
+
+}  // namespace
+
+std::string replayBarStatus(int speed, bool paused) {
+  return paused ? text("host_replay_paused") : game::formatText(text("host_replay_speed"), speed);
+}
+
+std::string replayBarKeys() {
+  return text("host_replay_keys");
+}
+
+ReplayBar::ReplayBar() {
+  bar_ = engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 170}, kWidth, kHeight);
+  status_ = line(replayBarStatus(1, false), 20, kHeight * 0.7f);
+  if (status_) bar_->addChild(status_);
+  if (engine::Label* keys = line(replayBarKeys(), 14, kHeight * 0.27f)) bar_->addChild(keys);
+  engine::Director::getInstance()->setOverlay(bar_);
+  show(1, false);
+}
+
+ReplayBar::~ReplayBar() {
+  engine::Director* director = engine::Director::peekInstance();
+  if (director && director->getOverlay() == bar_) director->setOverlay(nullptr);
+}
+
+void ReplayBar::show(int speed, bool paused) {
+  engine::Director* director = engine::Director::peekInstance();
+  if (!director || director->getOverlay() != bar_) return;
+  const engine::Size size = director->getVisibleSize();
+  bar_->setPosition({(size.width - kWidth) / 2, kMargin});
+  if (speed == speed_ && paused == paused_) return;
+  speed_ = speed;
+  paused_ = paused;
+  if (status_) status_->setString(replayBarStatus(speed, paused));
+}
+
+}  // namespace host

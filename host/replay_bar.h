@@ -1,0 +1,44 @@
+// ReplayBar: the small strip at the bottom middle of a window that plays a recorded match, so the
+// player can tell it from a live one: the speed ("Replay  2x") or "Replay  Paused", and the keys
+// that steer it. It is drawn over every scene (engine::Director::setOverlay), outside the scene
+// graph: it takes no input and draws no random numbers, so the match plays exactly as recorded.
+// A headless replay has none. Its texts come from the game's dictionary, in the player's language.
+//
+//   ReplayBar bar;                               // once the game's texts are loaded
+//   ... each pass: bar.show(pace.speed(), pace.paused());
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Label;
+class Node;
+}  // namespace engine
+
+namespace host {
+
+// The bar's first line: the speed (1, 2 or 4 times the recorded pace), or that it is paused.
+std::string replayBarStatus(int speed, bool paused);
+// The bar's second line: the keys.
+std::string replayBarKeys();
+
+class ReplayBar {
+ public:
+  // Puts the bar over every scene; the director keeps it until this goes, or until the director
+  // itself goes.
+  ReplayBar();
+  ~ReplayBar();
+  ReplayBar(const ReplayBar&) = delete;
+  ReplayBar& operator=(const ReplayBar&) = delete;
+
+  // Says this state, and keeps to the bottom middle of the window as it is now.
+  void show(int speed, bool paused);
+
+ private:
+  engine::Node* bar_ = nullptr;  // the director's overlay while it has one
+  engine::Label* status_ = nullptr;
+  int speed_ = 0;
+  bool paused_ = false;
+};
+
+}  // namespace host

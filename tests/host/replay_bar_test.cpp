@@ -1,0 +1,117 @@
+// The replay window's bar: what it says in each state and language, that it is drawn over the
+// scene without joining it, and that a replay the window would refuse is not opened but told to
+// the player in the lobby.
+#include "host/replay_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/director.h"
+#include "engine/platform/headless_view.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/text.h"
+#include "game/actors/InfoTips.h"
+#include "game/data/Settings.h"
+#include "game/kit/SceneManager.h"
+#include "game/kit/UIUtils.h"
+#include "host/build_info.h"
+#include "host/replay.h"
+#include "tests/support/game_env.h"
+
+namespace host {
+namespace {
+
+TEST(ReplayBarTest, SaysTheSpeedOrThatItIsPausedAndTheKeysInEitherLanguage) {
+  struct Case {
+    const char* lang;
+    int speed;
+    bool paused;
+    const char* status;
+  } cases[] = {
+      {"en", 1, false, "Replay  1x"},   {"en", 2, false, "Replay  2x"},
+      {"en", 4, false, "Replay  4x"},   {"en", 4, true, "Replay  Paused"},
+      {"zh", 1, false, "回放  1倍速"},  {"zh", 4, false, "回放  4倍速"},
+      {"zh", 2, true, "回放  已暂停"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.speed) + (c.paused ? " paused" : ""));
+    testing_support::GameEnv env(1136, 640, c.lang);
+    env.startEmptyScene();
+    EXPECT_EQ(replayBarStatus(c.speed, c.paused), c.status);
+    const std::string keys = replayBarKeys();
+    EXPECT_NE(keys.find(std::string(c.lang) == "en" ? "Space pause" : "空格 暂停"),
+              std::string::npos)
+        << keys;
+  }
+}
+
+TEST(ReplayBarTest, DrawsOverTheSceneWithoutJoiningItAndGoesWithTheBar) {
+  testing_support::GameEnv env;
+  engine::Scene* scene = env.startEmptyScene();
+  const std::size_t children = scene->getChildren().size();
+  const std::vector<uint8_t> bare = env.view()->capture();
+  std::vector<uint8_t> barred;
+  {
+    ReplayBar bar;
+    bar.show(2, false);
+    env.frames(2);
+    EXPECT_EQ(scene->getChildren().size(), children);
+    barred = env.view()->capture();
+  }
+  EXPECT_NE(barred, bare);
+  EXPECT_EQ(engine::Director::getInstance()->getOverlay(), nullptr);
+  EXPECT_EQ(env.view()->capture(), bare);
+}
+
+// The lobby's banner text while it shows, else "".
+std::string shownTip() {
+  game::InfoTips* tips = game::SceneManager::getInstance()->getTipsNode();
+  if (!tips || !tips->isVisible()) return "";
+  auto* text =
+      dynamic_cast<engine::ui::Text*>(game::UIUtils::seekNodeByName(tips, "text_content"));
+  return text ? text->getString() : "";
+}
+
+TEST(ReplayBarTest, AReplayTheWindowWouldRefuseIsToldInTheLobbyInsteadOfOpened) {
+  testing_support::GameEnv env;
+  env.bootToLobby();
+  ReplayFile other;
+  other.header.controls = game::Settings::getInstance().getMatchControls();
+  other.header.version = "0.0.1";
+  other.header.commit = "0123456789ab";
+  ReplayFile otherFiles = other;
+  otherFiles.header.version = kBuildVersion;
+  otherFiles.header.commit = kBuildCommit;
+  otherFiles.header.contentHash = contentHash() ^ 1;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ReplayRefusal refusal;
+    const char* said;
+  } cases[] = {
+      {"damaged", "not a replay at all", ReplayRefusal::Damaged, "its file is damaged"},
+      {"another version", encodeReplay(other), ReplayRefusal::OtherVersion,
+       "another version of the game recorded it"},
+      {"other game files", encodeReplay(otherFiles), ReplayRefusal::OtherFiles,
+       "it was recorded with other game files"},
+  };
+  const std::string folder = replayFolder(env.profile.path());
+  std::filesystem::create_directories(folder);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each newer than the last: the newest is the one offered.
+    std::ofstream(folder + "/match-" + std::to_string(++n) + ".replay", std::ios::binary)
+        << c.bytes;
+    EXPECT_FALSE(watchLastMatch(env.profile.path()));
+    EXPECT_EQ(shownTip(), replayRefusalText(c.refusal));
+    EXPECT_EQ(shownTip(), std::string("Cannot watch the last match: ") + c.said);
+  }
+}
+
+}  // namespace
+}  // namespace host
