@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
       if (player->begun() && !pace) {
         player->step();
       } else if (player->begun()) {
-        if (bar) bar->show(pace->speed(), pace->paused());
+        // Made once the match opens: the game's texts are loaded by then.
+        if (!bar) bar = std::make_unique<host::ReplayBar>();
+        bar->show(pace->speed(), pace->paused());
         if (!pace->pass(real)) {
           // Paused, ended or between two frames: the window keeps showing the match.
           director->drawScene();
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
   if (options.autoplay) pilot = std::make_unique<host::Autoplay>(options.matches, stdout, options.pilot);
   const int status = host::runHost(
       options,
-      [&game, &desktop, &pace, &bar, &options, &profile, &padScript] {
+      [&game, &desktop, &pace, &options, &profile, &padScript] {
         game.start();
         if (padScript) padScript->attach();
         desktop.applySettings();
@@ -149,7 +151,6 @@ int main(int argc, char** argv) {
         if (pace) {
           // Only the recording plays: the window's own input steers the replay.
           engine::holdOutsideInput(true);
-          bar = std::make_unique<host::ReplayBar>();
           view->setKeyHandler([&pace](const std::string& key, bool down) { pace->onKey(key, down); });
         } else {
           view->setKeyHandler(

@@ -4,7 +4,7 @@
 // graph: it takes no input and draws no random numbers, so the match plays exactly as recorded.
 // A headless replay has none. Its texts come from the game's dictionary, in the player's language.
 //
-//   ReplayBar bar;                               // once the game's texts are loaded
+//   ReplayBar bar;                               // once the game's texts are loaded (the lobby)
 //   ... each pass: bar.show(pace.speed(), pace.paused());
 #pragma once
 
