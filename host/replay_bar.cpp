@@ -9,7 +9,7 @@
 namespace host {
 namespace {
 
-constexpr float kWidth = 420, kHeight = 52, kMargin = 8;
+constexpr float kWidth = 380, kHeight = 46, kMargin = 4;
 
 std::string text(const char* key) {
   return game::DataManager::getInstance()->getStringByName(key);
@@ -40,10 +40,13 @@ std::string replayBarKeys() {
 }
 
 ReplayBar::ReplayBar() {
-  bar_ = engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 170}, kWidth, kHeight);
-  status_ = line(replayBarStatus(1, false), 20, kHeight * 0.7f);
+  // The backing is a sibling of the texts, not their parent: a layer's colour would tint them.
+  bar_ = engine::create<engine::Node>();
+  bar_->addChild(
+      engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 170}, kWidth, kHeight), -1);
+  status_ = line(replayBarStatus(1, false), 19, kHeight * 0.69f);
   if (status_) bar_->addChild(status_);
-  if (engine::Label* keys = line(replayBarKeys(), 14, kHeight * 0.27f)) bar_->addChild(keys);
+  if (engine::Label* keys = line(replayBarKeys(), 14, kHeight * 0.25f)) bar_->addChild(keys);
   engine::Director::getInstance()->setOverlay(bar_);
   show(1, false);
 }
