@@ -9,7 +9,9 @@
 namespace host {
 namespace {
 
-constexpr float kWidth = 380, kHeight = 46, kMargin = 4;
+// Over the bottom middle of the battle, above the attribute icons and their levels along the
+// bottom edge (their tops are some 105 units up).
+constexpr float kWidth = 380, kHeight = 46, kBottom = 112;
 
 std::string text(const char* key) {
   return game::DataManager::getInstance()->getStringByName(key);
@@ -60,7 +62,7 @@ void ReplayBar::show(int speed, bool paused) {
   engine::Director* director = engine::Director::peekInstance();
   if (!director || director->getOverlay() != bar_) return;
   const engine::Size size = director->getVisibleSize();
-  bar_->setPosition({(size.width - kWidth) / 2, kMargin});
+  bar_->setPosition({(size.width - kWidth) / 2, kBottom});
   if (speed == speed_ && paused == paused_) return;
   speed_ = speed;
   paused_ = paused;

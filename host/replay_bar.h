@@ -1,4 +1,4 @@
-// ReplayBar: the small strip at the bottom middle of a window that plays a recorded match, so the
+// ReplayBar: the small strip low in the middle of a window that plays a recorded match, so the
 // player can tell it from a live one: the speed ("Replay  2x") or "Replay  Paused", and the keys
 // that steer it. It is drawn over every scene (engine::Director::setOverlay), outside the scene
 // graph: it takes no input and draws no random numbers, so the match plays exactly as recorded.
@@ -31,7 +31,7 @@ class ReplayBar {
   ReplayBar(const ReplayBar&) = delete;
   ReplayBar& operator=(const ReplayBar&) = delete;
 
-  // Says this state, and keeps to the bottom middle of the window as it is now.
+  // Says this state, and keeps to the middle of the window as it is now.
   void show(int speed, bool paused);
 
  private:
