@@ -101,6 +101,15 @@ bool InfoTips::initInfoTips(int type, const std::string& a, const std::string& b
 
 void InfoTips::update(float) {}
 
+void InfoTips::setRestScale(float scale) {
+  restScale_ = scale;
+  if (getNumberOfRunningActions() == 0) setScale(scale);
+}
+
+float InfoTips::bannerWidth() const {
+  return killPanel_ ? killPanel_->getContentSize().width : 0;
+}
+
 void InfoTips::showInfo(int type, const std::string& a, const std::string& b, int n) {
   stopAllActions();
   tipsType_ = type;
@@ -123,13 +132,15 @@ void InfoTips::showInfo(int type, const std::string& a, const std::string& b, in
     }
   }
   fitBacking();
-  setScale(2);
+  setScale(2 * restScale_);
   setOpacity(0);
   setVisible(true);
   runAction(engine::Sequence::create(
-      {engine::Spawn::create({engine::ScaleTo::create(0.1f, 1), engine::FadeIn::create(0.1f)}),
+      {engine::Spawn::create(
+           {engine::ScaleTo::create(0.1f, restScale_), engine::FadeIn::create(0.1f)}),
        engine::DelayTime::create(2),
-       engine::Spawn::create({engine::ScaleTo::create(0.1f, 2), engine::FadeOut::create(0.08f)}),
+       engine::Spawn::create(
+           {engine::ScaleTo::create(0.1f, 2 * restScale_), engine::FadeOut::create(0.08f)}),
        engine::Hide::create()}));
   if (const char* sound = soundOfType(type))
     SoundManager::getInstance()->playEffectMusic(sound, false);

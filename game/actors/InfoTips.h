@@ -30,6 +30,12 @@ class InfoTips : public engine::Node {
   // A message; with isKey the text is a key of the general dictionary.
   void showInfo(const std::string& text, bool isKey);
 
+  // The scale a match banner rests at between its pop in and out (the screen's fit times the
+  // text size); taken at once when no banner is popping.
+  void setRestScale(float scale);
+  // The width of the widest banner, at scale 1.
+  float bannerWidth() const;
+
   void update(float dt) override;
   virtual int getTipsType() const { return tipsType_; }
   virtual void setTipsType(int type) { tipsType_ = type; }
@@ -41,6 +47,7 @@ class InfoTips : public engine::Node {
   void fitBacking();
 
   int tipsType_ = 0;
+  float restScale_ = 1;
   engine::Node* killPanel_ = nullptr;
   engine::ui::TextBMFont* killNumText_ = nullptr;
   engine::ui::Text* killNameText_ = nullptr;

@@ -4,7 +4,8 @@
 // scale it has then; apply(k) gives each that scale times k, so the size can change any number of
 // times while the screen shows. Each text grows about its own anchor, and two texts of one
 // parent (or of one name, as the labels of a row of icons) grow only as far as they stay apart
-// (as their strings stand: a screen whose texts change calls apply() again). The texts stay
+// (as their strings stand: a screen whose texts change calls apply() again), and a text on a
+// button grows only as far as it stays on the button. The texts stay
 // retained until the next collect().
 //
 //   hudTexts_.collect(uiPanel_);

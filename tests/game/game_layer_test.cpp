@@ -23,6 +23,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/Settings.h"
 #include "game/kit/SceneManager.h"
+#include "game/kit/TipKind.h"
 #include "game/kit/Trace.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/FlySprite.h"
@@ -489,6 +490,52 @@ TEST_F(GameLayerTest, TheAttributeLabelsAtTheirWidestStayApart) {
     }
   }
   Settings::getInstance().setHudTextSize(100);
+}
+
+// The world box of a node.
+engine::Rect worldBox(engine::Node* n) {
+  return n->getParent()->getNodeToWorldTransform().apply(n->getBoundingBox());
+}
+
+TEST(GameLayerTextSizeTest, TheStreakBannerAndTheTreatCountKeepToTheirRoom) {
+  struct Case {
+    int width, height, textSize;
+  };
+  for (const Case& c : {Case{1136, 640, 100}, Case{1136, 640, 150}, Case{960, 720, 100},
+                        Case{960, 720, 150}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                 std::to_string(c.textSize));
+    testing_support::GameEnv env(c.width, c.height);
+    env.bootToLobby();
+    testing_support::recordPrepareBots(1);
+    GameLayer* layer = GameLayer::createLayer({0.5f, 0.5f});
+    SceneManager::getInstance()->addLayer(layer);
+    SceneManager::getInstance()->startGame();
+    Settings::getInstance().setHudTextSize(c.textSize);
+    layer->showTips(Tip::MultiKill, "Chormen21", "", 3);
+    auto* count =
+        dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(layer->getRoot(), "text_treattime"));
+    ASSERT_NE(count, nullptr);
+    count->setString("15");
+    env.frames(20);  // the banner has popped in and rests
+
+    engine::Node* banner = UIUtils::seekNodeByName(layer->getRoot(), "panel_killtips");
+    engine::Node* ranks = UIUtils::seekNodeByName(layer->getRoot(), "panel_rank");
+    ASSERT_TRUE(banner && ranks);
+    ASSERT_TRUE(banner->isVisible());
+    EXPECT_FALSE(worldBox(banner).intersectsRect(worldBox(ranks)));
+
+    // The treat button is a round plate with a rim: the count's corners stay on its face.
+    const engine::Rect button = worldBox(count->getParent());
+    const engine::Rect shown = worldBox(count);
+    const float face = button.size.width / 2 * 0.9f;
+    for (float x : {shown.getMinX(), shown.getMaxX()}) {
+      for (float y : {shown.getMinY(), shown.getMaxY()}) {
+        EXPECT_LE(std::hypot(x - button.getMidX(), y - button.getMidY()), face + 0.01f);
+      }
+    }
+    Settings::getInstance().setHudTextSize(100);
+  }
 }
 
 }  // namespace

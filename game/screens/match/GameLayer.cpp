@@ -1,6 +1,8 @@
 #include "game/screens/match/GameLayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/actions/composite.h"
 #include "engine/actions/ease.h"
@@ -62,6 +64,9 @@ constexpr int kSpectatorZ = 50;
 constexpr int kHitDirectionZ = 40;
 // The room a notice banner takes on the HUD, in design units (a usual one; long names widen it).
 constexpr engine::Size kNoticeRoom{480, 50};
+constexpr float kBannerHeight = 90;  // the kill-streak banner's, the tallest
+constexpr float kBannerGap = 8;      // kept between the banner and the pieces beside it
+constexpr float kMinimapSide = 204;
 
 bool watchAfterDeath = true;
 
@@ -249,15 +254,43 @@ void GameLayer::placeMinimap() {
   UIUtils::adjustNodeScale(miniMap_);
   const float s = miniMap_->getScale();
   const float h = visibleHeight();
-  miniMap_->setPosition(0, h - 204 * s);
+  miniMap_->setPosition(0, h - kMinimapSide * s);
   if (engine::Node* survivors = UIUtils::seekNodeByName(root_, "img_cunhuo"))
-    survivors->setPosition(204 * s, h);
+    survivors->setPosition(kMinimapSide * s, h);
 }
 
 void GameLayer::applyTextSize() {
   const float k = float(Settings::getInstance().getHudTextSize()) / 100;
   hudTexts_.apply(k);
-  if (tipsNode_) tipsNode_->setScale(tipsScale_ * k);
+  if (tipsNode_) tipsNode_->setRestScale(clearNoticeScale(tipsScale_ * k));
+}
+
+float GameLayer::clearNoticeScale(float wanted) const {
+  // The banner keeps clear of the minimap, the survivors and the rank list beside it: it shrinks
+  // about its own middle to the room between them.
+  engine::Node* parent = tipsNode_->getParent();
+  const float width = std::max(kNoticeRoom.width, tipsNode_->bannerWidth());
+  const engine::Vec2 at = tipsNode_->getPosition();
+  const engine::Rect banner = parent->getNodeToWorldTransform().apply(
+      engine::Rect(at.x - width * wanted / 2, at.y - kBannerHeight * wanted / 2, width * wanted,
+                   kBannerHeight * wanted));
+  std::vector<engine::Rect> beside;
+  if (miniMap_)
+    beside.push_back(miniMap_->getNodeToWorldTransform().apply(
+        engine::Rect(0, 0, kMinimapSide, kMinimapSide)));
+  for (const char* name : {"img_cunhuo", "panel_rank"}) {
+    if (engine::Node* n = UIUtils::seekNodeByName(root_, name))
+      beside.push_back(n->getParent()->getNodeToWorldTransform().apply(n->getBoundingBox()));
+  }
+  const float middle = banner.getMidX();
+  float half = banner.size.width / 2;
+  for (const engine::Rect& box : beside) {
+    if (box.getMaxY() <= banner.getMinY() || box.getMinY() >= banner.getMaxY()) continue;
+    half = std::min(half, box.getMidX() < middle ? middle - box.getMaxX() - kBannerGap
+                                                 : box.getMinX() - middle - kBannerGap);
+  }
+  if (half <= 0 || banner.size.width <= 0) return wanted;
+  return wanted * std::min(1.0f, 2 * half / banner.size.width);
 }
 
 void GameLayer::bindButtons() {

@@ -196,6 +196,7 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   void countDownCooldowns(float dt);
   // The player's HUD text size on the HUD's texts and notices.
   void applyTextSize();
+  float clearNoticeScale(float wanted) const;
   // Places the HUD's pieces at the interface scale, from their fitted places (again when the
   // scale changes or a piece is added).
   void layoutHud();
