@@ -136,14 +136,17 @@ void SceneManager::addDialog(BaseLayer* layer) {
   if (!scene || refused(layer)) return;
   scene->addLayer(layer);
   if (layer->getName() == "OpenBoxLayer") layer->setLocalZOrder(6);
+  showLobbyCog();
 }
 
 void SceneManager::removeLayer(BaseLayer* layer) {
   if (MainScene::g_mainScene) MainScene::g_mainScene->removeLayer(layer);
+  showLobbyCog();
 }
 
 void SceneManager::removeLayerByName(const char* name) {
   if (MainScene::g_mainScene && name) MainScene::g_mainScene->removeLayerByName(name);
+  showLobbyCog();
 }
 
 namespace {
@@ -153,6 +156,19 @@ T* childOfMainScene(const char* name) {
   return scene ? dynamic_cast<T*>(scene->getChildByName(name)) : nullptr;
 }
 }  // namespace
+
+void SceneManager::showLobbyCog() {
+  auto* lobby = childOfMainScene<MainLayer>("MainLayer");
+  if (!lobby) return;
+  // A dialog's title ribbon runs where the cog sits, and the cog under the dim cannot be
+  // reached anyway: it shows on the bare lobby only.
+  bool covered = false;
+  for (engine::Node* child : MainScene::g_mainScene->getChildren()) {
+    auto* layer = dynamic_cast<BaseLayer*>(child);
+    covered = covered || (layer && layer != lobby && layer->isVisible());
+  }
+  lobby->showSettingsButton(!covered);
+}
 
 void SceneManager::refushMainLayer(bool changeSkin) {
   if (auto* main = childOfMainScene<MainLayer>("MainLayer")) main->refush(changeSkin);

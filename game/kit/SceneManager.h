@@ -45,6 +45,9 @@ class SceneManager : public engine::Ref, public MatchEvents {
   void addDialog(BaseLayer* layer);
   void removeLayer(BaseLayer* layer);
   void removeLayerByName(const char* name);
+  // The lobby's settings cog shows while no dialog covers the lobby (called as dialogs come and
+  // go).
+  void showLobbyCog();
   // Opens a screen by its layer name: a full screen ("MainLayer", the match screens) through
   // addLayer, a dialog of the lobby ("ShopLayer", "TaskLayer", ...) through addDialog. False for
   // a name no screen has.

@@ -332,14 +332,20 @@ TEST_F(MetaScreensTest, EveryLobbyButtonOpensItsScreen) {
       {"btn_gun", "GunLayer", "btn_back"},           {"btn_friend", "BoxLayer", "btn_back"},
       {"btn_rank", "RankLayer", "btn_back"},         {"btn_task", "TaskLayer", "btn_close"},
       {"btn_settings", "SettingsLayer", "btn_back"}};
+  // The lobby's cog sits where a dialog's title ribbon runs: it hides while a dialog shows.
+  engine::Node* cog =
+      UIUtils::seekNodeByName(MainScene::g_mainScene->getChildByName("MainLayer"), "btn_settings");
+  ASSERT_NE(cog, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(env.tap(c.button));
     env.frames(30);
     EXPECT_TRUE(isOpen(c.screen));
+    EXPECT_FALSE(cog->isVisible());
     ASSERT_TRUE(env.tap(c.close));
     env.frames(30);
     EXPECT_FALSE(isOpen(c.screen));
+    EXPECT_TRUE(cog->isVisible());
   }
   // The task button slid aside while the tasks showed and is home again.
   engine::Node* task = UIUtils::seekNodeByName(MainScene::g_mainScene, "btn_task");

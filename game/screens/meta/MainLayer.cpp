@@ -82,6 +82,10 @@ void MainLayer::initUI() {
 }
 
 void MainLayer::update(float) {}
+
+void MainLayer::showSettingsButton(bool show) {
+  if (engine::Node* cog = UIUtils::seekNodeByName(root_, "btn_settings")) cog->setVisible(show);
+}
 bool MainLayer::onTouchBegan(engine::Touch*, engine::Event*) {
   return true;
 }

@@ -31,6 +31,7 @@ class MainLayer : public BaseLayer {
   void loadPlayer();
   void setPlayerName(bool next);
   void showTaskBtn(bool show);
+  void showSettingsButton(bool show);
   void dealButtonClick(engine::Ref* sender);
   void dealButtonTouch(engine::Ref* sender, engine::ui::TouchEventType type);
 
