@@ -686,9 +686,12 @@ ReplayPlayer::Status ReplayPlayer::step() {
 
 void ReplayPace::onKey(const std::string& key, bool down) {
   if (!down) return;
-  if (key == "Space") paused_ = !paused_;
+  if (key == "Space" || key == "Pad start") paused_ = !paused_;
   if (key == "1" || key == "2" || key == "4") speed_ = key[0] - '0';
-  if (key == "Escape") leaving_ = true;
+  // The shoulders step through the same speeds: 1, 2, 4.
+  if (key == "Pad leftshoulder") speed_ = std::max(1, speed_ / 2);
+  if (key == "Pad rightshoulder") speed_ = std::min(4, speed_ * 2);
+  if (key == "Escape" || key == "Pad b") leaving_ = true;
 }
 
 bool ReplayPace::pass(float realSeconds) {

@@ -192,7 +192,8 @@ class ReplayPlayer {
 };
 
 // A replay in a window plays at its recorded pace times the speed: Space pauses and goes on, 1, 2
-// and 4 set the speed, Escape leaves (the window closes, back to the game that opened it).
+// and 4 set the speed, Escape leaves (the window closes, back to the game that opened it). On a
+// pad: Start pauses, the shoulders go slower and faster, B leaves.
 //
 //   ReplayPace pace(player);
 //   view->setKeyHandler([&](const std::string& k, bool down) { pace.onKey(k, down); });

@@ -428,9 +428,13 @@ void WindowView::handle(const SDL_Event& e) {
       if (e.type == SDL_CONTROLLERBUTTONDOWN)
         KeyInput::getInstance().setLastDevice(InputDevice::Pad);
       if (const char* name =
-              SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button)))
-        KeyInput::getInstance().keyChanged(std::string("Pad ") + name,
-                                           e.type == SDL_CONTROLLERBUTTONDOWN);
+              SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button))) {
+        // Like a key: what no listener takes goes to the handler (a replay's window steers with it).
+        const std::string button = std::string("Pad ") + name;
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (!KeyInput::getInstance().keyChanged(button, down) && keyHandler_)
+          keyHandler_(button, down);
+      }
       break;
     case SDL_CONTROLLERAXISMOTION:
       controllerAxis(e.caxis.axis, e.caxis.value);

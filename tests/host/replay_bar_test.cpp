@@ -67,6 +67,33 @@ TEST(ReplayBarTest, DrawsOverTheSceneWithoutJoiningItAndGoesWithTheBar) {
   EXPECT_EQ(env.view()->capture(), bare);
 }
 
+TEST(ReplayBarTest, KeysAndPadButtonsSteerThePace) {
+  ReplayFile empty;
+  ReplayPlayer player(empty, "empty");
+  ReplayPace pace(player);
+  struct Case {
+    const char* key;
+    int speed;
+    bool paused;
+  } presses[] = {
+      {"Pad rightshoulder", 2, false}, {"Pad rightshoulder", 4, false},
+      {"Pad rightshoulder", 4, false}, {"Pad start", 4, true},
+      {"Space", 4, false},             {"Pad leftshoulder", 2, false},
+      {"1", 1, false},                 {"Pad leftshoulder", 1, false},
+      {"4", 4, false},
+  };
+  for (const Case& c : presses) {
+    SCOPED_TRACE(c.key);
+    pace.onKey(c.key, true);
+    pace.onKey(c.key, false);
+    EXPECT_EQ(pace.speed(), c.speed);
+    EXPECT_EQ(pace.paused(), c.paused);
+    EXPECT_FALSE(pace.leaving());
+  }
+  pace.onKey("Pad b", true);
+  EXPECT_TRUE(pace.leaving());
+}
+
 // The lobby's banner text while it shows, else "".
 std::string shownTip() {
   game::InfoTips* tips = game::SceneManager::getInstance()->getTipsNode();
