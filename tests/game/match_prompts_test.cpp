@@ -153,6 +153,20 @@ TEST_F(MatchPromptsTest, TheHintListsEveryControlWithItsKeyInBothDevices) {
   EXPECT_NE(hint->getKeysText().find("L stick"), std::string::npos);
 }
 
+TEST(MatchPromptsLanguageTest, TheHintShowsALanguageChosenDuringTheMatchAtOnce) {
+  testing_support::GameEnv env;
+  env.bootToLobby();
+  KeyHint* hint = KeyHint::createKeyHint();
+  engine::Director::getInstance()->getRunningScene()->addChild(hint);
+  engine::Director::getInstance()->drawScene();
+  const std::string english = hint->getActionsText();
+  Settings::getInstance().setLanguage(Language::Chinese);
+  engine::Director::getInstance()->drawScene();
+  EXPECT_NE(hint->getActionsText(), english);
+  EXPECT_NE(hint->getActionsText().find(DataManager::getInstance()->getStringByName("ui_key_fire")),
+            std::string::npos);
+}
+
 TEST_F(MatchPromptsTest, TheHintTakesTheSideThatCoversFewerRolesAndStaysOnATie) {
   KeyHint* hint = KeyHint::createKeyHint();
   scene->addChild(hint);

@@ -108,16 +108,19 @@ bool KeyHint::init() {
     l->setAnchorPoint({0, 1});
     addChild(l, 1);
   }
-  title_->setString(DataManager::getInstance()->getStringByName("ui_keys_title"));
   refresh();
   return true;
 }
 
 void KeyHint::refresh() {
   const engine::InputDevice device = engine::KeyInput::getInstance().getLastDevice();
-  if (drawn_ && device == device_) return;
+  // A language chosen in the settings over the leave question shows at once.
+  const Language language = Settings::getInstance().getLanguage();
+  if (drawn_ && device == device_ && language == language_) return;
   drawn_ = true;
   device_ = device;
+  language_ = language;
+  title_->setString(DataManager::getInstance()->getStringByName("ui_keys_title"));
   actionsText_.clear();
   keysText_.clear();
   for (const Line& line : lines(device)) {

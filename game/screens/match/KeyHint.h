@@ -3,7 +3,7 @@
 // The keys come from keyCapName() (MatchKeys), so the list follows the bindings and the device
 // used last (a controller's buttons once a controller was touched; the keyboard's key where the
 // controller has none, as for music). The texts of the actions are the general dictionary's
-// "ui_key_*" entries, in the profile's language.
+// "ui_key_*" entries, in the profile's language, drawn anew when the language changes.
 //
 // The screen keeps it clear of the crowd: placeAwayFrom() puts it on the screen's left or right
 // side, whichever covers fewer of the given rectangles (the roles), staying put on a tie.
@@ -23,6 +23,7 @@
 #include "engine/input/key_input.h"
 #include "engine/math/geometry.h"
 #include "engine/scene/node.h"
+#include "game/data/Settings.h"
 
 namespace engine {
 class DrawNode;
@@ -67,6 +68,7 @@ class KeyHint : public engine::Node {
   float topLimit_ = std::numeric_limits<float>::infinity();  // screen y; see keepBelow()
   bool drawn_ = false;
   engine::InputDevice device_ = engine::InputDevice::Keyboard;
+  Language language_ = Language::Device;
   std::string actionsText_, keysText_;
   engine::DrawNode* plate_ = nullptr;  // a child
   engine::Label* title_ = nullptr;     // a child
