@@ -258,8 +258,8 @@ MATCH_HELP = {
     "ui_death_gas": ("Knocked out by the poison gas", "倒在了毒气中"),
     "ui_death_strike": ("Knocked out by an air strike", "被轰炸击倒"),
     # Watching the match after the death, filled with the watched role's name.
-    "ui_spectating": ("Spectating %s", "正在观战 %s"),
-    "ui_spectate_continue": ("Continue", "继续"),
+    "ui_watching": ("Spectating %s", "正在观战 %s"),
+    "ui_watch_continue": ("Continue", "继续"),
 }
 STRINGS.update(MATCH_HELP)
 

@@ -32,9 +32,7 @@ class DeathNoticeTest : public ::testing::Test {
  protected:
   void SetUp() override { env.bootToLobby(); }
   // A landed battle with `bots` bots.
-  GameLayer* landedBattle(int bots) {
-    return testing_support::startBattle(bots);
-  }
+  GameLayer* landedBattle(int bots) { return testing_support::startBattle(bots); }
   RoleSprite* aBot() {
     for (RoleSprite* r : SpriteManager::getInstance()->getRoles())
       if (r->getIsAI()) return r;
@@ -100,9 +98,9 @@ TEST_F(DeathNoticeTest, ADeathShowsTheNoticeAndTheEndPanelKeepsItsWords) {
     ASSERT_NE(layer->getDeathNotice(), nullptr) << c.what;
     EXPECT_EQ(layer->getDeathNotice()->getText(), deathNoticeText(expected)) << c.what;
     EXPECT_EQ(endCause(layer), "") << c.what;  // the panel is not up yet
-    env.frames(70);  // the player watches on: the banner keeps the words
+    env.frames(70);                            // the player watches on: the banner keeps the words
     EXPECT_EQ(layer->getDeathNotice(), nullptr) << c.what;
-    ASSERT_NE(layer->getSpectator(), nullptr) << c.what;
+    ASSERT_NE(layer->getWatchPanel(), nullptr) << c.what;
     layer->continueToResults();
     EXPECT_EQ(endCause(layer), deathNoticeText(expected)) << c.what;
   }

@@ -139,11 +139,11 @@ TEST_F(GameLayerTest, EachFrameStepsItsParticipantsInTheOrderTheyBegan) {
   ASSERT_NE(player, nullptr);
   ASSERT_EQ(world->getRoleNum(), 3);
   ASSERT_FALSE(world->getWeaponItems().empty());
-  player->pickupWeaponByWeaponInfo(
-      DataManager::getInstance()->getWeaponInformationByWeaponId(1003), player->getPosition());
+  player->pickupWeaponByWeaponInfo(DataManager::getInstance()->getWeaponInformationByWeaponId(1003),
+                                   player->getPosition());
   ASSERT_NE(player->getWeaponsprite(), nullptr);
-  BaseBullet* bullet =
-      world->createBaseBullet(2003, player, 600, 300, 0, player->getPosition() + engine::Vec2(0, 40));
+  BaseBullet* bullet = world->createBaseBullet(2003, player, 600, 300, 0,
+                                               player->getPosition() + engine::Vec2(0, 40));
   ASSERT_NE(bullet, nullptr);
 
   std::vector<std::string> order;
@@ -338,7 +338,7 @@ TEST_F(GameLayerTest, OnTheEndPanelEscapeGoesBackToTheLobbyAndAsksNothing) {
   EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);
   EXPECT_EQ(layer->getParent(), MainScene::g_mainScene);
   env.frames(70);  // watching the match go on: Escape is Continue's, not a question
-  ASSERT_NE(layer->getSpectator(), nullptr);
+  ASSERT_NE(layer->getWatchPanel(), nullptr);
   LeaveMatchLayer::ask();
   EXPECT_EQ(LeaveMatchLayer::showing(), nullptr);
   layer->continueToResults();
@@ -501,8 +501,8 @@ TEST(GameLayerTextSizeTest, TheStreakBannerAndTheTreatCountKeepToTheirRoom) {
   struct Case {
     int width, height, textSize;
   };
-  for (const Case& c : {Case{1136, 640, 100}, Case{1136, 640, 150}, Case{960, 720, 100},
-                        Case{960, 720, 150}}) {
+  for (const Case& c :
+       {Case{1136, 640, 100}, Case{1136, 640, 150}, Case{960, 720, 100}, Case{960, 720, 150}}) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
                  std::to_string(c.textSize));
     testing_support::GameEnv env(c.width, c.height);
@@ -513,8 +513,8 @@ TEST(GameLayerTextSizeTest, TheStreakBannerAndTheTreatCountKeepToTheirRoom) {
     SceneManager::getInstance()->startGame();
     Settings::getInstance().setHudTextSize(c.textSize);
     layer->showTips(Tip::MultiKill, "Chormen21", "", 3);
-    auto* count =
-        dynamic_cast<engine::ui::Text*>(UIUtils::seekNodeByName(layer->getRoot(), "text_treattime"));
+    auto* count = dynamic_cast<engine::ui::Text*>(
+        UIUtils::seekNodeByName(layer->getRoot(), "text_treattime"));
     ASSERT_NE(count, nullptr);
     count->setString("15");
     env.frames(20);  // the banner has popped in and rests

@@ -35,8 +35,8 @@
 #include "game/screens/match/HitDirection.h"
 #include "game/screens/match/JoyStick.h"
 #include "game/screens/match/KeyCap.h"
-#include "game/screens/match/Spectator.h"
 #include "game/screens/match/RecapNode.h"
+#include "game/screens/match/WatchPanel.h"
 #include "game/screens/meta/MainLayer.h"
 #include "game/world/GameMap.h"
 #include "game/world/GasLayer.h"
@@ -60,7 +60,7 @@ constexpr float kTwoPi = 2 * engine::kPi;
 constexpr float kTreatCooldown = 20;
 // Over the layout, the end panel included.
 constexpr int kDeathNoticeZ = 50;
-constexpr int kSpectatorZ = 50;
+constexpr int kWatchPanelZ = 50;
 constexpr int kHitDirectionZ = 40;
 // The room a notice banner takes on the HUD, in design units (a usual one; long names widen it).
 constexpr engine::Size kNoticeRoom{480, 50};
@@ -276,8 +276,8 @@ float GameLayer::clearNoticeScale(float wanted) const {
                    kBannerHeight * wanted));
   std::vector<engine::Rect> beside;
   if (miniMap_)
-    beside.push_back(miniMap_->getNodeToWorldTransform().apply(
-        engine::Rect(0, 0, kMinimapSide, kMinimapSide)));
+    beside.push_back(
+        miniMap_->getNodeToWorldTransform().apply(engine::Rect(0, 0, kMinimapSide, kMinimapSide)));
   for (const char* name : {"img_cunhuo", "panel_rank"}) {
     if (engine::Node* n = UIUtils::seekNodeByName(root_, name))
       beside.push_back(n->getParent()->getNodeToWorldTransform().apply(n->getBoundingBox()));
@@ -581,7 +581,7 @@ void GameLayer::countDownCooldowns(float dt) {
 }
 
 void GameLayer::update(float dt) {
-  if (spectator_) {
+  if (watchPanel_) {
     watchMatch(dt);
     return;
   }
@@ -604,7 +604,7 @@ void GameLayer::update(float dt) {
 // ---- Announcements and counters -----------------------------------------------------------------
 
 void GameLayer::showTips(int type, const std::string& a, const std::string& b, int n) {
-  if (spectator_ && type == Tip::Kill) spectator_->noteKill(a, b);
+  if (watchPanel_ && type == Tip::Kill) watchPanel_->noteKill(a, b);
   if (!tipsNode_) {
     tipsNode_ = InfoTips::createInfoTips(type, a, b, n);
     if (!tipsNode_) return;
@@ -682,7 +682,7 @@ void GameLayer::setWatchAfterDeath(bool on) {
 }
 
 Vec2 GameLayer::viewCentre() const {
-  if (spectator_) return spectator_->getFocus();
+  if (watchPanel_) return watchPanel_->getFocus();
   return player_ ? player_->getPosition() : Vec2();
 }
 
@@ -714,12 +714,12 @@ void GameLayer::settleResult() {
 }
 
 bool GameLayer::beginWatching() {
-  Spectator* watch =
-      Spectator::createSpectator(killerName_, deathText_, [this] { continueToResults(); });
+  WatchPanel* watch =
+      WatchPanel::createWatchPanel(killerName_, deathText_, [this] { continueToResults(); });
   if (!watch || !watch->getWatched()) return false;  // nobody is left to watch
-  spectator_ = watch;
+  watchPanel_ = watch;
   watched_ = true;
-  addChild(spectator_, kSpectatorZ);
+  addChild(watchPanel_, kWatchPanelZ);
   // The banner carries the notice's words from here on.
   if (deathNotice_) deathNotice_->removeFromParent();
   deathNotice_ = nullptr;
@@ -734,12 +734,12 @@ bool GameLayer::beginWatching() {
 }
 
 void GameLayer::watchMatch(float dt) {
-  spectator_->step(dt);
-  if (!spectator_->getWatched()) {  // the last ones fell together
+  watchPanel_->step(dt);
+  if (!watchPanel_->getWatched()) {  // the last ones fell together
     continueToResults();
     return;
   }
-  const Vec2 at = spectator_->getFocus();
+  const Vec2 at = watchPanel_->getFocus();
   if (map_) map_->setCameraFocus(at);
   SpriteManager::getInstance()->setViewPoint(at);
   cycle_.step(dt, true);
@@ -747,10 +747,10 @@ void GameLayer::watchMatch(float dt) {
 }
 
 void GameLayer::continueToResults() {
-  if (!spectator_) return;
-  engine::RefPtr<Spectator> keep(spectator_);
-  spectator_->removeFromParent();
-  spectator_ = nullptr;
+  if (!watchPanel_) return;
+  engine::RefPtr<WatchPanel> keep(watchPanel_);
+  watchPanel_->removeFromParent();
+  watchPanel_ = nullptr;
   SpriteManager::getInstance()->clearViewPoint();
   unscheduleUpdate();
   showResults();

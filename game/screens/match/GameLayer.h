@@ -8,7 +8,7 @@
 //   end      - gameOver(): a loss first says what knocked the player out (DeathNotice); a second
 //              later the result (rank, kills, coins) is fixed and paid, once. A win shows it on
 //              the end panel at once; after a loss the player first watches the match go on
-//              (Spectator: the killer, else the kill leader; the world and the gas run on, and
+//              (WatchPanel: the killer, else the kill leader; the world and the gas run on, and
 //              nothing changes the result), until "Continue" shows the end panel. The end panel
 //              keeps the death notice's words; beside its figures the recap of the player's
 //              match (RecapNode, from the MatchLog this screen keeps).
@@ -71,7 +71,7 @@ class Text;
 namespace game {
 
 class DeathNotice;
-class Spectator;
+class WatchPanel;
 class FlySprite;
 class HitDirection;
 class GameMap;
@@ -130,10 +130,11 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   void gameOver(bool win);
   // What knocked the player out: a loss shows it in a notice and then on the end panel.
   void notePlayerDeath(const PlayerDeath& death);
-  // Whether a loss is watched on (spectating) before the end panel shows: on unless turned off,
-  // as the autoplay pilot does so that its end panel comes a second after the death, always.
+  // Whether a loss is watched on (watching after the loss) before the end panel shows: on unless
+  // turned off, as the autoplay pilot does so that its end panel comes a second after the death,
+  // always.
   static void setWatchAfterDeath(bool on);
-  // Leaves the spectating for the end panel (the Continue button); nothing otherwise.
+  // Leaves the watching for the end panel (the Continue button); nothing otherwise.
   void continueToResults();
   void updateSurvivalNum(int n);
   void showTips(int type, const std::string& a, const std::string& b, int n);
@@ -181,7 +182,7 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   JoyStick* getJoyStick() const { return joyStick_; }
   FlySprite* getPlayerFly() const { return playerFly_.get(); }
   engine::Node* getRoot() const { return root_; }
-  // The notice of why the player died, from the death until the spectating or the end panel
+  // The notice of why the player died, from the death until the watching or the end panel
   // begins; else null.
   DeathNotice* getDeathNotice() const { return deathNotice_; }
   // The end panel's line saying why ("" after a win).
@@ -189,7 +190,7 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   // The player's match as the recap shows it: route, kills, hits taken, circles, the death.
   const MatchLog& getMatchLog() const { return matchLog_; }
   // The dead player's view of the match, from a second after the death until Continue; else null.
-  Spectator* getSpectator() const { return spectator_; }
+  WatchPanel* getWatchPanel() const { return watchPanel_; }
 
  private:
   void bindButtons();
@@ -215,7 +216,7 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   // A second after the end: the result is fixed and paid, then watched or shown.
   void settleResult();
   bool beginWatching();
-  // One frame of spectating: the watched role, the camera, the match cycle.
+  // One frame of watching after the loss: the watched role, the camera, the match cycle.
   void watchMatch(float dt);
   void showResults();
   void showEndBackButton();
@@ -243,8 +244,8 @@ class GameLayer : public BaseLayer, private MatchCycle::Listener {
   std::string deathText_;                 // why the player died, once told
   std::string killerName_;                // who shot the player, once told ("" for none)
   DeathNotice* deathNotice_ = nullptr;    // a child while it shows
-  Spectator* spectator_ = nullptr;        // a child while the player watches
-  bool watched_ = false;                  // the end panel came after spectating
+  WatchPanel* watchPanel_ = nullptr;      // a child while the player watches
+  bool watched_ = false;                  // the end panel came after watching the rest of the match
   HitDirection* hitDirection_ = nullptr;  // a child from the landing on
 
   JoyStick* joyStick_ = nullptr;  // a child of "panel_joystick"

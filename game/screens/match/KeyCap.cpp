@@ -22,8 +22,7 @@ struct PadArrow {
   const char* glyph;
   engine::Vec2 pointing;
 };
-constexpr PadArrow kPadArrows[] = {
-    {"◀", {-1, 0}}, {"▲", {0, 1}}, {"▶", {1, 0}}, {"▼", {0, -1}}};
+constexpr PadArrow kPadArrows[] = {{"◀", {-1, 0}}, {"▲", {0, 1}}, {"▶", {1, 0}}, {"▼", {0, -1}}};
 
 const PadArrow* padArrow(const std::string& text) {
   for (const PadArrow& a : kPadArrows)
@@ -52,11 +51,11 @@ bool KeyCap::init(MatchAction action) {
   return true;
 }
 
-KeyCap* KeyCap::createSpectateKeyCap(SpectateKey key) {
+KeyCap* KeyCap::createWatchKeyCap(WatchKey key) {
   KeyCap* cap = engine::create<KeyCap>(MatchAction::Fire);
   if (!cap) return nullptr;
-  cap->isSpectateKey_ = true;
-  cap->spectateKey_ = key;
+  cap->isWatchKey_ = true;
+  cap->watchKey_ = key;
   cap->refresh();
   return cap;
 }
@@ -79,9 +78,8 @@ void KeyCap::attachToMatchButtons(engine::Node* root) {
 
 void KeyCap::refresh() {
   const std::string text =
-      isSpectateKey_
-          ? spectateKeyCapName(spectateKey_, engine::KeyInput::getInstance().getLastDevice())
-          : keyCapName(action_);
+      isWatchKey_ ? watchKeyCapName(watchKey_, engine::KeyInput::getInstance().getLastDevice())
+                  : keyCapName(action_);
   if (drawn_ && text == text_) return;
   drawn_ = true;
   text_ = text;

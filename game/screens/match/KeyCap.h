@@ -8,7 +8,7 @@
 //
 //   KeyCap::attachTo(layoutRoot, "btn_reload", MatchAction::Reload);   // on its upper-left rim
 //   KeyCap::attachToMatchButtons(layoutRoot);   // every button the match keys press
-//   button->addChild(KeyCap::createSpectateKeyCap(SpectateKey::Next));   // "X", or "RB"
+//   button->addChild(KeyCap::createWatchKeyCap(WatchKey::Next));   // "X", or "RB"
 //
 // Sizes are design units; the cap is about 26 high. The d-pad's arrows ("◀▲▶▼") are drawn as
 // triangles as tall as a letter, not written.
@@ -30,8 +30,8 @@ class KeyCap : public engine::Node {
  public:
   static KeyCap* createKeyCap(MatchAction action);
   bool init(MatchAction action);
-  // A cap of a spectator's fixed key (after the player's death).
-  static KeyCap* createSpectateKeyCap(SpectateKey key);
+  // A cap of a fixed key for watching (after the player's death).
+  static KeyCap* createWatchKeyCap(WatchKey key);
   // A cap on the named button under `root` (the button owns it), centred where a round button's
   // rim meets its upper-left diagonal; null when there is no such node.
   static KeyCap* attachTo(engine::Node* root, const std::string& buttonName, MatchAction action);
@@ -48,8 +48,8 @@ class KeyCap : public engine::Node {
 
  private:
   MatchAction action_ = MatchAction::Fire;
-  bool isSpectateKey_ = false;  // then spectateKey_ names the key, not action_
-  SpectateKey spectateKey_ = SpectateKey::Continue;
+  bool isWatchKey_ = false;  // then watchKey_ names the key, not action_
+  WatchKey watchKey_ = WatchKey::Continue;
   std::string text_;
   bool drawn_ = false;
   engine::DrawNode* plate_ = nullptr;  // a child

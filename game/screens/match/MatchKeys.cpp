@@ -81,11 +81,18 @@ bool isDeviceKey(const std::string& key, engine::InputDevice device) {
 // names printed on a keyboard stay as they are; those a player reads as words come from the
 // dictionary, in his language.
 std::string capName(const std::string& key) {
-  static const std::pair<const char*, const char*> kShort[] = {
-      {"Left Shift", "Shift"}, {"Right Shift", "Shift"}, {"Escape", "Esc"}, {"Return", "Enter"},
-      {"Up", "↑"},             {"Down", "↓"},            {"Left", "←"},     {"Right", "→"},
-      {"Pad dpleft", "◀"},     {"Pad dpup", "▲"},        {"Pad dpright", "▶"},
-      {"Pad dpdown", "▼"}};
+  static const std::pair<const char*, const char*> kShort[] = {{"Left Shift", "Shift"},
+                                                               {"Right Shift", "Shift"},
+                                                               {"Escape", "Esc"},
+                                                               {"Return", "Enter"},
+                                                               {"Up", "↑"},
+                                                               {"Down", "↓"},
+                                                               {"Left", "←"},
+                                                               {"Right", "→"},
+                                                               {"Pad dpleft", "◀"},
+                                                               {"Pad dpup", "▲"},
+                                                               {"Pad dpright", "▶"},
+                                                               {"Pad dpdown", "▼"}};
   static const std::pair<const char*, const char*> kWords[] = {
       {"Mouse Right", "ui_cap_mouse_right"},
       {"Pad leftshoulder", "ui_cap_leftshoulder"},
@@ -184,23 +191,23 @@ std::string keyCapName(MatchAction action) {
 
 namespace {
 
-struct SpectateBinding {
-  SpectateKey which;
+struct WatchBinding {
+  WatchKey which;
   std::vector<const char*> keys;  // the keyboard's cap first, then the controller's
 };
 
-const std::vector<SpectateBinding>& spectateBindings() {
-  static const std::vector<SpectateBinding> table = {
-      {SpectateKey::Previous, {"Z", "Pad leftshoulder"}},
-      {SpectateKey::Next, {"X", "Pad rightshoulder"}},
-      {SpectateKey::Continue, {"Return", "Pad a", "Escape", "Pad b", "Pad start"}}};
+const std::vector<WatchBinding>& watchBindings() {
+  static const std::vector<WatchBinding> table = {
+      {WatchKey::Previous, {"Z", "Pad leftshoulder"}},
+      {WatchKey::Next, {"X", "Pad rightshoulder"}},
+      {WatchKey::Continue, {"Return", "Pad a", "Escape", "Pad b", "Pad start"}}};
   return table;
 }
 
 }  // namespace
 
-bool spectateKeyOf(const std::string& key, SpectateKey& out) {
-  for (const SpectateBinding& b : spectateBindings())
+bool watchKeyOf(const std::string& key, WatchKey& out) {
+  for (const WatchBinding& b : watchBindings())
     for (const char* k : b.keys)
       if (key == k) {
         out = b.which;
@@ -209,8 +216,8 @@ bool spectateKeyOf(const std::string& key, SpectateKey& out) {
   return false;
 }
 
-std::string spectateKeyCapName(SpectateKey which, engine::InputDevice device) {
-  for (const SpectateBinding& b : spectateBindings())
+std::string watchKeyCapName(WatchKey which, engine::InputDevice device) {
+  for (const WatchBinding& b : watchBindings())
     if (b.which == which) return firstCap(b.keys, device);
   return "";
 }

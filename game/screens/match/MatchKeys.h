@@ -20,14 +20,14 @@
 // | Music           | M                                          | "btn_music"                   |
 // | (leave)         | (Escape, Pad start)                        | (the leave question)          |
 //
-// After the player's death, while the match goes on to be watched (Spectator), fixed keys that no
-// default binding uses switch the camera and go on to the results (SpectateKey):
+// After the player's death, while the match goes on to be watched (WatchPanel), fixed keys that no
+// default binding uses switch the camera and go on to the results (WatchKey):
 //
-// | SpectateKey | keys                                    | button                    |
+// | WatchKey | keys                                    | button                    |
 // |-------------|-----------------------------------------|---------------------------|
-// | Previous    | Z, Pad leftshoulder                     | "btn_spectate_prev"       |
-// | Next        | X, Pad rightshoulder                    | "btn_spectate_next"       |
-// | Continue    | Return, Escape, Pad a, Pad b, Pad start | "btn_spectate_continue"   |
+// | Previous    | Z, Pad leftshoulder                     | "btn_watch_prev"       |
+// | Next        | X, Pad rightshoulder                    | "btn_watch_next"       |
+// | Continue    | Return, Escape, Pad a, Pad b, Pad start | "btn_watch_continue"   |
 //
 // The bindings and this table are the one place that says which key does what: keyCapName()
 // names the key of an action for the prompts (key caps on the buttons, the first match's hint), so
@@ -65,11 +65,11 @@ std::string steeringKeysName(engine::InputDevice device);
 // The key that asks whether to leave the match: "Esc", or "Start" on a controller.
 std::string leaveKeyName(engine::InputDevice device);
 
-enum class SpectateKey { Previous, Next, Continue };
-// Which spectator key `key` is (see the table above); false for any other key.
-bool spectateKeyOf(const std::string& key, SpectateKey& out);
-// The cap of a spectator key on `device`: "Z", "LB", "Enter", "A".
-std::string spectateKeyCapName(SpectateKey which, engine::InputDevice device);
+enum class WatchKey { Previous, Next, Continue };
+// Which watching key `key` is (see the table above); false for any other key.
+bool watchKeyOf(const std::string& key, WatchKey& out);
+// The cap of a watching key on `device`: "Z", "LB", "Enter", "A".
+std::string watchKeyCapName(WatchKey which, engine::InputDevice device);
 
 // Every button the keys press, with the action whose keys press it ("btn_parachute" is Fire's).
 std::vector<std::pair<std::string, MatchAction>> matchButtons();

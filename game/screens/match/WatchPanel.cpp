@@ -1,4 +1,4 @@
-#include "game/screens/match/Spectator.h"
+#include "game/screens/match/WatchPanel.h"
 
 #include <algorithm>
 
@@ -14,8 +14,8 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/KeyCap.h"
 #include "game/screens/match/MatchKeys.h"
-#include "game/world/SpectateRule.h"
 #include "game/world/SpriteManager.h"
+#include "game/world/WatchRule.h"
 
 namespace game {
 namespace {
@@ -50,15 +50,15 @@ RoleSprite* livingRoleNumbered(int nameIndex) {
 
 }  // namespace
 
-Spectator* Spectator::createSpectator(const std::string& killer, const std::string& deathText,
-                                      std::function<void()> onContinue) {
-  return engine::create<Spectator>(killer, deathText, std::move(onContinue));
+WatchPanel* WatchPanel::createWatchPanel(const std::string& killer, const std::string& deathText,
+                                         std::function<void()> onContinue) {
+  return engine::create<WatchPanel>(killer, deathText, std::move(onContinue));
 }
 
-bool Spectator::init(const std::string& killer, const std::string& deathText,
-                     std::function<void()> onContinue) {
+bool WatchPanel::init(const std::string& killer, const std::string& deathText,
+                      std::function<void()> onContinue) {
   if (!Node::init()) return false;
-  setName("Spectator");
+  setName("WatchPanel");
   onContinue_ = std::move(onContinue);
   deathText_ = deathText;
 
@@ -75,8 +75,7 @@ bool Spectator::init(const std::string& killer, const std::string& deathText,
   panel_->addChild(subtitle_, 1);
 
   auto makeButton = [this](const char* name, const char* image, const char* pressed,
-                           const std::string& title, float titleSize, SpectateKey key,
-                           auto onClick) {
+                           const std::string& title, float titleSize, WatchKey key, auto onClick) {
     auto* b = engine::ui::Button::create(image, pressed, "", engine::ui::TextureResType::Plist);
     b->setName(name);
     b->setTitleText(title);
@@ -86,21 +85,21 @@ bool Spectator::init(const std::string& killer, const std::string& deathText,
       SoundManager::getInstance()->playBtnClickAudio();
       onClick();
     });
-    if (KeyCap* cap = KeyCap::createSpectateKeyCap(key)) {
+    if (KeyCap* cap = KeyCap::createWatchKeyCap(key)) {
       cap->setPosition(8, b->getContentSize().height - 6);
       b->addChild(cap, 20);
     }
     panel_->addChild(b, 2);
     return b;
   };
-  previous_ = makeButton("btn_spectate_prev", "btn_blue_s.png", "btn_blue_s_p.png", "◀", 40,
-                         SpectateKey::Previous, [this] { watchNext(-1); });
-  next_ = makeButton("btn_spectate_next", "btn_blue_s.png", "btn_blue_s_p.png", "▶", 40,
-                     SpectateKey::Next, [this] { watchNext(+1); });
+  previous_ = makeButton("btn_watch_prev", "btn_blue_s.png", "btn_blue_s_p.png", "◀", 40,
+                         WatchKey::Previous, [this] { watchNext(-1); });
+  next_ = makeButton("btn_watch_next", "btn_blue_s.png", "btn_blue_s_p.png", "▶", 40,
+                     WatchKey::Next, [this] { watchNext(+1); });
   engine::ui::Button* proceed =
-      makeButton("btn_spectate_continue", "btn_green_m.png", "btn_green_m_p.png",
-                 DataManager::getInstance()->getStringByName("ui_spectate_continue"), 28,
-                 SpectateKey::Continue, [this] { toResults(); });
+      makeButton("btn_watch_continue", "btn_green_m.png", "btn_green_m_p.png",
+                 DataManager::getInstance()->getStringByName("ui_watch_continue"), 28,
+                 WatchKey::Continue, [this] { toResults(); });
   proceed->setPosition(0, kContinueY);
   UIUtils::adjustNodeScale(panel_);
 
@@ -110,7 +109,7 @@ bool Spectator::init(const std::string& killer, const std::string& deathText,
   return true;
 }
 
-void Spectator::onEnter() {
+void WatchPanel::onEnter() {
   Node::onEnter();
   // Newer than the match keys, so asked before them: the player's buttons are gone by now.
   if (!listenerId_)
@@ -118,31 +117,31 @@ void Spectator::onEnter() {
         [this](const std::string& key, bool down) { return onKey(key, down); });
 }
 
-void Spectator::onExit() {
+void WatchPanel::onExit() {
   if (listenerId_) engine::KeyInput::getInstance().removeListener(listenerId_);
   listenerId_ = 0;
   Node::onExit();
 }
 
-bool Spectator::onKey(const std::string& key, bool down) {
-  SpectateKey which;
-  if (!spectateKeyOf(key, which)) return false;
+bool WatchPanel::onKey(const std::string& key, bool down) {
+  WatchKey which;
+  if (!watchKeyOf(key, which)) return false;
   if (!down) return true;
   switch (which) {
-    case SpectateKey::Previous:
+    case WatchKey::Previous:
       watchNext(-1);
       break;
-    case SpectateKey::Next:
+    case WatchKey::Next:
       watchNext(+1);
       break;
-    case SpectateKey::Continue:
+    case WatchKey::Continue:
       toResults();
       break;
   }
   return true;
 }
 
-void Spectator::step(float dt) {
+void WatchPanel::step(float dt) {
   if (watched_ && !watched_->getIsAlive()) {
     const int dead = watched_->getNameIndex();
     watch(
@@ -156,25 +155,25 @@ void Spectator::step(float dt) {
   if (!gliding_) focus_ = target;
 }
 
-void Spectator::watchNext(int step) {
+void WatchPanel::watchNext(int step) {
   if (!watched_) return;
   watch(nextToWatch(watchablesOf(SpriteManager::getInstance()->getRoles()),
                     watched_->getNameIndex(), step));
 }
 
-void Spectator::noteKill(const std::string& killer, const std::string& victim) {
+void WatchPanel::noteKill(const std::string& killer, const std::string& victim) {
   if (watched_ && victim == watched_->getRoleName()) watchedKiller_ = killer;
 }
 
-void Spectator::toResults() {
+void WatchPanel::toResults() {
   if (!onContinue_) return;
-  engine::RefPtr<Spectator> keep(this);  // the callback takes this node off the screen
+  engine::RefPtr<WatchPanel> keep(this);  // the callback takes this node off the screen
   std::function<void()> go = std::move(onContinue_);
   onContinue_ = nullptr;
   go();
 }
 
-void Spectator::watch(int nameIndex) {
+void WatchPanel::watch(int nameIndex) {
   RoleSprite* role = livingRoleNumbered(nameIndex);
   if (role == watched_.get()) return;
   gliding_ = watched_ && role;  // the first role is there at once
@@ -183,8 +182,8 @@ void Spectator::watch(int nameIndex) {
   refreshBanner();
 }
 
-void Spectator::refreshBanner() {
-  bannerText_ = watched_ ? formatText(DataManager::getInstance()->getStringByName("ui_spectating"),
+void WatchPanel::refreshBanner() {
+  bannerText_ = watched_ ? formatText(DataManager::getInstance()->getStringByName("ui_watching"),
                                       {watched_->getRoleName()})
                          : "";
   title_->setString(bannerText_);

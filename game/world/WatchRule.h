@@ -1,4 +1,4 @@
-// SpectateRule: whom the camera follows after the player's death.
+// WatchRule: whom the camera follows after the player's death.
 //
 // A dead player watches the match go on. The first role to watch is the killer, while alive;
 // after a death by the gas or an air strike (or when the killer is dead too) it is the kill

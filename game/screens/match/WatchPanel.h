@@ -1,17 +1,17 @@
-// Spectator: the dead player's view of the match going on, until they go on to the results.
+// WatchPanel: the dead player's view of the match going on, until they go on to the results.
 //
-// After a loss the battle screen hands the camera to a Spectator: it follows a living bot (the
-// killer first, else the kill leader: game/world/SpectateRule.h), moves on by itself when that
+// After a loss the battle screen hands the camera to a WatchPanel: it follows a living bot (the
+// killer first, else the kill leader: game/world/WatchRule.h), moves on by itself when that
 // bot dies (to its killer, else the next living role), and switches to the next or the previous
 // living role at the player's word. It draws a banner at the bottom of the screen ("Spectating
 // Vialluk", and under it the words of the death notice), a button to each side of it for the
 // previous and the next role, and a "Continue" button under it; each button carries the cap of
-// its fixed key (SpectateKey in MatchKeys.h; the controller's while it was used last). Continue
+// its fixed key (WatchKey in MatchKeys.h; the controller's while it was used last). Continue
 // (the button or its keys) calls the screen back; the screen then shows its results.
 //
 // It changes nothing of the match: it only reads the world, and tells the screen where to look.
 //
-//   auto* watch = Spectator::createSpectator(death.killer, deathText, [this] { toResults(); });
+//   auto* watch = WatchPanel::createWatchPanel(death.killer, deathText, [this] { toResults(); });
 //   if (watch && watch->getWatched()) screen->addChild(watch, 50);
 //   ... every frame: watch->step(dt); map->setCameraFocus(watch->getFocus());
 //   ... for every kill: watch->noteKill(killerName, victimName);
@@ -38,7 +38,7 @@ namespace game {
 
 class RoleSprite;
 
-class Spectator : public engine::Node {
+class WatchPanel : public engine::Node {
  public:
   // After a switch the focus covers this share of the way left per second (times the frame's
   // length), until it is within kGlideEnd map units of the role.
@@ -47,8 +47,8 @@ class Spectator : public engine::Node {
 
   // `killer`: the name of the role that killed the player ("" after the gas or a strike);
   // `deathText`: the death notice's words, shown under the banner ("" for none).
-  static Spectator* createSpectator(const std::string& killer, const std::string& deathText,
-                                    std::function<void()> onContinue);
+  static WatchPanel* createWatchPanel(const std::string& killer, const std::string& deathText,
+                                      std::function<void()> onContinue);
   bool init(const std::string& killer, const std::string& deathText,
             std::function<void()> onContinue);
   void onEnter() override;
@@ -70,7 +70,7 @@ class Spectator : public engine::Node {
   // The banner's first line ("Spectating Vialluk").
   const std::string& getBannerText() const { return bannerText_; }
 
-  // A key press or release; true when it was one of the spectator's keys.
+  // A key press or release; true when it was one of the watching keys.
   bool onKey(const std::string& key, bool down);
 
  private:

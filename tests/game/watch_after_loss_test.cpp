@@ -22,10 +22,10 @@
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
 #include "game/screens/match/KeyCap.h"
-#include "game/screens/match/Spectator.h"
+#include "game/screens/match/WatchPanel.h"
 #include "game/world/GameMap.h"
-#include "game/world/SpectateRule.h"
 #include "game/world/SpriteManager.h"
+#include "game/world/WatchRule.h"
 #include "host/autoplay.h"
 #include "host/replay.h"
 #include "tests/support/battle_world.h"
@@ -34,7 +34,7 @@
 namespace game {
 namespace {
 
-TEST(SpectateRuleTest, WhomToWatchFirstNextAndAfterADeath) {
+TEST(WatchRuleTest, WhomToWatchFirstNextAndAfterADeath) {
   const std::vector<Watchable> living = {
       {7, "Gale", 1}, {3, "Ash", 2}, {12, "Moss", 2}, {5, "Fen", 0}};
   EXPECT_EQ(killLeader(living), 3);  // two kills each: the lower name index
@@ -60,7 +60,7 @@ TEST(SpectateRuleTest, WhomToWatchFirstNextAndAfterADeath) {
   EXPECT_EQ(afterDeathOf({}, 12, ""), 0);
 }
 
-class SpectateTest : public ::testing::Test {
+class WatchAfterLossTest : public ::testing::Test {
  protected:
   void SetUp() override { env.bootToLobby(); }
   void TearDown() override {
@@ -101,14 +101,14 @@ class SpectateTest : public ::testing::Test {
     return t ? t->getString() : "<missing>";
   }
   RoleSprite* watched(GameLayer* layer) const {
-    return layer->getSpectator() ? layer->getSpectator()->getWatched() : nullptr;
+    return layer->getWatchPanel() ? layer->getWatchPanel()->getWatched() : nullptr;
   }
 
   testing_support::GameEnv env;
   engine::RefPtr<GameLayer> held;
 };
 
-TEST_F(SpectateTest, TheCameraFollowsTheKillerOrAfterAHazardTheKillLeader) {
+TEST_F(WatchAfterLossTest, TheCameraFollowsTheKillerOrAfterAHazardTheKillLeader) {
   struct Case {
     const char* what;
     int hazardTip;  // 0: shot by the second bot
@@ -127,25 +127,25 @@ TEST_F(SpectateTest, TheCameraFollowsTheKillerOrAfterAHazardTheKillLeader) {
     } else {
       world->roleDeadByHazard(layer->getPlayer(), c.hazardTip);
     }
-    EXPECT_EQ(layer->getSpectator(), nullptr) << c.what;  // the death notice first
+    EXPECT_EQ(layer->getWatchPanel(), nullptr) << c.what;  // the death notice first
     env.frames(62);
-    ASSERT_NE(layer->getSpectator(), nullptr) << c.what;
+    ASSERT_NE(layer->getWatchPanel(), nullptr) << c.what;
     EXPECT_EQ(watched(layer), expected) << c.what;
-    EXPECT_NE(layer->getSpectator()->getBannerText().find(expected->getRoleName()),
+    EXPECT_NE(layer->getWatchPanel()->getBannerText().find(expected->getRoleName()),
               std::string::npos)
         << c.what;
     EXPECT_FALSE(shown(layer, "panel_end")) << c.what;
     EXPECT_FALSE(shown(layer, "btn_shoot")) << c.what;
-    EXPECT_TRUE(shown(layer, "btn_spectate_continue")) << c.what;
+    EXPECT_TRUE(shown(layer, "btn_watch_continue")) << c.what;
     // The camera glides onto the watched role and stays with it.
     env.frames(60);
     const engine::Vec2 at = expected->getPosition();
-    EXPECT_LT(layer->getSpectator()->getFocus().distance(at), 5) << c.what;
+    EXPECT_LT(layer->getWatchPanel()->getFocus().distance(at), 5) << c.what;
     EXPECT_FALSE(world->isFarFormPlayer(at)) << c.what;
   }
 }
 
-TEST_F(SpectateTest, KeysSwitchBetweenTheLivingAndADeathMovesTheCameraOn) {
+TEST_F(WatchAfterLossTest, KeysSwitchBetweenTheLivingAndADeathMovesTheCameraOn) {
   GameLayer* layer = landedBattle(5);
   std::vector<RoleSprite*> b = bots();
   ASSERT_EQ(b.size(), 5u);
@@ -161,7 +161,7 @@ TEST_F(SpectateTest, KeysSwitchBetweenTheLivingAndADeathMovesTheCameraOn) {
   EXPECT_EQ(watched(layer), b[0]);
   tapKey("Pad leftshoulder");  // back round the end
   EXPECT_EQ(watched(layer), b[4]);
-  ASSERT_TRUE(env.tap("btn_spectate_next"));
+  ASSERT_TRUE(env.tap("btn_watch_next"));
   EXPECT_EQ(watched(layer), b[0]);
 
   // The watched role is shot: to its killer. Then it falls in the gas: to the next living one.
@@ -171,7 +171,7 @@ TEST_F(SpectateTest, KeysSwitchBetweenTheLivingAndADeathMovesTheCameraOn) {
   world->roleDeadByHazard(b[3], Tip::GasDeath);
   env.frames(1);
   EXPECT_EQ(watched(layer), b[4]);
-  EXPECT_NE(layer->getSpectator()->getBannerText().find(b[4]->getRoleName()), std::string::npos);
+  EXPECT_NE(layer->getWatchPanel()->getBannerText().find(b[4]->getRoleName()), std::string::npos);
 
   // The last one standing is watched to the end; once nobody is left, the results show.
   world->roleDeadByHazard(b[2], Tip::GasDeath);
@@ -180,7 +180,7 @@ TEST_F(SpectateTest, KeysSwitchBetweenTheLivingAndADeathMovesTheCameraOn) {
   EXPECT_FALSE(layer->getEndResult().win);  // the last bot's survival wins the player nothing
   world->roleDeadByHazard(b[4], Tip::GasDeath);
   env.frames(1);
-  EXPECT_EQ(layer->getSpectator(), nullptr);
+  EXPECT_EQ(layer->getWatchPanel(), nullptr);
   EXPECT_TRUE(shown(layer, "panel_end"));
 }
 
@@ -213,7 +213,7 @@ Outcome loseOnce(bool watch) {
   };
   world->roleDeadByRole(player, aBot(), 2003);
   env.frames(62);
-  EXPECT_EQ(layer->getSpectator() != nullptr, watch);
+  EXPECT_EQ(layer->getWatchPanel() != nullptr, watch);
   auto* panel = UIUtils::seekNodeByName(layer.get(), "panel_end");
   if (watch) {
     // The match runs on, its cycle too, but the player's seconds stand still; a bullet the
@@ -227,7 +227,7 @@ Outcome loseOnce(bool watch) {
     EXPECT_FALSE(panel->isVisible());
     engine::KeyInput::getInstance().keyChanged("Return", true);
     engine::KeyInput::getInstance().keyChanged("Return", false);
-    EXPECT_EQ(layer->getSpectator(), nullptr);
+    EXPECT_EQ(layer->getWatchPanel(), nullptr);
   }
   EXPECT_TRUE(panel->isVisible());
   auto* total = dynamic_cast<engine::ui::Text*>(
@@ -241,7 +241,7 @@ Outcome loseOnce(bool watch) {
   return o;
 }
 
-TEST(SpectatePayoutTest, ContinueShowsTheResultAndPayoutALossHasWithoutWatching) {
+TEST(WatchPayoutTest, ContinueShowsTheResultAndPayoutALossHasWithoutWatching) {
   const Outcome plain = loseOnce(false);
   const Outcome watched = loseOnce(true);
   EXPECT_GT(plain.coins, 0);
@@ -255,15 +255,15 @@ TEST(SpectatePayoutTest, ContinueShowsTheResultAndPayoutALossHasWithoutWatching)
   EXPECT_EQ(watched.panelCoins, plain.panelCoins);
 }
 
-TEST_F(SpectateTest, ThePadReachesContinueAndTheCapsShowItsButtons) {
+TEST_F(WatchAfterLossTest, ThePadReachesContinueAndTheCapsShowItsButtons) {
   PadFocus::install();
   GameLayer* layer = landedBattle(3);
   SpriteManager::getInstance()->roleDeadByRole(layer->getPlayer(), bots()[0], 2003);
   env.frames(62);
-  ASSERT_NE(layer->getSpectator(), nullptr);
+  ASSERT_NE(layer->getWatchPanel(), nullptr);
   EXPECT_EQ(PadFocus::scope(), layer);
 
-  engine::Node* proceed = UIUtils::seekNodeByName(layer, "btn_spectate_continue");
+  engine::Node* proceed = UIUtils::seekNodeByName(layer, "btn_watch_continue");
   ASSERT_NE(proceed, nullptr);
   auto* cap = dynamic_cast<KeyCap*>(proceed->getChildByName("KeyCap"));
   ASSERT_NE(cap, nullptr);
@@ -293,13 +293,13 @@ TEST_F(SpectateTest, ThePadReachesContinueAndTheCapsShowItsButtons) {
   ASSERT_EQ(pad.focused(), proceed) << (pad.focused() ? pad.focused()->getName() : "none");
   tapKey("Pad a");
   env.frames(1);
-  EXPECT_EQ(layer->getSpectator(), nullptr);
+  EXPECT_EQ(layer->getWatchPanel(), nullptr);
   EXPECT_TRUE(shown(layer, "panel_end"));
   engine::KeyInput::getInstance().setLastDevice(engine::InputDevice::Keyboard);
   PadFocus::uninstall();
 }
 
-TEST(SpectateReplayTest, AMatchThePlayerWatchedOnReplaysWithEveryHashMatching) {
+TEST(WatchReplayTest, AMatchThePlayerWatchedOnReplaysWithEveryHashMatching) {
   // Recorded: an idle player loses, then watches, switches and goes on to the results.
   const std::string path = [] {
     testing_support::GameEnv env;
@@ -318,18 +318,18 @@ TEST(SpectateReplayTest, AMatchThePlayerWatchedOnReplaysWithEveryHashMatching) {
     }
     EXPECT_EQ(recorder.lastWritten(), file);
     EXPECT_TRUE(battle && battle->getIsGameOver() && !battle->getEndResult().win);
-    EXPECT_TRUE(battle && battle->getSpectator());
+    EXPECT_TRUE(battle && battle->getWatchPanel());
     for (const char* key : {"X", "Z", "Return"}) {
       env.frames(30);
       engine::KeyInput::getInstance().keyChanged(key, true);
       engine::KeyInput::getInstance().keyChanged(key, false);
     }
-    EXPECT_TRUE(battle && !battle->getSpectator());
+    EXPECT_TRUE(battle && !battle->getWatchPanel());
     std::fclose(quiet);
     SpriteManager::destroyInstance();
     engine::KeyInput::getInstance().releaseAll();
     // Kept beside the test's own folder, which goes with its environment.
-    const std::string kept = ::testing::TempDir() + "spectate-watched.replay";
+    const std::string kept = ::testing::TempDir() + "watched-loss.replay";
     std::rename(file.c_str(), kept.c_str());
     return kept;
   }();

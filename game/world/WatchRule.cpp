@@ -1,4 +1,4 @@
-#include "game/world/SpectateRule.h"
+#include "game/world/WatchRule.h"
 
 #include "game/actors/RoleSprite.h"
 
