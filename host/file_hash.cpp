@@ -1,12 +1,29 @@
 #include "host/file_hash.h"
 
+#include <cstring>
 #include <fstream>
-#include <vector>
+#include <memory>
 
 namespace host {
+namespace {
+
+// One step per word: the rotation carries high bits down, the odd multiplier spreads them up.
+// For a given word the step is one-to-one, so a run of words that differs in one word always
+// ends in a different hash.
+uint64_t step(uint64_t hash, uint64_t word) {
+  return ((hash << 27 | hash >> 37) ^ word) * 0x9e3779b97f4a7c15ull;
+}
+
+}  // namespace
 
 void FileHash::add(const char* bytes, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ uint8_t(bytes[i])) * 1099511628211ull;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    hash_ = step(hash_, word);
+  }
+  for (; i < size; ++i) hash_ = step(hash_, uint8_t(bytes[i]));
 }
 
 void FileHash::addName(const std::string& name) {
@@ -16,9 +33,10 @@ void FileHash::addName(const std::string& name) {
 bool FileHash::addFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::vector<char> buffer(1 << 16);
-  while (in.read(buffer.data(), std::streamsize(buffer.size())) || in.gcount() > 0)
-    add(buffer.data(), std::size_t(in.gcount()));
+  constexpr std::size_t kChunk = 1 << 16;
+  const std::unique_ptr<char[]> buffer(new char[kChunk]);  // not cleared: read() fills it
+  while (in.read(buffer.get(), std::streamsize(kChunk)) || in.gcount() > 0)
+    add(buffer.get(), std::size_t(in.gcount()));
   return in.eof();
 }
 

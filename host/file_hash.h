@@ -1,6 +1,8 @@
-// FileHash: one 64-bit hash (FNV-1a) over names and the bytes of files, to tell whether a set of
-// files is still the one a replay was recorded with. Not for secrets: anyone can make two sets
-// that hash alike; it catches files that changed, not files made to deceive.
+// FileHash: one 64-bit hash over names and the bytes of files, to tell whether a set of files is
+// still the one a replay was recorded with. It takes eight bytes a step: the whole resource
+// folder (16 MB) is hashed once in every run that records a match. The same calls in the same
+// order give the same value. Not for secrets: anyone can make two sets that hash alike; it catches
+// files that changed, not files made to deceive.
 //
 //   FileHash h;
 //   for (const std::string& name : names) { h.addName(name); h.addFile(root + "/" + name); }

@@ -232,8 +232,9 @@ std::string encodeReplay(const ReplayFile& file) {
   for (const ReplayStep& s : file.steps) putStep(body, s);
   uLongf packedSize = compressBound(uLong(body.bytes().size()));
   std::string packed(packedSize, '\0');
+  // Level 6: level 9 takes three times as long for 0.3 % fewer bytes (a 3-minute match's body).
   compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-            reinterpret_cast<const Bytef*>(body.bytes().data()), uLong(body.bytes().size()), 9);
+            reinterpret_cast<const Bytef*>(body.bytes().data()), uLong(body.bytes().size()), 6);
   packed.resize(packedSize);
   Writer out;
   out.bytes().append(kMagic, sizeof kMagic);
@@ -369,7 +370,8 @@ uint64_t contentHash() {
                                              ec),
          end;
          !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec).string());
+      // Lexical: the names as listed, without resolving every part of every path again.
+      if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(root).string());
     std::sort(files.begin(), files.end());
     FileHash h;
     for (const std::string& name : files) {

@@ -34,6 +34,13 @@ std::string saveState() {
   return out.str();
 }
 
+uint32_t stateFingerprint() {
+  std::mt19937 copy = engine();
+  uint32_t hash = 2166136261u;  // FNV-1a over whole words: the words are already well mixed
+  for (std::size_t i = 0; i < std::mt19937::state_size; ++i) hash = (hash ^ copy()) * 16777619u;
+  return hash;
+}
+
 bool loadState(const std::string& text) {
   std::istringstream in(text);
   std::mt19937 loaded;

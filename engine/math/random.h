@@ -24,4 +24,9 @@ float realRange(float min, float max);
 std::string saveState();
 bool loadState(const std::string& text);
 
+// A 32-bit hash of the next 624 numbers the generator would give (drawn from a copy; the
+// generator itself is untouched). 624 outputs in a row pin the whole state, so two generators
+// with equal futures hash alike; far cheaper than hashing saveState()'s text.
+uint32_t stateFingerprint();
+
 }  // namespace engine::random

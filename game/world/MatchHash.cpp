@@ -37,10 +37,9 @@ uint32_t circle(engine::Vec2 centre, float radius) {
 std::vector<uint32_t> matchDigest() {
   SpriteManager* world = SpriteManager::getInstance();
   const RandomState c = randomState();
-  const std::string twister = engine::random::saveState();
   std::vector<uint32_t> out = {
       Fnv().add(c.seed).add(c.draws).value(),
-      Fnv().add(twister.data(), twister.size()).value(),
+      engine::random::stateFingerprint(),
       circle(world->getSafeCenterPoint(), world->getSafeCenterRadius()),
       circle(world->getGasCenter(), world->getGasRadius()),
   };

@@ -6,7 +6,8 @@
 //   for (size_t i = 0; i < now.size(); ++i)
 //     if (now[i] != recorded[i]) report(game::matchDigestPartName(i));
 //
-// Each number is a 32-bit FNV-1a hash of the part's exact bits (floats as they are stored).
+// Each number is a 32-bit FNV-1a hash of the part's exact bits (floats as they are stored); the
+// Mersenne Twister's is engine::random::stateFingerprint().
 #pragma once
 
 #include <cstdint>
