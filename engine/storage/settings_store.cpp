@@ -216,7 +216,8 @@ void SettingsStore::openInMemory() {
 }
 
 void SettingsStore::close() {
-  if (db_ && !pending_.empty()) writePending(*pending_.begin());
+  // Inside a batch this is a stop: writing now would land the batch's first half alone.
+  if (db_ && !pending_.empty() && batchDepth_ == 0) writePending(*pending_.begin());
   if (!pending_.empty())
     logMessage(Msg::StoreWrite, "'%s': %zu changed value(s) could not be saved and are lost",
                path_.c_str(), pending_.size());
@@ -471,7 +472,12 @@ void SettingsStore::set(const std::string& key, Type type, int32_t value) {
   if (!db_) return;
   e.pending = true;
   pending_.insert(key);
-  writePending(key);
+  if (batchDepth_ == 0) writePending(key);
+}
+
+void SettingsStore::endBatch() {
+  assert(batchDepth_ > 0);
+  if (--batchDepth_ == 0 && db_ && !pending_.empty()) writePending(*pending_.begin());
 }
 
 bool SettingsStore::upsert(const std::string& key, const Entry& entry, int& rc) {

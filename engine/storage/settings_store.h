@@ -92,6 +92,24 @@ class SettingsStore {
   int32_t getIntegerForKey(const std::string& key, int32_t defaultValue);
   void setIntegerForKey(const std::string& key, int32_t value);
 
+  // --- Changes that land together ---
+  // Sets made while a Batch lives are served at once but reach the file only when the last
+  // Batch ends, all in one transaction (one sync to the disk): a stop before that leaves none of
+  // them in the file, and so does close() inside a batch. Batches may nest; the outermost one
+  // writes.
+  //
+  //   { SettingsStore::Batch together(store); store.setIntegerForKey("a", 1); ... }
+  class Batch {
+   public:
+    explicit Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+    ~Batch() { store_.endBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
   // Tests: told of every set that changes a value, in order, just before it is made (a get of
   // that key from the observer still reads the old value); null stops it. A test replays a
   // change's writes up to any point to see what a stop there would leave.
@@ -107,7 +125,7 @@ class SettingsStore {
     bool present = false;  // false: never written, the caller's default applies
     Type type = Type::Integer;
     int32_t value = 0;
-    bool pending = false;  // changed in memory, not yet in the file (a write failed)
+    bool pending = false;  // changed in memory, not yet in the file (a batch, or a failed write)
   };
 
   SettingsStore() = default;
@@ -123,6 +141,7 @@ class SettingsStore {
   Entry& lookup(const std::string& key);
   void set(const std::string& key, Type type, int32_t value);
   bool writePending(const std::string& key);
+  void endBatch();
   bool upsert(const std::string& key, const Entry& entry, int& rc);
 
   WriteObserver writeObserver_;
@@ -138,7 +157,8 @@ class SettingsStore {
   sqlite3_stmt* rollback_ = nullptr;
 
   std::unordered_map<std::string, Entry> cache_;  // every key read or written since open
-  std::set<std::string> pending_;                 // keys whose last write failed
+  std::set<std::string> pending_;  // keys set in the open batch or whose last write failed
+  int batchDepth_ = 0;
   std::set<int> reportedWriteFailures_;           // primary SQLite result codes already logged
   Unsaved openFailure_ = Unsaved::None;           // why a failed open left the store in memory
   Unsaved writeFailure_ = Unsaved::None;          // why the last failed write failed

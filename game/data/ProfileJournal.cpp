@@ -69,12 +69,20 @@ void ProfileJournal::set(const std::string& key, int value) {
 
 void ProfileJournal::commit(const std::function<void()>& apply) {
   engine::SettingsStore& s = store();
-  for (std::size_t i = 0; i < values_.size(); ++i) {
-    s.setIntegerForKey(keyKey(int(i)), values_[i].first);
-    s.setIntegerForKey(valueKey(int(i)), values_[i].second);
+  // The entry, then the change: each reaches the file in one transaction, not one per value
+  // (a match's payout made 51 syncs to the disk).
+  {
+    engine::SettingsStore::Batch entry(s);
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+      s.setIntegerForKey(keyKey(int(i)), values_[i].first);
+      s.setIntegerForKey(valueKey(int(i)), values_[i].second);
+    }
+    s.setIntegerForKey(kCount, int(values_.size()));
   }
-  s.setIntegerForKey(kCount, int(values_.size()));
-  if (apply) apply();
+  {
+    engine::SettingsStore::Batch change(s);
+    if (apply) apply();
+  }
   s.setIntegerForKey(kCount, 0);
   values_.clear();
 }

@@ -309,6 +309,57 @@ TEST_F(SettingsStoreTest, AKilledWriterLeavesEveryKeyAtItsLastCommittedValue) {
   }
 }
 
+// A batch's values are served at once, reach the file together when the outermost batch ends,
+// and a process that stops inside a batch leaves none of them in the file.
+TEST_F(SettingsStoreTest, ABatchReachesTheFileWholeOrNotAtAll) {
+  ASSERT_TRUE(store().open(dir_.path()));
+  store().setIntegerForKey("coins", 10);
+  auto fileValue = [&](const char* key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    EXPECT_EQ(sqlite3_open(dir_.file("profile.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+  };
+  {
+    SettingsStore::Batch outer(store());
+    store().setIntegerForKey("coins", 20);
+    {
+      SettingsStore::Batch inner(store());
+      store().setBoolForKey("skin_3", true);
+    }
+    EXPECT_EQ(store().getIntegerForKey("coins", 0), 20);
+    EXPECT_TRUE(store().getBoolForKey("skin_3", false));
+    EXPECT_EQ(fileValue("coins"), 10);
+    EXPECT_EQ(fileValue("skin_3"), -1);
+  }
+  EXPECT_EQ(fileValue("coins"), 20);
+  EXPECT_EQ(fileValue("skin_3"), 1);
+
+  store().close();  // before the fork
+  pid_t child = fork();
+  if (child == 0) {
+    SettingsStore& s = SettingsStore::getInstance();
+    if (!s.open(dir_.path())) _exit(3);
+    SettingsStore::Batch batch(s);
+    s.setIntegerForKey("coins", 30);
+    s.setIntegerForKey("gems", 5);
+    _exit(0);  // a stop inside the batch: no destructor runs
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_TRUE(reopen());
+  EXPECT_EQ(store().getIntegerForKey("coins", 0), 20);
+  EXPECT_EQ(store().getIntegerForKey("gems", -1), -1);
+}
+
 // --- Broken files ---
 
 TEST_F(SettingsStoreTest, ABrokenFileIsKeptAsideAndDefaultsAreServed) {
