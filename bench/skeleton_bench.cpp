@@ -2,7 +2,8 @@
 // advanced by the frame loop (posing) and painted into a 1136x640 headless software surface.
 // BM_SkeletonPose measures posing alone (time, events, bone world transforms); BM_SkeletonFrame
 // one whole frame: the frame loop's step plus painting the scene (Arg 0: the same frame without
-// skeletons, its fixed cost).
+// skeletons, its fixed cost). BM_SkeletonLoad reads skeletons as start-up does: the player's and
+// a role's, each JSON and atlas (their page pictures come from the texture cache after the first).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -97,5 +98,25 @@ void BM_SkeletonFrame(benchmark::State& state) {
   Director::destroyInstance();
 }
 BENCHMARK(BM_SkeletonFrame)->Arg(0)->Arg(kRoles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SkeletonLoad(benchmark::State& state) {
+  if (!playerData()) {  // also points the file lookup at res/spine
+    state.SkipWithError("res/spine/player could not be loaded");
+    return;
+  }
+  for (auto _ : state) {
+    for (const char* name : {"player", "100027"}) {
+      const std::string base = name;
+      SkeletonData* data = SkeletonData::load(base + ".json", base + ".atlas");
+      if (!data) {
+        state.SkipWithError("a skeleton could not be loaded");
+        return;
+      }
+      benchmark::DoNotOptimize(data);
+    }
+    AutoreleasePool::instance().drain();
+  }
+}
+BENCHMARK(BM_SkeletonLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "engine/resources/file_utils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/log.h"
 
@@ -110,18 +112,36 @@ bool FileUtils::getContents(const std::string& name, std::string& out) const {
   std::string path = fullPathForFilename(name);
   if (path.empty()) return false;
   if (reader_) return reader_(path, out);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     logMessage(Msg::FileUnreadable, "'%s' cannot be opened", path.c_str());
     return false;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
+  // Read in place at the size the file has now (one read for most files, no buffer growing and
+  // copying: a font is megabytes); the loop still takes whatever more there is.
+  struct stat st;
+  std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+  out.resize(size + 1);
+  std::size_t got = 0;
+  bool failed = false;
+  for (;;) {
+    if (got == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd, &out[got], out.size() - got);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed = true;
+      break;
+    }
+    got += std::size_t(n);
+  }
+  ::close(fd);
+  if (failed) {
+    out.clear();
     logMessage(Msg::FileUnreadable, "'%s' could not be read to the end", path.c_str());
     return false;
   }
-  out = buffer.str();
+  out.resize(got);
   return true;
 }
 

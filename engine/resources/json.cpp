@@ -1,6 +1,9 @@
 #include "engine/resources/json.h"
 
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <cmath>
 #include <limits>
@@ -44,6 +47,56 @@ int depthOf(const rapidjson::Value& root, int cap) {
   return deepest;
 }
 
+// Passes a parser's events on to a document, refusing to open a level past the cap: the parser
+// then stops at once, before it goes deeper.
+class DepthCap {
+ public:
+  DepthCap(rapidjson::Document& doc, int maxDepth) : doc_(doc), maxDepth_(maxDepth) {}
+  bool Null() { return doc_.Null(); }
+  bool Bool(bool b) { return doc_.Bool(b); }
+  bool Int(int i) { return doc_.Int(i); }
+  bool Uint(unsigned i) { return doc_.Uint(i); }
+  bool Int64(int64_t i) { return doc_.Int64(i); }
+  bool Uint64(uint64_t i) { return doc_.Uint64(i); }
+  bool Double(double d) { return doc_.Double(d); }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) {
+    return doc_.RawNumber(s, n, copy);
+  }
+  bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
+  bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+  bool StartObject() { return ++depth_ <= maxDepth_ && doc_.StartObject(); }
+  bool EndObject(rapidjson::SizeType members) {
+    --depth_;
+    return doc_.EndObject(members);
+  }
+  bool StartArray() { return ++depth_ <= maxDepth_ && doc_.StartArray(); }
+  bool EndArray(rapidjson::SizeType elements) {
+    --depth_;
+    return doc_.EndArray(elements);
+  }
+
+ private:
+  rapidjson::Document& doc_;
+  int maxDepth_;
+  int depth_ = 0;
+};
+
+// The recursive parser, faster than the iterative one, with its depth capped; false when it
+// stops (the text is not JSON or nests too deep), leaving doc as it was.
+bool parseRecursively(const std::string& text, rapidjson::Document& doc, int maxDepth) {
+  bool parsed = false;
+  auto generate = [&](rapidjson::Document& into) {
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+    DepthCap capped(into, maxDepth);
+    rapidjson::Reader reader;
+    parsed = !reader.Parse<rapidjson::kParseNoFlags>(in, capped).IsError();
+    return parsed;
+  };
+  doc.Populate(generate);
+  return parsed;
+}
+
 void flag(bool* wrongType) {
   if (wrongType) *wrongType = true;
 }
@@ -52,6 +105,9 @@ void flag(bool* wrongType) {
 
 bool parseJson(const std::string& text, rapidjson::Document& doc, std::string& error,
                int maxDepth) {
+  // Most texts are sound: the fast parser reads those. The iterative one reads what it refuses,
+  // for the reference outcome: which fault a text has first, and the message saying so.
+  if (parseRecursively(text, doc, maxDepth)) return true;
   doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
   if (doc.HasParseError()) {
     auto [line, column] = lineAndColumn(text, doc.GetErrorOffset());

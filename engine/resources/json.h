@@ -1,5 +1,7 @@
-// Safe JSON parsing for every file reader: RapidJSON's iterative parser (no recursion, so hostile
-// nesting cannot overflow the stack) plus a cap on nesting depth, checked without recursion.
+// Safe JSON parsing for every file reader: a cap on nesting depth, and no recursion that hostile
+// nesting could overflow the stack with. RapidJSON's faster recursive parser reads a text while it
+// nests within the cap; a text it refuses is read again by its iterative parser, whose outcome
+// and message are the answer.
 //
 //   rapidjson::Document doc;
 //   std::string error;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/base/log.h"
@@ -97,6 +98,13 @@ const char* typeName(const Value& v) {
   return "an object";
 }
 
+// A key whose "curve" is "stepped" holds its value until the next key; any other is linear.
+bool isStepped(const Value& key) {
+  auto it = key.FindMember("curve");
+  return it != key.MemberEnd() && it->value.IsString() &&
+         std::strcmp(it->value.GetString(), "stepped") == 0;
+}
+
 AffineTransform trs(float x, float y, float degrees, float sx, float sy) {
   const float r = degrees * float(M_PI / 180.0);
   const float c = std::cos(r), s = std::sin(r);
@@ -138,12 +146,14 @@ class Loader {
   // beyond kMaxMagnitude.
   bool number(const Value& o, const char* key, float fallback, float& out, const Place& where);
   bool requiredNumber(const Value& o, const char* key, float& out, const Place& where);
+  // The member `it` of an object as a number (the checks of number()).
+  bool numberOf(Value::ConstMemberIterator it, const char* key, float& out, const Place& where);
   // Optional string member ("" when absent; null counts as absent when nullOk).
-  bool string(const Value& o, const char* key, std::string& out, const std::string& where,
+  bool string(const Value& o, const char* key, std::string& out, const Place& where,
               bool nullOk = false);
   bool member(const Value& o, const char* key, const Value*& out, bool (Value::*is)() const,
               const char* wanted, const std::string& where);
-  bool color(const Value& o, const char* key, float* rgba, const std::string& where);
+  bool color(const Value& o, const char* key, float* rgba, const Place& where);
   bool time(const Value& key, float previous, float& out, const std::string& where, int index);
 
   int internAttachment(int slot, const std::string& name);
@@ -194,6 +204,11 @@ bool Loader::number(const Value& o, const char* key, float fallback, float& out,
     out = fallback;
     return true;
   }
+  return numberOf(it, key, out, where);
+}
+
+bool Loader::numberOf(Value::ConstMemberIterator it, const char* key, float& out,
+                      const Place& where) {
   if (!it->value.IsNumber())
     return fail("%s: '%s' is %s, not a number", where.text().c_str(), key, typeName(it->value));
   const double d = it->value.GetDouble();
@@ -205,17 +220,18 @@ bool Loader::number(const Value& o, const char* key, float fallback, float& out,
 }
 
 bool Loader::requiredNumber(const Value& o, const char* key, float& out, const Place& where) {
-  if (!o.HasMember(key)) return fail("%s: '%s' is missing", where.text().c_str(), key);
-  return number(o, key, 0, out, where);
+  auto it = o.FindMember(key);
+  if (it == o.MemberEnd()) return fail("%s: '%s' is missing", where.text().c_str(), key);
+  return numberOf(it, key, out, where);
 }
 
-bool Loader::string(const Value& o, const char* key, std::string& out, const std::string& where,
+bool Loader::string(const Value& o, const char* key, std::string& out, const Place& where,
                     bool nullOk) {
   out.clear();
   auto it = o.FindMember(key);
   if (it == o.MemberEnd() || (nullOk && it->value.IsNull())) return true;
   if (!it->value.IsString())
-    return fail("%s: '%s' is %s, not a string", where.c_str(), key, typeName(it->value));
+    return fail("%s: '%s' is %s, not a string", where.text().c_str(), key, typeName(it->value));
   out.assign(it->value.GetString(), it->value.GetStringLength());
   return true;
 }
@@ -231,7 +247,7 @@ bool Loader::member(const Value& o, const char* key, const Value*& out, bool (Va
   return true;
 }
 
-bool Loader::color(const Value& o, const char* key, float* rgba, const std::string& where) {
+bool Loader::color(const Value& o, const char* key, float* rgba, const Place& where) {
   std::string s;
   if (!string(o, key, s, where)) return false;
   if (!o.HasMember(key)) return true;
@@ -243,7 +259,7 @@ bool Loader::color(const Value& o, const char* key, float* rgba, const std::stri
   };
   bool ok = s.size() == 8;
   for (std::size_t i = 0; ok && i < 8; ++i) ok = hex(s[i]) >= 0;
-  if (!ok) return fail("%s: colour '%s' is not RRGGBBAA", where.c_str(), s.c_str());
+  if (!ok) return fail("%s: colour '%s' is not RRGGBBAA", where.text().c_str(), s.c_str());
   for (int i = 0; i < 4; ++i) rgba[i] = float(hex(s[2 * i]) * 16 + hex(s[2 * i + 1]));
   return true;
 }
@@ -277,7 +293,8 @@ bool Loader::loadAtlas(const std::string& file) {
   rapidjson::Document doc;
   if (!read(file, doc)) return false;
   std::string image;
-  if (!string(doc, "image", image, "top level")) return false;
+  const std::string topLevel = "top level";
+  if (!string(doc, "image", image, topLevel)) return false;
   if (image.empty()) return fail("names no page image ('image' is missing or empty)");
   const Value* regions = nullptr;
   if (!member(doc, "regions", regions, &Value::IsObject, "an object", "")) return false;
@@ -509,6 +526,9 @@ bool Loader::parseCurve(const Value& keys, int stride, const char* const* fields
                         const std::string& where) {
   if (!keys.IsArray()) return fail("%s is %s, not an array", where.c_str(), typeName(keys));
   out.stride = stride;
+  out.times.reserve(keys.Size());
+  out.values.reserve(std::size_t(keys.Size()) * std::size_t(stride));
+  out.stepped.reserve(keys.Size());
   float previous = 0;
   for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
     const Value& k = keys[i];
@@ -522,10 +542,7 @@ bool Loader::parseCurve(const Value& keys, int stride, const char* const* fields
       if (!number(k, fields[f], defaults[f], v, at)) return false;
       out.values.push_back(v * lengthScale);
     }
-    std::string curve;
-    auto it = k.FindMember("curve");
-    if (it != k.MemberEnd() && it->value.IsString()) curve = it->value.GetString();
-    out.stepped.push_back(curve == "stepped" ? 1 : 0);
+    out.stepped.push_back(isStepped(k) ? 1 : 0);
   }
   return true;
 }
@@ -538,6 +555,8 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
     if (!times.empty()) duration = std::max(duration, times.back());
   };
 
+  // Where a timeline lies, for messages: one buffer for all of them (a file holds thousands).
+  std::string timelineWhere;
   const Value* bones = nullptr;
   if (!member(v, "bones", bones, &Value::IsObject, "an object", where + ": ")) return false;
   if (bones) {
@@ -568,8 +587,10 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
         skel::BoneTimeline tl;
         tl.bone = bone;
         tl.property = kind.property;
+        timelineWhere.assign(where).append(", bone '").append(boneName).append("', ");
+        timelineWhere.append(kind.key);
         if (!parseCurve(it->value, kind.stride, kind.fields, kind.defaults, kind.lengthScale,
-                        tl.keys, where + ", bone '" + boneName + "', " + kind.key))
+                        tl.keys, timelineWhere))
           return false;
         if (tl.keys.times.empty()) continue;
         extend(tl.keys.times);
@@ -588,10 +609,12 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
       if (!sm.value.IsObject())
         return fail("%s, slot '%s' is %s, not an object", where.c_str(), slotName.c_str(),
                     typeName(sm.value));
-      const std::string slotWhere = where + ", slot '" + slotName + "', ";
+      timelineWhere.assign(where).append(", slot '").append(slotName).append("', ");
+      const std::size_t slotWhere = timelineWhere.size();
       auto att = sm.value.FindMember("attachment");
       if (att != sm.value.MemberEnd()) {
-        const std::string at = slotWhere + "attachment";
+        timelineWhere.resize(slotWhere);
+        const std::string& at = timelineWhere.append("attachment");
         if (!att->value.IsArray())
           return fail("%s is %s, not an array", at.c_str(), typeName(att->value));
         skel::AttachmentTimeline tl;
@@ -616,7 +639,8 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
       }
       auto col = sm.value.FindMember("color");
       if (col != sm.value.MemberEnd()) {
-        const std::string at = slotWhere + "color";
+        timelineWhere.resize(slotWhere);
+        const std::string& at = timelineWhere.append("color");
         if (!col->value.IsArray())
           return fail("%s is %s, not an array", at.c_str(), typeName(col->value));
         skel::ColorTimeline tl;
@@ -631,12 +655,10 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
           if (!k.HasMember("color"))
             return fail("%s[%u]: 'color' is missing", at.c_str(), unsigned(i));
           float rgba[4];
-          if (!color(k, "color", rgba, at + "[" + std::to_string(i) + "]")) return false;
+          if (!color(k, "color", rgba, Place(at, int(i)))) return false;
           tl.keys.times.push_back(t);
           tl.keys.values.insert(tl.keys.values.end(), rgba, rgba + 4);
-          auto c = k.FindMember("curve");
-          tl.keys.stepped.push_back(c != k.MemberEnd() && c->value.IsString() &&
-                                    std::string(c->value.GetString()) == "stepped");
+          tl.keys.stepped.push_back(isStepped(k) ? 1 : 0);
         }
         if (!tl.keys.times.empty()) {
           extend(tl.keys.times);
@@ -690,7 +712,7 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
       if (!time(k, previous, t, at, int(i))) return false;
       previous = t;
       std::string eventName;
-      if (!string(k, "name", eventName, at + "[" + std::to_string(i) + "]")) return false;
+      if (!string(k, "name", eventName, Place(at, int(i)))) return false;
       auto known = std::find(out_.events.begin(), out_.events.end(), eventName);
       if (known == out_.events.end())
         return fail("%s[%u]: event '%s' is not declared in 'events'", at.c_str(), unsigned(i),

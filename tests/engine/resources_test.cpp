@@ -120,6 +120,10 @@ TEST_F(ResourcesTest, FileLookupTriesSearchPathsInOrderThenTheRoot) {
   writeFile(root.file("b/x.txt"), "b");
   writeFile(root.file("b/sub/y.txt"), std::string("y\0y", 3));
   writeFile(elsewhere.file("w.txt"), "elsewhere");
+  writeFile(root.file("empty.txt"), "");
+  std::string big(300000, '\0');  // read whole, not one buffer's worth
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 % 251);
+  writeFile(root.file("big.bin"), big);
   FileUtils& files = FileUtils::getInstance();
   files.setResourceRoot(root.path());
 
@@ -139,6 +143,8 @@ TEST_F(ResourcesTest, FileLookupTriesSearchPathsInOrderThenTheRoot) {
       {{"a", elsewhere.path()}, "w.txt", elsewhere.file("w.txt"), "elsewhere"},  // absolute path
       {{"a"}, root.file("b/x.txt"), root.file("b/x.txt"), "b"},                  // absolute name
       {{"a", "b"}, "b", "", ""},  // a folder is not a file
+      {{}, "empty.txt", root.file("empty.txt"), ""},
+      {{}, "big.bin", root.file("big.bin"), big},
   };
   CapturedLog log;
   for (const Case& c : cases) {
