@@ -28,6 +28,7 @@
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
 #include "game/world/FarCulling.h"
+#include "game/world/HurtNumberFlight.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -370,10 +371,7 @@ void GameMap::showHurtNum(int value, engine::Vec2 pos, HurtKind kind) {
   int a = engine::random::intRange(100, 130);
   int b = engine::random::intRange(10, 70);
   curve.controlPoint2 = engine::Vec2(float(a), float(b));
-  label->runAction(engine::Sequence::create(
-      {engine::Spawn::create({engine::EaseCubicOut::create(engine::BezierBy::create(0.5f, curve)),
-                              engine::FadeIn::create(0.5f)}),
-       engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
+  label->runAction(HurtNumberFlight::create(curve));
 }
 
 void GameMap::shakeScreen(float amplitude) {
