@@ -313,7 +313,7 @@ void RoleSprite::setPositionAndZOrder(engine::Vec2 p) {
 
 engine::Rect RoleSprite::getCollisionRect() const {
   const engine::Vec2 p = getPosition();
-  return {{p.x - 25, p.y}, {50, 80}};
+  return {{p.x + kBodyShiftX, p.y}, {50, 80}};
 }
 
 void RoleSprite::followWithCamera() {

@@ -170,8 +170,11 @@ class RoleSprite : public engine::Node, public BaseFXNode {
   engine::Vec2 getMoveDelayPos() const { return moveDelayPos_; }
   // In-match levels (0..5) of damage, defence, speed and critical chance.
   const int* getAttLv() const { return attLv_; }
-  // The 50 x 80 rectangle standing on the role's position, in the parent's space.
+  // The 50 x 80 rectangle standing on the role's position, in the parent's space: the role's own
+  // box (its collision entry's, from the position up and to the right) moved by kBodyShiftX, so
+  // that it stands centred on the position.
   engine::Rect getCollisionRect() const;
+  static constexpr float kBodyShiftX = -25;
 
   // ---- Walking ------------------------------------------------------------------------------
   float getMoveSpeed() const { return moveSpeed_; }  // units per second, before the weapon

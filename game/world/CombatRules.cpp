@@ -1,5 +1,6 @@
 // Combat resolution: bullets, hits, deaths, drops and auto-aim.
 //
+#include <cstddef>
 #include <vector>
 
 #include "engine/math/geometry.h"
@@ -36,6 +37,18 @@ constexpr float kAutoAimExtraReach = 100;
 constexpr float kAimLeadFrames = 10;
 constexpr float kDropScatter = 100;
 constexpr float kDropClampInset = 30;
+
+// Rounding room for the touching queries: their rectangles reach this much beyond where the exact
+// tests, computed along another path, could still pass.
+constexpr float kRoundingSlack = 1;
+
+engine::Rect around(Vec2 p, float reach) {
+  return {p.x - reach, p.y - reach, 2 * reach, 2 * reach};
+}
+
+engine::Rect grown(const engine::Rect& r, float d) {
+  return {r.getMinX() - d, r.getMinY() - d, r.size.width + 2 * d, r.size.height + 2 * d};
+}
 
 // The candidates of one bullet test; reused so that a frame of bullets allocates nothing.
 std::vector<fxcollision::FXNode*>& bulletCandidates() {
@@ -89,11 +102,18 @@ bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
   auto& candidates = bulletCandidates();
   candidates.clear();
   const engine::Rect box = bullet->getBoundingBox();
-  obstacles->checkByRect(candidates, box);
-  roles->checkByRect(candidates, box);
-  if (candidates.empty()) return false;
-
   const Vec2 q = bullet->getPosition();
+  const engine::Rect hitBox = bullet->getCollisionRect();
+  // Only candidates the tests below could hit: an obstacle's grown rectangle holding q means its
+  // own box lies within the margin of q; a role's body touching hitBox means its box, the body
+  // moved back by kBodyShiftX, touches hitBox moved the same way.
+  const engine::Rect obstacleReach = around(q, ZhangaiRect::kMargin + kRoundingSlack);
+  engine::Rect roleReach = grown(hitBox, kRoundingSlack);
+  roleReach.origin.x -= RoleSprite::kBodyShiftX;
+  std::size_t listed = obstacles->checkByRect(candidates, box, obstacleReach);
+  listed += roles->checkByRect(candidates, box, roleReach);
+  if (listed == 0) return false;
+
   if (playerRole_) {
     const bool far = isFarFormPlayer(q);
     if (far && bullet->isVisible()) {
@@ -103,7 +123,6 @@ bool SpriteManager::checkBulletCollision(BaseBullet* bullet) {
     }
   }
 
-  const engine::Rect hitBox = bullet->getCollisionRect();
   RoleSprite* shooter = bullet->getRole();
   for (fxcollision::FXNode* entry : candidates) {
     const int type = entry->getFXNodeType();

@@ -46,7 +46,7 @@ Rect FXNode::getBox() const {
 void FXNode::update() {
   FXTree* tree = ownerTree_;
   if (!tree) return;
-  const Rect box = getBox();
+  const Rect box = placeBox();
   const uint8_t i = tree->getIndex(box);
   if (i != kNoQuadrant && tree->hasChildren()) {
     tree->removeAll(this);
@@ -138,7 +138,7 @@ void FXTree::push(FXNode* entry) {
   if (entry->ownerTree_) entry->ownerTree_->foreign_ = true;  // now listed twice
   FXTree* t = this;
   // Descend while a child's quadrant strictly holds the box.
-  const Rect box = entry->getBox();
+  const Rect box = entry->placeBox();
   for (;;) {
     const uint8_t i = t->getIndex(box);
     if (i == kNoQuadrant || !t->hasChildren()) break;
@@ -168,6 +168,7 @@ void FXTree::push(FXNode* entry) {
 void FXTree::insert(FXNode* entry) {
   assert(entry);
   if (!entry) return;
+  entry->placeBox();
   append(entry);
   if (entry->ownerTree_ != this) foreign_ = true;
 }
@@ -220,14 +221,18 @@ bool FXTree::checkCanPush(const FXNode* query, const FXNode* candidate) {
   return false;
 }
 
-inline void FXTree::scan(std::vector<FXNode*>& out, const FXNode* query) {
-  if (query || unchecked_ || foreign_)
-    scanChecked(out, query);
-  else
+inline void FXTree::scan(std::vector<FXNode*>& out, Filter& filter) {
+  if (filter.byTouch && !filter.query && !unchecked_ && !foreign_) {
+    scanTouching(out, filter);
+  } else if (filter.query || filter.byTouch || unchecked_ || foreign_) {
+    scanChecked(out, filter);
+  } else {
     out.insert(out.end(), objects_.begin(), objects_.end());
+    filter.listed += objects_.size();
+  }
 }
 
-void FXTree::scanChecked(std::vector<FXNode*>& out, const FXNode* query) {
+void FXTree::scanChecked(std::vector<FXNode*>& out, Filter& filter) {
   std::size_t kept = 0;
   const std::size_t n = objects_.size();
   for (std::size_t r = 0; r < n; ++r) {
@@ -237,52 +242,84 @@ void FXTree::scanChecked(std::vector<FXNode*>& out, const FXNode* query) {
       continue;
     }
     objects_[kept++] = e;
-    if (!query || checkCanPush(query, e)) out.push_back(e);
+    if (filter.query && !checkCanPush(filter.query, e)) continue;
+    ++filter.listed;
+    if (filter.byTouch) {
+      // An owner that moved without update() would be compared at a place it left.
+      assert(e->placed_ == FXNode::Edges(e->getBox()));
+      if (!e->placed_.touches(filter.touching)) continue;
+    }
+    out.push_back(e);
   }
   objects_.resize(kept);
   unchecked_ = false;
 }
 
-void FXTree::crossCheckBox(std::vector<FXNode*>& out, const Rect& box, const FXNode* query) {
+void FXTree::scanTouching(std::vector<FXNode*>& out, Filter& filter) {
+  const FXNode::Edges touching = filter.touching;
+  for (FXNode* e : objects_) {
+    assert(e->placed_ == FXNode::Edges(e->getBox()));  // see scanChecked
+    if (e->placed_.touches(touching)) out.push_back(e);
+  }
+  filter.listed += objects_.size();
+}
+
+void FXTree::crossCheckBox(std::vector<FXNode*>& out, const Rect& box, Filter& filter) {
   if (!hasChildren()) return;
   for (FXTree* child : children_) {
     if (!child->bounds_.intersectsRect(box)) continue;
-    if (!child->objects_.empty()) child->scan(out, query);
-    child->crossCheckBox(out, box, query);
+    if (!child->objects_.empty()) child->scan(out, filter);
+    child->crossCheckBox(out, box, filter);
   }
 }
 
-void FXTree::checkBox(std::vector<FXNode*>& out, const Rect& box, const FXNode* query) {
+void FXTree::checkBox(std::vector<FXNode*>& out, const Rect& box, Filter& filter) {
   FXTree* t = this;
   for (;;) {
     const uint8_t i = t->getIndex(box);
     if (i == kNoQuadrant || !t->hasChildren()) break;
     t = t->children_[i];
   }
-  t->crossCheckBox(out, box, query);
+  t->crossCheckBox(out, box, filter);
   // Then the lists on the way back up: the deepest node's first, this node's last.
   for (;; t = t->parent_) {
-    if (!t->objects_.empty()) t->scan(out, query);
+    if (!t->objects_.empty()) t->scan(out, filter);
     if (t == this) break;
   }
 }
 
 void FXTree::check(std::vector<FXNode*>& out, FXNode* query) {
   assert(query);
-  if (query) checkBox(out, query->getBox(), query);
+  if (!query) return;
+  Filter filter;
+  filter.query = query;
+  checkBox(out, query->getBox(), filter);
 }
 
 void FXTree::crossCheck(std::vector<FXNode*>& out, FXNode* query) {
   assert(query);
-  if (query) crossCheckBox(out, query->getBox(), query);
+  if (!query) return;
+  Filter filter;
+  filter.query = query;
+  crossCheckBox(out, query->getBox(), filter);
 }
 
 void FXTree::checkByRect(std::vector<FXNode*>& out, const Rect& r) {
-  checkBox(out, r, nullptr);
+  Filter all;
+  checkBox(out, r, all);
+}
+
+std::size_t FXTree::checkByRect(std::vector<FXNode*>& out, const Rect& r, const Rect& touching) {
+  Filter filter;
+  filter.byTouch = true;
+  filter.touching = FXNode::Edges(touching);
+  checkBox(out, r, filter);
+  return filter.listed;
 }
 
 void FXTree::crossCheckByRect(std::vector<FXNode*>& out, const Rect& r) {
-  crossCheckBox(out, r, nullptr);
+  Filter all;
+  crossCheckBox(out, r, all);
 }
 
 void FXTree::showAll() const {

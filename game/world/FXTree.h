@@ -11,6 +11,7 @@
 //   roles->push(e);
 //   roleNode->setPosition(p); e->update();           // after every move of the owner
 //   candidates.clear(); obstacles->checkByRect(candidates, bulletBox);
+//   obstacles->checkByRect(candidates, bulletBox, reach);  // only those whose box touches reach
 //   e->removeFromParent();                           // unlinks and deletes the entry
 //
 // Placement: an entry is listed at the deepest node one of whose quadrants strictly contains its
@@ -25,10 +26,17 @@
 // owner node: the owner destroys its entry (removeFromParent) before it goes away. Deleting a tree
 // frees its descendants and nulls the ownerTree of every entry they still list.
 //
+// Touching queries: a caller whose exact test can only pass for an entry whose box touches some
+// rectangle passes that rectangle along; the tree then leaves out, in one cheap pass over the
+// lists, the candidates that test would reject anyway, and keeps the others in the same order.
+// The box compared is the one the entry took when it was last placed (push, update, insert):
+// owners call update() after every move, as they must for the tree to find them at all.
+//
 // Queries allocate nothing but the growth of the output list: clear and reuse one list.
 // Coordinates are design units, y up. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -91,8 +99,29 @@ class FXNode {
     return fxNodeType_ >= 1 && fxNodeType_ <= 6 && !isDead_ && ownerNode_ != nullptr;
   }
 
+  // A box by its edges, as the touching queries compare it.
+  struct Edges {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    explicit Edges(const engine::Rect& r)
+        : minX(r.getMinX()), minY(r.getMinY()), maxX(r.getMaxX()), maxY(r.getMaxY()) {}
+    Edges() = default;
+    // Edges that meet touch, as Rect::intersectsRect has it; without branches, since most
+    // boxes compared are far away.
+    bool touches(const Edges& o) const {
+      return (maxX >= o.minX) & (o.maxX >= minX) & (maxY >= o.minY) & (o.maxY >= minY);
+    }
+    bool operator==(const Edges&) const = default;
+  };
+  // Takes the owner's box as it is now; every placement does, before it compares the box.
+  engine::Rect placeBox() {
+    const engine::Rect box = getBox();
+    placed_ = Edges(box);
+    return box;
+  }
+
   engine::Node* ownerNode_;
   FXTree* ownerTree_ = nullptr;
+  Edges placed_;  // the box at the last placement
   int fxNodeId_ = 0;
   int fxNodeType_ = 0;
   uint8_t quadIndex_ = kNoQuadrant;
@@ -113,7 +142,8 @@ class FXTree {
   // ---- Placement ----------------------------------------------------------------------------
   // Lists the entry at the deepest node below this one that fits its box; splits a crowded leaf.
   void push(FXNode* entry);
-  // Appends to this node's list and does nothing else (the entry's ownerTree is left as it was).
+  // Appends to this node's list and does nothing else (the entry's ownerTree is left as it was);
+  // the entry's placed box becomes its box as it is now.
   void insert(FXNode* entry);
   // Removes every occurrence of the entry from this node's list; an entry that named this node
   // as its ownerTree then names none.
@@ -133,6 +163,11 @@ class FXTree {
   void crossCheck(std::vector<FXNode*>& out, FXNode* query);
   // Every valid entry near a rectangle, unfiltered.
   void checkByRect(std::vector<FXNode*>& out, const engine::Rect& r);
+  // What checkByRect(out, r) appends, less the entries whose placed box does not touch
+  // `touching` (edges that meet touch), in the same order. Returns how many entries
+  // checkByRect(out, r) would have appended.
+  std::size_t checkByRect(std::vector<FXNode*>& out, const engine::Rect& r,
+                          const engine::Rect& touching);
   void crossCheckByRect(std::vector<FXNode*>& out, const engine::Rect& r);
   // May `candidate` be reported to `query`? Never itself (same type and id), never a dead entry;
   // a role (4) sees types 1, 2, 4, 5, 6; type 3 sees obstacles and roles of another id.
@@ -155,16 +190,28 @@ class FXTree {
   FXTree* getRoot();
 
  private:
+  // What a query lets through: entries checkCanPush(query, e) allows (all when query is null)
+  // whose placed box touches `touching` (all unless byTouch). `listed` counts the entries that
+  // pass the query but not necessarily the box.
+  struct Filter {
+    const FXNode* query = nullptr;
+    bool byTouch = false;
+    FXNode::Edges touching;
+    std::size_t listed = 0;
+  };
   // One pass over this node's list: unlinks entries no query may report and appends the others
-  // that pass checkCanPush (no filter when `query` is null).
-  void scan(std::vector<FXNode*>& out, const FXNode* query);
-  void scanChecked(std::vector<FXNode*>& out, const FXNode* query);
+  // that pass the filter.
+  void scan(std::vector<FXNode*>& out, Filter& filter);
+  void scanChecked(std::vector<FXNode*>& out, Filter& filter);
+  // scanChecked for a touching filter without a query, over a list whose every entry is
+  // reportable: only the boxes are compared.
+  void scanTouching(std::vector<FXNode*>& out, Filter& filter);
   // Appends to the list, noting whether the list may now hold an entry no query may report.
   void append(FXNode* entry);
   // A listed entry may have become unreportable (died, changed type) since the last scan.
   void markUnchecked() { unchecked_ = true; }
-  void crossCheckBox(std::vector<FXNode*>& out, const engine::Rect& box, const FXNode* query);
-  void checkBox(std::vector<FXNode*>& out, const engine::Rect& box, const FXNode* query);
+  void crossCheckBox(std::vector<FXNode*>& out, const engine::Rect& box, Filter& filter);
+  void checkBox(std::vector<FXNode*>& out, const engine::Rect& box, Filter& filter);
   void removeAll(FXNode* entry);
   void release(FXNode* entry);
 

@@ -1,6 +1,7 @@
 // Movement collision and line of travel: how far a role may move, and what it touches on the way.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "game/actors/BoxSprite.h"
 #include "game/actors/ItemSprite.h"
@@ -52,6 +53,16 @@ engine::Rect movementQueryRect(const RoleSprite* role, engine::Vec2 delta) {
   return reach.unionWithRect(role->getBoundingBox());
 }
 
+// Where an obstacle's own box must reach for blockAxes to stop a part of the step: the points it
+// tests lie within |delta| of the position on each axis, and a grown rectangle holding one means
+// the box lies within the margin of it (and a unit more, for rounding).
+engine::Rect obstacleReach(const RoleSprite* role, engine::Vec2 delta) {
+  engine::Vec2 p = role->getPosition();
+  float rx = ZhangaiRect::kMargin + 1 + std::fabs(delta.x);
+  float ry = ZhangaiRect::kMargin + 1 + std::fabs(delta.y);
+  return {p.x - rx, p.y - ry, 2 * rx, 2 * ry};
+}
+
 float signOf(float v) {
   return v < 0 ? -1.f : 1.f;
 }
@@ -59,7 +70,7 @@ float signOf(float v) {
 // Axis blocking: each component of the step is tested on its own, so a role slides along an
 // obstacle on the free axis.
 void blockAxes(const ZhangaiRect* obstacle, engine::Vec2 p, engine::Vec2& d) {
-  engine::Rect r = obstacle->getRect();
+  const engine::Rect& r = obstacle->getRect();
   if (d.x != 0 && stopsStep(r, p, engine::Vec2(d.x, 0))) d.x = 0;
   if (d.y != 0 && stopsStep(r, p, engine::Vec2(0, d.y))) d.y = 0;
 }
@@ -132,11 +143,12 @@ bool SpriteManager::gatherCandidates(RoleSprite* role, engine::Vec2 delta, bool 
   candidates_.clear();
   engine::Rect query = movementQueryRect(role, delta);
   if (fxcollision::FXTree* pickups = trees_.pickups()) pickups->checkByRect(candidates_, query);
+  std::size_t obstaclesListed = 0;
   if (fxcollision::FXTree* obstacles = trees_.obstacles())
-    obstacles->checkByRect(candidates_, query);
+    obstaclesListed = obstacles->checkByRect(candidates_, query, obstacleReach(role, delta));
   fxcollision::FXTree* roles = trees_.roles();
   if (withRoles && roles && role->getFXNode()) roles->check(candidates_, role->getFXNode());
-  return !candidates_.empty();
+  return obstaclesListed > 0 || !candidates_.empty();
 }
 
 template <typename MeetOther>

@@ -13,21 +13,13 @@ bool ZhangaiRect::init(int kind, engine::Vec2 origin, engine::Size size) {
       !std::isfinite(size.height) || size.width < 0 || size.height < 0)
     return false;
   kind_ = kind;
-  origin_ = origin;
-  size_ = size;
+  rect_ = {origin.x - kMargin, origin.y - kMargin, size.width + 2 * kMargin,
+           size.height + 2 * kMargin};
+  realRect_ = {origin, size};
   setPosition(origin);
   setContentSize(size);
   if (kind == kObstacle) setFXNode(this, kTypeObstacle, 0);
   return true;
-}
-
-engine::Rect ZhangaiRect::getRect() const {
-  return {origin_.x - kMargin, origin_.y - kMargin, size_.width + 2 * kMargin,
-          size_.height + 2 * kMargin};
-}
-
-engine::Rect ZhangaiRect::getRealRect() const {
-  return {origin_, size_};
 }
 
 bool insideAny(const engine::RefVector<ZhangaiRect>& rects, engine::Vec2 p) {

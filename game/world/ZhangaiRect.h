@@ -27,15 +27,16 @@ class ZhangaiRect : public engine::Node, public BaseFXNode {
   bool init(int kind, engine::Vec2 origin, engine::Size size);
 
   // (x - 25, y - 25, width + 50, height + 50).
-  engine::Rect getRect() const;
+  const engine::Rect& getRect() const { return rect_; }
   // (x, y, width, height).
-  engine::Rect getRealRect() const;
+  const engine::Rect& getRealRect() const { return realRect_; }
   int getKind() const { return kind_; }
 
  private:
   int kind_ = kObstacle;
-  engine::Vec2 origin_;
-  engine::Size size_;
+  // Both made once: a rectangle never moves, and the battle's tests read them every frame.
+  engine::Rect rect_;
+  engine::Rect realRect_;
 };
 
 // Whether p lies inside the grown rectangle (getRect) of any of `rects`.

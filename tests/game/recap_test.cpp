@@ -66,7 +66,7 @@ TEST_F(RecapTest, AScriptedBattleLeavesItsRouteKillsHitsCirclesAndDeathInTheLog)
   // The player walks east 3 units a frame for 1.5 s: a point every half second on that line.
   const Vec2 start = player->getPosition();
   for (int i = 0; i < 90; ++i) {
-    player->setPosition(start + Vec2(3.0f * i, 0));
+    player->setPositionAndZOrder(start + Vec2(3.0f * i, 0));
     env.frames(1);
   }
   const auto& route = log.getRoute();
@@ -123,7 +123,7 @@ TEST_F(RecapTest, AScriptedBattleLeavesItsRouteKillsHitsCirclesAndDeathInTheLog)
 
   // The death: where, when and by whom; the route ends there and the log takes nothing more.
   ASSERT_EQ(log.getDeath(), nullptr);
-  player->setPosition(start + Vec2(400, 0));
+  player->setPositionAndZOrder(start + Vec2(400, 0));
   world->roleDeadByRole(player, killer, 2005);
   ASSERT_TRUE(layer->getIsGameOver());
   const MatchLog::Death* death = log.getDeath();
