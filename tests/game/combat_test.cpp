@@ -92,6 +92,43 @@ TEST_F(CombatTest, AnObstacleInTheWayTakesTheBulletBeforeARole) {
   EXPECT_EQ(victim->getCurrHp(), hp);
 }
 
+// A bullet whose hit box only touches a body's edge still hits; half a unit further it flies
+// on. The same for a point on the edge of an obstacle's grown rectangle.
+TEST_F(CombatTest, BulletsHitWhatTheyTouchAtTheEdgeAndNothingBeyond) {
+  const Vec2 p = w.freePoint(150);
+  RoleSprite* shooter = w.addBot(p + Vec2(0, -140), 1003);
+  RoleSprite* victim = w.addBot(p, 0);
+  const engine::Rect body = victim->getCollisionRect();
+  const float h = bulletAt(shooter, p, 1)->getCollisionRect().size.width / 2;
+  struct Case {
+    const char* edge;
+    Vec2 at;
+    bool hits;
+  } cases[] = {
+      {"left", {body.getMinX() - h, body.getMidY()}, true},
+      {"right", {body.getMaxX() + h, body.getMidY()}, true},
+      {"bottom", {body.getMidX(), body.getMinY() - h}, true},
+      {"top", {body.getMidX(), body.getMaxY() + h}, true},
+      {"beyond left", {body.getMinX() - h - 0.5f, body.getMidY()}, false},
+      {"beyond right", {body.getMaxX() + h + 0.5f, body.getMidY()}, false},
+      {"beyond top", {body.getMidX(), body.getMaxY() + h + 0.5f}, false},
+  };
+  for (const Case& c : cases) {
+    const int hp = victim->getCurrHp();
+    EXPECT_EQ(w.world->checkBulletCollision(bulletAt(shooter, c.at, 100)), c.hits) << c.edge;
+    EXPECT_EQ(victim->getCurrHp() < hp, c.hits) << c.edge;
+    victim->setCurrHp(victim->getMaxHp());
+  }
+
+  const engine::Rect wall = w.world->getZhangaiRects()[0]->getRect();
+  EXPECT_TRUE(
+      w.world->checkBulletCollision(bulletAt(shooter, {wall.getMinX(), wall.getMidY()}, 1)));
+  EXPECT_TRUE(
+      w.world->checkBulletCollision(bulletAt(shooter, {wall.getMaxX(), wall.getMaxY()}, 1)));
+  EXPECT_FALSE(
+      w.world->checkBulletCollision(bulletAt(shooter, {wall.getMinX() - 0.5f, wall.getMidY()}, 1)));
+}
+
 TEST_F(CombatTest, InThePrepareAreaBulletsVanishOnRolesAndHurtNobody) {
   w.world->setIsPrepare(true);
   const Vec2 p = w.freePoint(150);

@@ -167,6 +167,32 @@ TEST_F(MovementTest, InsideAGrownRectangleOnlyAStepDeeperIsStopped) {
   EXPECT_EQ(world->checkCollision(player, {5, 0}), Vec2(0, 0));    // deeper
 }
 
+// A step ending on the grown rectangle's edge is stopped, from every side and at every step
+// length; half a unit short of it, it is not.
+TEST_F(MovementTest, AStepOntoTheGrownEdgeIsStoppedAndOneShortOfItIsNot) {
+  struct Case {
+    const char* side;
+    Vec2 edge, step;
+  };
+  const Case cases[] = {
+      {"left", {1975, 2940}, {1, 0}},
+      {"right", {2225, 2940}, {-1, 0}},
+      {"bottom", {2100, 2865}, {0, 1}},
+      {"top", {2100, 3015}, {0, -1}},
+  };
+  for (const Case& c : cases) {
+    for (float length : {1.f, 10.f, 40.f}) {
+      const Vec2 step = c.step * length;
+      place(player, c.edge - step);
+      const Vec2 stopped = world->checkCollision(player, step);
+      EXPECT_EQ(stopped.x, 0) << c.side << " " << length;
+      EXPECT_EQ(stopped.y, 0) << c.side << " " << length;
+      place(player, c.edge - step - c.step * 0.5f);
+      EXPECT_EQ(world->checkCollision(player, step), step) << c.side << " short, " << length;
+    }
+  }
+}
+
 TEST_F(MovementTest, AttributeItemsAreTakenOnlyWhenCloseAndBetter) {
   place(player, {3000, 3600});
   player->upgrade(1, 1);

@@ -408,6 +408,14 @@ TEST(FXTree, RandomMovesKeepEveryLiveEntryFindableAndListedOnce) {
         referenceCheck(w.root.get(), q, nullptr, expected);
         w.root->checkByRect(found, q);
         ASSERT_EQ(found, expected) << "after step " << step;
+        // Asking for those touching a rectangle leaves out the others and keeps the order.
+        const Rect touching(draw(0, 2000), draw(0, 1600), draw(0, 200), draw(0, 200));
+        std::vector<FXNode*> near;
+        for (FXNode* e : expected)
+          if (e->getBox().intersectsRect(touching)) near.push_back(e);
+        std::vector<FXNode*> nearFound;
+        EXPECT_EQ(w.root->checkByRect(nearFound, q, touching), expected.size());
+        ASSERT_EQ(nearFound, near) << "after step " << step;
         expected.clear();
         found.clear();
         referenceCheck(w.root.get(), r->getBox(), r, expected);

@@ -98,6 +98,11 @@ TEST_F(RoleTest, StartingValuesOfThePlayerAndOfABot) {
   const engine::Rect box = player->getCollisionRect();
   EXPECT_FLOAT_EQ(box.origin.x, player->getPositionX() - 25);
   EXPECT_FLOAT_EQ(box.size.height, 80);
+  // Bullets ask the role tree for bodies by this: the body is the role's own box, moved.
+  const engine::Rect own = player->getBoundingBox();
+  EXPECT_FLOAT_EQ(box.origin.x, own.origin.x + RoleSprite::kBodyShiftX);
+  EXPECT_FLOAT_EQ(box.origin.y, own.origin.y);
+  EXPECT_EQ(box.size, own.size);
 }
 
 TEST_F(RoleTest, AShowcaseFigureHasNoMatchDecorations) {
