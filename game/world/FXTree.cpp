@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <limits>
 
 #include "engine/base/log.h"
 #include "engine/scene/node.h"
@@ -22,6 +23,14 @@ bool containsRect(const Rect& outer, const Rect& inner) {
 }  // namespace
 
 // ---- FXNode -----------------------------------------------------------------------------------
+
+FXNode::Edges FXNode::Edges::none() {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  Edges e;
+  e.minX = e.minY = inf;
+  e.maxX = e.maxY = -inf;
+  return e;
+}
 
 FXNode::FXNode(engine::Node* owner) : ownerNode_(owner) {}
 
@@ -54,12 +63,20 @@ void FXNode::update() {
     return;
   }
   FXTree* parent = tree->parent_;
-  if (!parent) return;
+  if (!parent) {
+    tree->spread(placed_);
+    tree->loose_ = true;
+    return;
+  }
   // The tree the entry is listed in, not quadIndex, says where it is: quadIndex keeps the last
   // descent and goes stale once an entry settles above the node it last descended into.
   const uint8_t own = tree->indexInParent_;
   const uint8_t j = parent->getIndex(box);
-  if (j == own) return;
+  if (j == own) {
+    tree->spread(placed_);
+    tree->loose_ = true;
+    return;
+  }
   if (j == kNoQuadrant) {
     // Straddling the parent's quadrants: start again one level higher. After a long jump the box
     // may lie outside that node altogether, where no query would look for it: then from the root.
@@ -163,6 +180,7 @@ void FXTree::push(FXNode* entry) {
     t->children_[j]->push(e);
   }
   t->objects_.resize(kept);
+  t->refit();
 }
 
 void FXTree::insert(FXNode* entry) {
@@ -175,7 +193,14 @@ void FXTree::insert(FXNode* entry) {
 
 void FXTree::append(FXNode* entry) {
   objects_.push_back(entry);
+  spread(entry->placed_);
   if (!entry->isListable()) unchecked_ = true;
+}
+
+void FXTree::refit() {
+  acrossMidX_ = others_ = FXNode::Edges::none();
+  for (const FXNode* e : objects_) spread(e->placed_);
+  loose_ = false;
 }
 
 void FXTree::remove(FXNode* entry) {
@@ -185,6 +210,7 @@ void FXTree::remove(FXNode* entry) {
 void FXTree::removeAll(FXNode* entry) {
   objects_.erase(std::remove(objects_.begin(), objects_.end(), entry), objects_.end());
   if (entry->ownerTree_ == this) entry->ownerTree_ = nullptr;
+  loose_ = true;
 }
 
 void FXTree::split() {
@@ -200,6 +226,7 @@ void FXTree::clear() {
   for (FXNode* e : objects_) release(e);
   objects_.clear();
   unchecked_ = foreign_ = false;
+  refit();
   if (hasChildren())
     for (FXTree* child : children_) child->clear();
 }
@@ -251,17 +278,21 @@ void FXTree::scanChecked(std::vector<FXNode*>& out, Filter& filter) {
     }
     out.push_back(e);
   }
+  if (kept < n) loose_ = true;
   objects_.resize(kept);
   unchecked_ = false;
+  if (loose_) refit();
 }
 
 void FXTree::scanTouching(std::vector<FXNode*>& out, Filter& filter) {
+  filter.listed += objects_.size();
   const FXNode::Edges touching = filter.touching;
+  if (!acrossMidX_.touches(touching) && !others_.touches(touching)) return;
   for (FXNode* e : objects_) {
     assert(e->placed_ == FXNode::Edges(e->getBox()));  // see scanChecked
     if (e->placed_.touches(touching)) out.push_back(e);
   }
-  filter.listed += objects_.size();
+  if (loose_) refit();
 }
 
 void FXTree::crossCheckBox(std::vector<FXNode*>& out, const Rect& box, Filter& filter) {

@@ -105,6 +105,14 @@ class FXNode {
     explicit Edges(const engine::Rect& r)
         : minX(r.getMinX()), minY(r.getMinY()), maxX(r.getMaxX()), maxY(r.getMaxY()) {}
     Edges() = default;
+    // Edges that hold no box and touch nothing; spread() makes them hold one.
+    static Edges none();
+    void spread(const Edges& o) {
+      minX = o.minX < minX ? o.minX : minX;
+      minY = o.minY < minY ? o.minY : minY;
+      maxX = o.maxX > maxX ? o.maxX : maxX;
+      maxY = o.maxY > maxY ? o.maxY : maxY;
+    }
     // Edges that meet touch, as Rect::intersectsRect has it; without branches, since most
     // boxes compared are far away.
     bool touches(const Edges& o) const {
@@ -208,6 +216,12 @@ class FXTree {
   void scanTouching(std::vector<FXNode*>& out, Filter& filter);
   // Appends to the list, noting whether the list may now hold an entry no query may report.
   void append(FXNode* entry);
+  // Widens the extents to hold a box placed here.
+  void spread(const FXNode::Edges& box) {
+    (box.minX <= midX_ && box.maxX >= midX_ ? acrossMidX_ : others_).spread(box);
+  }
+  // Makes the extents hold exactly the boxes listed here.
+  void refit();
   // A listed entry may have become unreportable (died, changed type) since the last scan.
   void markUnchecked() { unchecked_ = true; }
   void crossCheckBox(std::vector<FXNode*>& out, const engine::Rect& box, Filter& filter);
@@ -229,6 +243,14 @@ class FXTree {
   // holds entries owned elsewhere (insert(), a second push) is checked entry by entry for good.
   bool unchecked_ = false;
   bool foreign_ = false;
+  // Extents holding every box placed in this list, of the boxes crossing the vertical mid-line
+  // and of the others: the list holds mostly boxes along the two mid-lines, and one extent of
+  // both would cover the node. A touching query skips a list whose extents it does not touch.
+  // Loose: they may be larger than the boxes (an entry left or moved within the list); the next
+  // full pass over the list fits them again.
+  FXNode::Edges acrossMidX_ = FXNode::Edges::none();
+  FXNode::Edges others_ = FXNode::Edges::none();
+  bool loose_ = false;
 
   friend class FXNode;
 };
