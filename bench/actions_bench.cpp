@@ -1,4 +1,5 @@
-// One frame of the action system with many nodes, each running an endless sequence.
+// One frame of the action system with many nodes, each running an endless sequence; and frames
+// where short effects come and go (a few dozen a frame, each fading and removing its node).
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/action_manager.h"
@@ -59,6 +60,41 @@ void BM_ActionManagerUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ActionManagerUpdate)
     ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Frames where `range(0)` effects a frame appear, as hits and impacts do in a crowded fight: each
+// a node that rises and fades in, fades out and removes itself a second later, so about 60 times
+// as many run at once. Making, stepping and freeing them is measured together.
+void BM_ActionsChurn(benchmark::State& state) {
+  Director* director = Director::getInstance();
+  auto* scene = create<Scene>();
+  director->runWithScene(scene);
+  const int perFrame = int(state.range(0));
+  int made = 0;
+  auto frame = [&] {
+    for (int i = 0; i < perFrame; ++i, ++made) {
+      auto* node = create<Node>();
+      node->setPosition(float(made % 100) * 10, float(made / 100 % 100) * 10);
+      scene->addChild(node, 120);
+      node->runAction(Sequence::create({
+          Spawn::create({EaseCubicOut::create(MoveBy::create(0.5f, {20, 50})),
+                         FadeIn::create(0.5f)}),
+          FadeOut::create(0.5f),
+          RemoveSelf::create(),
+      }));
+    }
+    director->mainLoop(1.0f / 60);
+  };
+  for (int i = 0; i < 90; ++i) frame();  // up to the steady state
+  for (auto _ : state) frame();
+  state.SetItemsProcessed(state.iterations() * perFrame);
+  state.counters["running"] = double(director->getActionManager()->getNumberOfRunningActions());
+  Director::destroyInstance();
+}
+BENCHMARK(BM_ActionsChurn)
+    ->Arg(72)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -47,12 +47,11 @@ void ActionManager::finish(Entry& e, Serials* serials) {
     serials->erase(std::find(serials->begin(), serials->end(), e.serial));
     if (serials->empty()) byTarget_.erase(e.target);
   }
+  // Released when the operation or the frame's step ends (the step may be inside this very
+  // action); the entry goes at the next compaction.
   Action* action = e.action;
-  if (!updating_) {
-    // Not being stepped: release it when the operation ends, the entry goes at the next compact.
-    released_.push_back(action);
-    e.action = nullptr;
-  }
+  released_.push_back(action);
+  e.action = nullptr;
   action->stop();  // `e` may be gone after this
 }
 
@@ -68,7 +67,8 @@ void ActionManager::settle() {
   if (updating_ || settling_) return;  // the step, or the outer settle(), finishes the job
   settling_ = true;
   for (;;) {
-    // Outside frames (tests, screens built before the first frame) entries would pile up.
+    // Compacting only once removed entries are half of the list keeps its cost per removal
+    // constant, however many actions run (the step skips the removed ones meanwhile).
     if (removedCount_ * 2 > entries_.size()) dropRemoved();
     if (released_.empty()) break;
     // Releasing may run destructors that remove more actions: they join the list.
@@ -175,19 +175,13 @@ void ActionManager::update(float dt) {
     target->release();
   }
   updating_ = false;
-  dropRemoved();
   settle();
 }
 
 void ActionManager::dropRemoved() {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (!entries_[i].removed)
-      entries_[kept++] = entries_[i];
-    else if (entries_[i].action)
-      released_.push_back(entries_[i].action);  // removed during the step
-  }
-  entries_.resize(kept);
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                [](const Entry& e) { return e.removed; }),
+                 entries_.end());
   removedCount_ = 0;
 }
 

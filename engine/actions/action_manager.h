@@ -11,8 +11,10 @@
 // It owns no nodes: a node removes its actions when it is cleaned up or destroyed. Actions step
 // in the order they were added. Every node that goes away asks for its actions, so the per-target
 // operations look the target up instead of scanning all running actions: a node without actions
-// costs one hash look-up, a node with k actions k binary searches. Removed entries are dropped
-// once per frame, after the step. A frame without additions or removals allocates nothing.
+// costs one hash look-up, a node with k actions k binary searches. A removed action is released
+// at the end of the operation or of the frame's step; its entry stays, skipped, until removed
+// entries are half of the list, so a removal costs the same however many actions run. A frame
+// without additions or removals allocates nothing.
 #pragma once
 
 #include <cstddef>
@@ -46,7 +48,7 @@ class ActionManager {
 
  private:
   struct Entry {
-    Action* action;  // retained; null once released outside a step
+    Action* action;  // retained; null once removed
     Node* target;
     std::uint64_t serial;  // order of addition; entries_ is sorted by it
     bool paused;
@@ -65,9 +67,9 @@ class ActionManager {
   void finish(Entry& e, Serials* serials);
   // Removes the listed entries (the caller took the list out of the map).
   void finishAll(const Serials& serials);
-  // Ends a public operation outside the step: releases the removed actions, drops entries.
+  // Ends a public operation or the step: releases the removed actions, drops removed entries
+  // once they are half of the list.
   void settle();
-  // Drops the removed entries; the actions still held go to released_.
   void dropRemoved();
 
   std::vector<Entry> entries_;

@@ -11,14 +11,14 @@ bool reached(double now, double moment) {
   return now + kActionTimeEpsilon >= moment;
 }
 
-std::vector<FiniteTimeAction*> nonNull(const std::vector<FiniteTimeAction*>& actions) {
-  std::vector<FiniteTimeAction*> parts;
-  parts.reserve(actions.size());
-  for (FiniteTimeAction* a : actions) {
-    assert(a && "null part in a composite action");
-    if (a) parts.push_back(a);
+// Retains the parts in order; a null part is a caller's mistake (asserted, then skipped).
+void takeParts(FiniteTimeAction* const* parts, std::size_t count,
+               RefVector<FiniteTimeAction>& into) {
+  into.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    assert(parts[i] && "null part in a composite action");
+    if (parts[i]) into.pushBack(parts[i]);
   }
-  return parts;
 }
 
 }  // namespace
@@ -26,17 +26,26 @@ std::vector<FiniteTimeAction*> nonNull(const std::vector<FiniteTimeAction*>& act
 // ---- Sequence ---------------------------------------------------------------------------------
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-  return create(std::vector<FiniteTimeAction*>(actions));
+  return engine::create<Sequence>(actions);
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
   return engine::create<Sequence>(actions);
 }
 
+bool Sequence::init(std::initializer_list<FiniteTimeAction*> actions) {
+  return initParts(actions.begin(), actions.size());
+}
+
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+  return initParts(actions.data(), actions.size());
+}
+
+bool Sequence::initParts(FiniteTimeAction* const* parts, std::size_t count) {
+  takeParts(parts, count, actions_);
+  ends_.reserve(actions_.size());
   double end = 0;
-  for (FiniteTimeAction* a : nonNull(actions)) {
-    actions_.pushBack(a);
+  for (FiniteTimeAction* a : actions_) {
     end += a->getDuration();
     ends_.push_back(end);
   }
@@ -112,19 +121,25 @@ Sequence* Sequence::reverse() const {
 // ---- Spawn ------------------------------------------------------------------------------------
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-  return create(std::vector<FiniteTimeAction*>(actions));
+  return engine::create<Spawn>(actions);
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
   return engine::create<Spawn>(actions);
 }
 
+bool Spawn::init(std::initializer_list<FiniteTimeAction*> actions) {
+  return initParts(actions.begin(), actions.size());
+}
+
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+  return initParts(actions.data(), actions.size());
+}
+
+bool Spawn::initParts(FiniteTimeAction* const* parts, std::size_t count) {
+  takeParts(parts, count, actions_);
   float longest = 0;
-  for (FiniteTimeAction* a : nonNull(actions)) {
-    actions_.pushBack(a);
-    longest = std::max(longest, a->getDuration());
-  }
+  for (FiniteTimeAction* a : actions_) longest = std::max(longest, a->getDuration());
   finished_.assign(actions_.size(), 1);  // nothing to stop before the start
   setDuration(longest);
   return true;

@@ -30,6 +30,7 @@ class Sequence : public FiniteTimeAction {
  public:
   static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+  bool init(std::initializer_list<FiniteTimeAction*> actions);
   bool init(const std::vector<FiniteTimeAction*>& actions);
   void startWithTarget(Node* target) override;
   void stop() override;
@@ -40,6 +41,8 @@ class Sequence : public FiniteTimeAction {
   const RefVector<FiniteTimeAction>& getActions() const { return actions_; }
 
  private:
+  bool initParts(FiniteTimeAction* const* parts, std::size_t count);
+
   RefVector<FiniteTimeAction> actions_;
   std::vector<double> ends_;  // end time of each part, seconds from the start
   std::size_t current_ = 0;
@@ -51,6 +54,7 @@ class Spawn : public FiniteTimeAction {
  public:
   static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+  bool init(std::initializer_list<FiniteTimeAction*> actions);
   bool init(const std::vector<FiniteTimeAction*>& actions);
   void startWithTarget(Node* target) override;
   void stop() override;
@@ -59,6 +63,8 @@ class Spawn : public FiniteTimeAction {
   const RefVector<FiniteTimeAction>& getActions() const { return actions_; }
 
  private:
+  bool initParts(FiniteTimeAction* const* parts, std::size_t count);
+
   RefVector<FiniteTimeAction> actions_;
   std::vector<uint8_t> finished_;  // per part: ended and stopped
 };

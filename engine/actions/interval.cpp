@@ -1,7 +1,5 @@
 #include "engine/actions/interval.h"
 
-#include <cmath>
-
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -15,10 +13,15 @@ Vec2 lerp(Vec2 a, Vec2 b, float t) {
   return t == 1.0f ? b : a + (b - a) * t;
 }
 
+// Rounded half away from zero, as std::round does, without its library call: every fade steps
+// here each frame. The fraction v - whole is exact for these magnitudes.
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
   if (t == 1.0f) return b;
-  float v = std::round(float(a) + (float(b) - float(a)) * t);
-  return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+  const float v = float(a) + (float(b) - float(a)) * t;
+  if (!(v > 0)) return 0;
+  if (v >= 255) return 255;
+  const int whole = int(v);
+  return static_cast<uint8_t>(v - float(whole) >= 0.5f ? whole + 1 : whole);
 }
 
 }  // namespace

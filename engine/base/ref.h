@@ -110,6 +110,7 @@ class RefVector {
   }
   ~RefVector() { clear(); }
 
+  void reserve(std::size_t n) { items_.reserve(n); }
   void pushBack(T* t) {
     assert(t);
     t->retain();

@@ -298,13 +298,18 @@ Rect Node::getBoundingBox() const {
 
 // ---- Appearance -------------------------------------------------------------------------------
 
+// A node in a tree always shows its own values times its parent's displayed ones (insertion and
+// every change cascade), so setting the same value again changes nothing. A detached node keeps
+// what its old parent gave it until it is set or added again, so it is worked out anew.
 void Node::setOpacity(uint8_t opacity) {
+  if (opacity == opacity_ && parent_) return;
   opacity_ = opacity;
   updateDisplayedColor(parent_ ? parent_->displayedOpacity_ : 255,
                        parent_ ? parent_->displayedColor_ : Color3B::white());
 }
 
 void Node::setColor(Color3B color) {
+  if (color == color_ && parent_) return;
   color_ = color;
   updateDisplayedColor(parent_ ? parent_->displayedOpacity_ : 255,
                        parent_ ? parent_->displayedColor_ : Color3B::white());
@@ -315,10 +320,10 @@ void Node::updateDisplayedColor(uint8_t parentOpacity, Color3B parentColor) {
   Color3B color{static_cast<uint8_t>(color_.r * parentColor.r / 255),
                 static_cast<uint8_t>(color_.g * parentColor.g / 255),
                 static_cast<uint8_t>(color_.b * parentColor.b / 255)};
-  bool changed = opacity != displayedOpacity_ || color != displayedColor_;
+  if (opacity == displayedOpacity_ && color == displayedColor_) return;  // the children follow
   displayedOpacity_ = opacity;
   displayedColor_ = color;
-  if (changed) onDisplayedColorChanged();
+  onDisplayedColorChanged();
   for (Node* child : children_)
     if (child) child->updateDisplayedColor(displayedOpacity_, displayedColor_);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +34,14 @@ class CountedNode : public Node {
   static int alive;
 };
 int CountedNode::alive = 0;
+
+class CountedDelay : public DelayTime {
+ public:
+  CountedDelay() { ++alive; }
+  ~CountedDelay() override { --alive; }
+  static int alive;
+};
+int CountedDelay::alive = 0;
 
 class ActionsTest : public ::testing::Test {
  protected:
@@ -329,6 +338,36 @@ TEST_F(ActionsTest, FinishedActionsLeaveExactEndValues) {
     frame(dt);
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << "still running after its duration";
     EXPECT_TRUE(c.atEnd(n));
+  }
+}
+
+TEST_F(ActionsTest, FadesRoundToTheNearestStepHalvesAwayFromZero) {
+  // Every progress of a fine grid (eases overshoot both ends), the exact halves between steps and
+  // the floats just below them: the opacity is the value rounded as std::round does, clamped.
+  struct Ends {
+    uint8_t from, to;
+  };
+  const Ends ends[] = {{0, 255}, {255, 0}, {3, 128}, {200, 77}, {0, 1}, {9, 9}};
+  for (const Ends& e : ends) {
+    std::vector<float> progress;
+    for (int k = -1300; k <= 5400; ++k) progress.push_back(float(k) / 4096);
+    const int span = std::abs(int(e.to) - int(e.from));
+    for (int step = 0; span > 0 && step < span; ++step) {
+      const float half = (float(step) + 0.5f) / float(span);
+      progress.push_back(half);
+      progress.push_back(std::nextafter(half, 0.0f));
+    }
+    Node* n = addNode();
+    n->setOpacity(e.from);
+    FadeTo* fade = FadeTo::create(1, e.to);
+    fade->startWithTarget(n);
+    for (float t : progress) {
+      fade->update(t);
+      const float v = t == 1.0f ? float(e.to)
+                                : std::round(float(e.from) + (float(e.to) - float(e.from)) * t);
+      const int want = int(std::clamp(v, 0.0f, 255.0f));
+      ASSERT_EQ(int(n->getOpacity()), want) << int(e.from) << "->" << int(e.to) << " at " << t;
+    }
   }
 }
 
@@ -822,6 +861,26 @@ TEST_F(ActionsTest, RemoveSelfEndsTheSequenceAndFreesTheNode) {
   kept->release();  // deleting the node drops its actions
   EXPECT_EQ(CountedNode::alive, 0);
   EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, ActionsRemovedDuringTheStepAreFreedWhenItEnds) {
+  // The removed entries wait in the list (skipped) while they are few, but the actions and what
+  // they hold go at the end of the step, and the others keep stepping in order.
+  std::vector<Node*> bystanders;
+  for (int i = 0; i < 20; ++i) {
+    bystanders.push_back(addNode());
+    bystanders.back()->runAction(MoveBy::create(1, {10, 0}));
+  }
+  Node* n = addNode<CountedNode>();
+  n->runAction(create<CountedDelay>(5.0f));
+  addNode()->runAction(CallFunc::create([n] { n->removeFromParent(); }));
+  EXPECT_EQ(CountedDelay::alive, 1);
+  frame(0.5f);
+  EXPECT_EQ(CountedDelay::alive, 0);
+  EXPECT_EQ(CountedNode::alive, 0);
+  frame(0.25f);
+  for (Node* b : bystanders) EXPECT_FLOAT_EQ(b->getPositionX(), 7.5f);
+  EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 20u);
 }
 
 // ---- Cost -------------------------------------------------------------------------------------

@@ -220,6 +220,43 @@ TEST_F(NodeTest, OpacityAndColourCascade) {
   EXPECT_EQ(child->getDisplayedColor(), (Color3B{255, 0, 128}));
 }
 
+TEST_F(NodeTest, DisplayedValuesFollowEveryChangeOfTheTreeAbove) {
+  // Setting a value a node already has changes nothing below it, yet a node that moves, or
+  // changes under an ancestor that hides it, shows its own values times its new parents'.
+  auto* root = create<Node>();
+  auto* mid = create<Node>();
+  auto* leaf = create<Node>();
+  root->addChild(mid);
+  mid->addChild(leaf);
+  leaf->setOpacity(200);
+  root->setOpacity(0);
+  mid->setOpacity(51);  // still hidden: nothing shown changes
+  EXPECT_EQ(leaf->getDisplayedOpacity(), 0);
+  root->setOpacity(255);
+  EXPECT_EQ(mid->getDisplayedOpacity(), 51);
+  EXPECT_EQ(leaf->getDisplayedOpacity(), 40);
+  mid->setOpacity(51);
+  root->setColor({255, 128, 0});
+  mid->setColor({255, 255, 255});
+  EXPECT_EQ(leaf->getDisplayedColor(), (Color3B{255, 128, 0}));
+
+  leaf->retain();
+  leaf->removeFromParent();
+  leaf->setOpacity(200);  // on its own: its own values
+  EXPECT_EQ(leaf->getDisplayedOpacity(), 200);
+  auto* loose = create<Node>();
+  root->addChild(loose);
+  loose->retain();
+  loose->removeFromParent();
+  loose->setColor(Color3B::white());
+  EXPECT_EQ(loose->getDisplayedColor(), Color3B::white());
+  loose->release();
+  root->addChild(leaf);
+  EXPECT_EQ(leaf->getDisplayedOpacity(), 200);
+  EXPECT_EQ(leaf->getDisplayedColor(), (Color3B{255, 128, 0}));
+  leaf->release();
+}
+
 TEST_F(NodeTest, RunningStateAndCleanupOnRemoval) {
   auto* n = create<Node>();
   int ticks = 0;
