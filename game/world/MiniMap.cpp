@@ -103,9 +103,11 @@ void MiniMap::initMiniMap() {
 
 void MiniMap::update(float dt) {
   SpriteManager* world = SpriteManager::getInstance();
-  if (engine::Node* player = world->getPlayerRole()) {
+  // A dead player watching the match on sees the dot where the camera looks, not on his body.
+  if (world->hasViewPoint())
+    playerMarker_->setPosition(world->getViewPoint() * scale_);
+  else if (engine::Node* player = world->getPlayerRole())
     playerMarker_->setPosition(player->getPosition() * scale_);
-  }
   if (!strikeActive_) return;
   if (strikeCount_ < 1) {
     strikeActive_ = false;

@@ -60,7 +60,8 @@ class MiniMap : public engine::Node {
   bool getIsStrikeActive() const { return strikeActive_; }
   int getStrikeCount() const { return strikeCount_; }
   engine::Sprite* getMapImage() const { return mapImage_; }
-  // The player's dot: red with a white rim, 14 units across, over every marker and label.
+  // The player's dot: red with a white rim, 14 units across, over every marker and label. It
+  // marks the player, or the world's view point while one is set (the role a dead player watches).
   engine::Node* getPlayerMarker() const;
   static constexpr int kPlayerMarkerZ = 99999;
   engine::Node* getBoxMarkers() const { return boxMarkers_; }

@@ -146,6 +146,8 @@ class SpriteManager : public engine::Ref {
     hasViewPoint_ = true;
   }
   void clearViewPoint() { hasViewPoint_ = false; }
+  bool hasViewPoint() const { return hasViewPoint_; }
+  engine::Vec2 getViewPoint() const { return viewPoint_; }
   RoleSprite* getPlayerRole() const;
   GameMap* getRoleMap() const;
   // A world-space point in the space of the map's dynamic layer (p itself without a map).

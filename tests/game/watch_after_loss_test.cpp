@@ -24,6 +24,7 @@
 #include "game/screens/match/KeyCap.h"
 #include "game/screens/match/WatchPanel.h"
 #include "game/world/GameMap.h"
+#include "game/world/MiniMap.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/WatchRule.h"
 #include "host/autoplay.h"
@@ -142,6 +143,12 @@ TEST_F(WatchAfterLossTest, TheCameraFollowsTheKillerOrAfterAHazardTheKillLeader)
     const engine::Vec2 at = expected->getPosition();
     EXPECT_LT(layer->getWatchPanel()->getFocus().distance(at), 5) << c.what;
     EXPECT_FALSE(world->isFarFormPlayer(at)) << c.what;
+    // The minimap's dot is where the camera looks too, not on the player's body.
+    MiniMap* mini = world->getMinimap();
+    ASSERT_NE(mini, nullptr) << c.what;
+    const engine::Vec2 dot = mini->getPlayerMarker()->getPosition() * (1 / mini->getMiniScale());
+    EXPECT_LT(dot.distance(at), 5) << c.what;
+    EXPECT_GT(dot.distance(layer->getPlayer()->getPosition()), 5) << c.what;
   }
 }
 
