@@ -20,6 +20,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/Settings.h"
 #include "game/kit/AdsUtils.h"
+#include "game/kit/SceneManager.h"
 #include "game/kit/TextFormat.h"
 
 namespace host {
@@ -240,7 +241,8 @@ void HostServices::onKey(const std::string& key, bool down) {
   if (key == "F3") {
     game::Settings& settings = game::Settings::getInstance();
     settings.setFrameStats(!settings.getFrameStats());
-  } else if (key == "Escape") {
+  } else if (key == "Escape" ||
+             (key == "Pad b" && game::SceneManager::getInstance()->isLobbyBare())) {
     if (exitDialogFlag_ == 1)
       showExitDialog();
     else

@@ -45,7 +45,8 @@ class HostServices {
   void install();
   void uninstall();
   // Keys from the window that the game did not take: Escape asks to quit (or quits when the flag
-  // is off), F3 toggles the frame statistics.
+  // is off), and so does pad B on the bare lobby (elsewhere B goes back, or the pad plays); F3
+  // toggles the frame statistics.
   void onKey(const std::string& key, bool down);
   // One pass of the host loop while the frame loop stands still, `seconds` long.
   void tick(float seconds);

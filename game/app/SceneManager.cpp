@@ -157,17 +157,22 @@ T* childOfMainScene(const char* name) {
 }
 }  // namespace
 
+bool SceneManager::isLobbyBare() {
+  auto* lobby = childOfMainScene<MainLayer>("MainLayer");
+  if (!lobby) return false;
+  for (engine::Node* child : MainScene::g_mainScene->getChildren()) {
+    auto* layer = dynamic_cast<BaseLayer*>(child);
+    if (layer && layer != lobby && layer->isVisible()) return false;
+  }
+  return true;
+}
+
 void SceneManager::showLobbyCog() {
   auto* lobby = childOfMainScene<MainLayer>("MainLayer");
   if (!lobby) return;
   // A dialog's title ribbon runs where the cog sits, and the cog under the dim cannot be
   // reached anyway: it shows on the bare lobby only.
-  bool covered = false;
-  for (engine::Node* child : MainScene::g_mainScene->getChildren()) {
-    auto* layer = dynamic_cast<BaseLayer*>(child);
-    covered = covered || (layer && layer != lobby && layer->isVisible());
-  }
-  lobby->showSettingsButton(!covered);
+  lobby->showSettingsButton(isLobbyBare());
 }
 
 void SceneManager::refushMainLayer(bool changeSkin) {

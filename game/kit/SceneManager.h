@@ -48,6 +48,8 @@ class SceneManager : public engine::Ref, public MatchEvents {
   // The lobby's settings cog shows while no dialog covers the lobby (called as dialogs come and
   // go).
   void showLobbyCog();
+  // Whether the lobby shows with no dialog over it.
+  bool isLobbyBare();
   // Opens a screen by its layer name: a full screen ("MainLayer", the match screens) through
   // addLayer, a dialog of the lobby ("ShopLayer", "TaskLayer", ...) through addDialog. False for
   // a name no screen has.

@@ -1,7 +1,8 @@
 // The desktop host's stand-in overlays: they speak the player's language, the frame loop stands
 // still under each of them and every key press goes to them (Escape and Return answer), the video
 // counts down on the host's clock and pays only when watched to the end, and F3 shows the frame
-// statistics. With the pad's focus, each overlay's buttons take it and the pad alone gets through.
+// statistics. With the pad's focus, each overlay's buttons take it and the pad alone gets through;
+// pad B asks the quit question from the bare lobby, as Escape does.
 #include "host/host_services.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,10 @@
 #include "game/data/DataManager.h"
 #include "game/data/Settings.h"
 #include "game/kit/AdsUtils.h"
+#include "game/kit/SceneManager.h"
+#include "game/screens/match/GameLayer.h"
+#include "game/screens/meta/MainLayer.h"
+#include "tests/support/battle_world.h"
 #include "tests/support/game_env.h"
 
 namespace host {
@@ -239,6 +244,39 @@ TEST_F(HostOverlayFocusTest, EachOverlayShowsTheFocusOnItsButtonAndThePadAloneGe
   }
   env.frames(2);
   EXPECT_EQ(dm->getOpenBoxTimes(), paid);  // a skipped video pays nothing
+}
+
+TEST_F(HostOverlayFocusTest, PadBAsksTheQuitQuestionOnlyFromTheBareLobbyAndAQuits) {
+  // Over a dialog B goes back to the lobby; on the bare lobby it asks, as Escape does there.
+  ASSERT_TRUE(game::SceneManager::getInstance()->addDialogByName("ShopLayer"));
+  env.frames(1);
+  press("Pad b");
+  env.frames(1);
+  EXPECT_EQ(overlayCount(), 0);
+  EXPECT_TRUE(game::SceneManager::getInstance()->isLobbyBare());
+  press("Pad b");
+  ASSERT_EQ(overlayCount(), 1);
+  EXPECT_EQ(focusedName(), "btn_quit");
+  press("Pad b");  // stays
+  EXPECT_EQ(overlayCount(), 0);
+  EXPECT_FALSE(services.quitRequested());
+
+  // In a match B is no question of quitting (Escape asks to leave the match there).
+  testing_support::recordPrepareBots(2);
+  engine::RefPtr<game::GameLayer> battle(game::GameLayer::createLayer({0.5f, 0.5f}));
+  game::SceneManager::getInstance()->addLayer(battle.get());
+  game::SceneManager::getInstance()->startGame();
+  env.frames(1);
+  EXPECT_FALSE(game::SceneManager::getInstance()->isLobbyBare());
+  press("Pad b");
+  EXPECT_EQ(overlayCount(), 0);
+
+  game::SceneManager::getInstance()->addLayer(game::MainLayer::createLayer());
+  env.frames(1);
+  press("Pad b");
+  ASSERT_EQ(overlayCount(), 1);
+  press("Pad a");  // the focus starts on quitting
+  EXPECT_TRUE(services.quitRequested());
 }
 
 }  // namespace
