@@ -37,8 +37,8 @@ std::string replayBarStatus(int speed, bool paused) {
   return paused ? text("host_replay_paused") : game::formatText(text("host_replay_speed"), speed);
 }
 
-std::string replayBarKeys() {
-  return text("host_replay_keys");
+std::string replayBarKeys(engine::InputDevice device) {
+  return text(device == engine::InputDevice::Pad ? "host_replay_keys_pad" : "host_replay_keys");
 }
 
 ReplayBar::ReplayBar() {
@@ -48,7 +48,8 @@ ReplayBar::ReplayBar() {
       engine::create<engine::LayerColor>(engine::Color4B{10, 12, 24, 170}, kWidth, kHeight), -1);
   status_ = line(replayBarStatus(1, false), 19, kHeight * 0.69f);
   if (status_) bar_->addChild(status_);
-  if (engine::Label* keys = line(replayBarKeys(), 14, kHeight * 0.25f)) bar_->addChild(keys);
+  keys_ = line(replayBarKeys(keysOf_), 14, kHeight * 0.25f);
+  if (keys_) bar_->addChild(keys_);
   engine::Director::getInstance()->setOverlay(bar_);
   show(1, false);
 }
@@ -63,6 +64,11 @@ void ReplayBar::show(int speed, bool paused) {
   if (!director || director->getOverlay() != bar_) return;
   const engine::Size size = director->getVisibleSize();
   bar_->setPosition({(size.width - kWidth) / 2, kBottom});
+  const engine::InputDevice device = engine::KeyInput::getInstance().getLastDevice();
+  if (device != keysOf_ && keys_) {
+    keysOf_ = device;
+    keys_->setString(replayBarKeys(device));
+  }
   if (speed == speed_ && paused == paused_) return;
   speed_ = speed;
   paused_ = paused;

@@ -214,6 +214,8 @@ HOST = {
     "host_replay_paused": ("Replay  Paused", "回放  已暂停"),
     "host_replay_keys": ("Space pause · 1 2 4 speed · Esc back",
                          "空格 暂停 · 1 2 4 速度 · Esc 返回"),
+    "host_replay_keys_pad": ("Start pause · LB RB speed · B back",
+                             "开始键 暂停 · 左肩键 右肩键 速度 · B 返回"),
     "host_replay_refused": ("Cannot watch the last match: %s", "无法观看上一场比赛：%s"),
     "host_replay_unreadable": ("its file cannot be read", "回放文件无法读取"),
     "host_replay_damaged": ("its file is damaged", "回放文件已损坏"),

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/base/director.h"
+#include "engine/input/key_input.h"
 #include "engine/platform/headless_view.h"
+#include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/actors/InfoTips.h"
@@ -42,11 +44,39 @@ TEST(ReplayBarTest, SaysTheSpeedOrThatItIsPausedAndTheKeysInEitherLanguage) {
     testing_support::GameEnv env(1136, 640, c.lang);
     env.startEmptyScene();
     EXPECT_EQ(replayBarStatus(c.speed, c.paused), c.status);
-    const std::string keys = replayBarKeys();
-    EXPECT_NE(keys.find(std::string(c.lang) == "en" ? "Space pause" : "空格 暂停"),
+    const bool en = std::string(c.lang) == "en";
+    for (engine::InputDevice device : {engine::InputDevice::Keyboard, engine::InputDevice::Mouse}) {
+      const std::string keys = replayBarKeys(device);
+      EXPECT_NE(keys.find(en ? "Space pause" : "空格 暂停"), std::string::npos) << keys;
+    }
+    const std::string pad = replayBarKeys(engine::InputDevice::Pad);
+    EXPECT_NE(pad.find(en ? "Start pause · LB RB speed · B back" : "开始键 暂停 · 左肩键 右肩键"),
               std::string::npos)
-        << keys;
+        << pad;
   }
+}
+
+TEST(ReplayBarTest, TheKeysFollowTheDeviceUsedLast) {
+  testing_support::GameEnv env;
+  env.startEmptyScene();
+  engine::KeyInput& input = engine::KeyInput::getInstance();
+  input.setLastDevice(engine::InputDevice::Keyboard);
+  ReplayBar bar;
+  auto shownKeys = [] {
+    for (engine::Node* child : engine::Director::getInstance()->getOverlay()->getChildren())
+      if (auto* l = dynamic_cast<engine::Label*>(child);
+          l && l->getString().find("·") != std::string::npos)
+        return l->getString();
+    return std::string("<none>");
+  };
+  const engine::InputDevice steps[] = {engine::InputDevice::Pad, engine::InputDevice::Mouse,
+                                       engine::InputDevice::Pad, engine::InputDevice::Keyboard};
+  for (engine::InputDevice device : steps) {
+    input.setLastDevice(device);
+    bar.show(2, false);
+    EXPECT_EQ(shownKeys(), replayBarKeys(device)) << int(device);
+  }
+  input.setLastDevice(engine::InputDevice::Keyboard);
 }
 
 TEST(ReplayBarTest, DrawsOverTheSceneWithoutJoiningItAndGoesWithTheBar) {
