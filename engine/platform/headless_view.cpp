@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "engine/base/director.h"
 #include "engine/base/log.h"
 #include "engine/input/touch.h"
@@ -16,14 +19,21 @@ std::unique_ptr<HeadlessView> HeadlessView::create(Size frameSize) {
     logMessage(Msg::BackendFeature, "headless frame size %dx%d is not positive", w, h);
     return nullptr;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  // Pixels from calloc: a block this size comes as fresh zero pages that take no memory until
+  // drawn into, and most headless runs never draw (SDL's own surface would clear every byte).
+  void* pixels = w <= INT_MAX / 4 ? std::calloc(std::size_t(w) * std::size_t(h), 4) : nullptr;
+  SDL_Surface* surface =
+      pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)
+             : nullptr;
   if (!surface) {
     logMessage(Msg::BackendFeature, "cannot make a %dx%d headless surface: %s", w, h,
-               SDL_GetError());
+               pixels ? SDL_GetError() : "out of memory");
+    std::free(pixels);
     return nullptr;
   }
   std::unique_ptr<HeadlessView> view(new HeadlessView());
   view->surface_ = surface;
+  view->pixels_ = pixels;
   view->renderer_ = std::make_unique<Renderer>(surface);
   return view;
 }
@@ -32,6 +42,7 @@ HeadlessView::~HeadlessView() {
   if (Director* d = Director::peekInstance(); d && d->getView() == this) d->setView(nullptr);
   renderer_.reset();
   SDL_FreeSurface(surface_);
+  std::free(pixels_);
 }
 
 Size HeadlessView::getFrameSize() const {

@@ -53,6 +53,7 @@ class HeadlessView : public View {
  private:
   HeadlessView() = default;
   SDL_Surface* surface_ = nullptr;
+  void* pixels_ = nullptr;  // the surface's, owned here
   std::unique_ptr<Renderer> renderer_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/resources/file_utils.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,31 @@ bool FileUtils::getContents(const std::string& name, std::string& out) const {
   }
   out.resize(got);
   return true;
+}
+
+std::shared_ptr<const FileBytes> FileUtils::mapContents(const std::string& name) const {
+  const std::string path = fullPathForFilename(name);
+  if (path.empty()) return nullptr;
+  if (!reader_) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    void* mapped = MAP_FAILED;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+      mapped = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (fd >= 0) ::close(fd);  // the mapping stays valid
+    if (mapped != MAP_FAILED) return std::make_shared<FileBytes>(mapped, std::size_t(st.st_size));
+  }
+  std::string text;  // an empty file, a system that cannot map it, a test's reader
+  if (!getContents(name, text)) return nullptr;
+  return std::make_shared<FileBytes>(std::move(text));
+}
+
+FileBytes::FileBytes(std::string text) : text_(std::move(text)) {}
+
+FileBytes::FileBytes(void* mapped, std::size_t size) : mapped_(mapped), size_(size) {}
+
+FileBytes::~FileBytes() {
+  if (mapped_) ::munmap(mapped_, size_);
 }
 
 std::string FileUtils::directoryOf(const std::string& path) {

@@ -20,12 +20,30 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace engine {
+
+// A whole file's bytes, read-only, kept as long as someone holds them (FileUtils::mapContents).
+class FileBytes {
+ public:
+  explicit FileBytes(std::string text);     // read in
+  FileBytes(void* mapped, std::size_t size);  // mapped from the file: unmapped when destroyed
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  const char* data() const { return mapped_ ? static_cast<const char*>(mapped_) : text_.data(); }
+  std::size_t size() const { return mapped_ ? size_ : text_.size(); }
+
+ private:
+  std::string text_;
+  void* mapped_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 class FileUtils {
  public:
@@ -47,6 +65,11 @@ class FileUtils {
   std::string findFullPath(const std::string& name) const;
   // Reads the whole file found for `name`; false (logged) when not found or unreadable.
   bool getContents(const std::string& name, std::string& out) const;
+  // The whole file found for `name`, mapped into memory where the system can (its pages are read
+  // only as they are touched: a font of megabytes of which a run reads a few glyphs), else read
+  // like getContents; null (logged alike) when not found or unreadable. For files that stay as
+  // they are while the game runs: a mapped file cut short under it cannot be read past its new end.
+  std::shared_ptr<const FileBytes> mapContents(const std::string& name) const;
   // The folder part of a path ("a/b/c.plist" -> "a/b/"), "" when there is none.
   static std::string directoryOf(const std::string& path);
 

@@ -117,14 +117,13 @@ class FontCache {
     auto key = std::make_pair(path, size);
     if (auto hit = fonts_.find(key); hit != fonts_.end())
       return byName_[{name, size}] = hit->second;
-    std::shared_ptr<std::string>& bytes = data_[path];
+    std::shared_ptr<const FileBytes>& bytes = data_[path];
     if (!bytes) {
-      auto loaded = std::make_shared<std::string>();
-      if (!files.getContents(name, *loaded)) {
+      bytes = files.mapContents(name);
+      if (!bytes) {
         data_.erase(path);
         return fail(name, "the font file cannot be read");
       }
-      bytes = std::move(loaded);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
@@ -165,7 +164,7 @@ class FontCache {
 
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;              // (full path, size)
   std::map<std::pair<std::string, int>, TTF_Font*> byName_;             // (name, size), same fonts
-  std::unordered_map<std::string, std::shared_ptr<std::string>> data_;  // full path -> bytes
+  std::unordered_map<std::string, std::shared_ptr<const FileBytes>> data_;  // full path -> bytes
   std::unordered_set<std::string> failed_;                              // names reported
   static constexpr std::size_t kMaxWidthsPerFont = 4096;
   std::unordered_map<const TTF_Font*, std::unordered_map<std::string, int>> widths_;

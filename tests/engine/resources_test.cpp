@@ -155,6 +155,11 @@ TEST_F(ResourcesTest, FileLookupTriesSearchPathsInOrderThenTheRoot) {
     std::string text;
     EXPECT_EQ(files.getContents(c.name, text), !c.expectedPath.empty());
     EXPECT_EQ(text, c.expectedText);
+    std::shared_ptr<const FileBytes> bytes = files.mapContents(c.name);  // the same bytes
+    ASSERT_EQ(bytes != nullptr, !c.expectedPath.empty());
+    if (bytes) {
+      EXPECT_EQ(std::string(bytes->data(), bytes->size()), c.expectedText);
+    }
   }
   EXPECT_EQ(log.count(Msg::FileNotFound), 1) << log.text();  // only the folder
 }
@@ -247,6 +252,9 @@ TEST_F(ResourcesTest, FileReaderCanBeReplaced) {
   ASSERT_TRUE(files.getContents("sheet.plist", text));
   EXPECT_EQ(text, "injected");
   EXPECT_EQ(seen, fixture("sheet.plist"));  // handed the path the lookup found
+  std::shared_ptr<const FileBytes> bytes = files.mapContents("sheet.plist");
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(bytes->data(), bytes->size()), "injected");
   files.setReader(nullptr);
   ASSERT_TRUE(files.getContents("sheet.plist", text));
   EXPECT_EQ(text.rfind("<?xml", 0), 0u);
