@@ -1,13 +1,12 @@
 #include "host/desktop_window.h"
 
-#include <SDL_mixer.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/base/director.h"
 #include "engine/bridge/host_bridge.h"
 #include "engine/scene/scene.h"
@@ -132,7 +131,9 @@ void DesktopWindow::detach() {
 void DesktopWindow::onFocusChanged(bool focused) {
   // The mixer's master volume scales every effect channel; the game's own volumes are untouched.
   muted_ = !focused;
-  Mix_MasterVolume(focused ? MIX_MAX_VOLUME : 0);
+  // Without an open mixer there is no sound to mute.
+  if (const engine::MixerLibrary* mix = engine::loadedMixerLibrary())
+    mix->MasterVolume(focused ? MIX_MAX_VOLUME : 0);
   if (focused) return;
   // A match screen listens to its keys through its MatchKeys node: where Escape would ask to
   // leave, losing the focus asks too.

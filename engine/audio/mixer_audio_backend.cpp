@@ -6,13 +6,13 @@
 // before every call and forgets the ids whose channel has gone quiet. A channel is reused only
 // after its previous effect was forgotten, so a late report can never end a newer effect.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/base/log.h"
 #include "engine/resources/file_utils.h"
 
@@ -42,6 +42,11 @@ void onChannelFinished(int channel) {
   f.channels.push_back(channel);
 }
 
+// The backend exists only once the library is open.
+const MixerLibrary& mix() {
+  return *loadedMixerLibrary();
+}
+
 int mixVolume(float factor) {
   return static_cast<int>(std::lround(factor * MIX_MAX_VOLUME));
 }
@@ -49,20 +54,20 @@ int mixVolume(float factor) {
 class MixerBackend : public AudioEngine::Backend {
  public:
   MixerBackend() : channels_(kFirstChannels) {
-    Mix_AllocateChannels(kFirstChannels);
-    Mix_ChannelFinished(onChannelFinished);
-    Mix_VolumeMusic(mixVolume(musicVolume));
+    mix().AllocateChannels(kFirstChannels);
+    mix().ChannelFinished(onChannelFinished);
+    mix().VolumeMusic(mixVolume(musicVolume));
   }
 
   ~MixerBackend() override {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_ChannelFinished(nullptr);
-    if (music_) Mix_FreeMusic(music_);
+    mix().HaltChannel(-1);
+    mix().HaltMusic();
+    mix().ChannelFinished(nullptr);
+    if (music_) mix().FreeMusic(music_);
     for (auto& [file, chunk] : chunks_)
-      if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+      if (chunk) mix().FreeChunk(chunk);
+    mix().CloseAudio();
+    mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard<std::mutex> lock(finished().mutex);
     finished().channels.clear();
@@ -86,12 +91,12 @@ class MixerBackend : public AudioEngine::Backend {
           "SDL2_mixer cannot change pitch: '%s' (pitch %g) and later effects play at pitch 1",
           file.c_str(), pitch);
     }
-    Mix_Volume(c, mixVolume(gain * effectsVolume));
+    mix().Volume(c, mixVolume(gain * effectsVolume));
     // 255/255 also removes the panning a former effect left on this channel.
     Uint8 left = static_cast<Uint8>(std::lround(255 * (pan > 0 ? 1 - pan : 1)));
     Uint8 right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
-    Mix_SetPanning(c, left, right);
-    if (Mix_PlayChannel(c, sound, loop ? -1 : 0) < 0) {
+    mix().SetPanning(c, left, right);
+    if (mix().PlayChannel(c, sound, loop ? -1 : 0) < 0) {
       reportLoadFailure(file, std::string("the mixer refused it: ") + Mix_GetError());
       return false;
     }
@@ -103,20 +108,20 @@ class MixerBackend : public AudioEngine::Backend {
   void stop(int id) override {
     int c = channelOf(id);
     if (c < 0) return;
-    Mix_HaltChannel(c);
+    mix().HaltChannel(c);
     forget(c);
   }
 
   void pause(int id) override {
-    if (int c = channelOf(id); c >= 0) Mix_Pause(c);
+    if (int c = channelOf(id); c >= 0) mix().Pause(c);
   }
 
   void resume(int id) override {
-    if (int c = channelOf(id); c >= 0) Mix_Resume(c);
+    if (int c = channelOf(id); c >= 0) mix().Resume(c);
   }
 
   void stopAll() override {
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     for (std::size_t c = 0; c < channels_.size(); ++c) channels_[c] = {};
     channelOf_.clear();
   }
@@ -128,16 +133,16 @@ class MixerBackend : public AudioEngine::Backend {
       releaseMusic();
       if (!loadMusic(file)) return;
     }
-    Mix_VolumeMusic(mixVolume(musicVolume));
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+    mix().VolumeMusic(mixVolume(musicVolume));
+    if (mix().PlayMusic(music_, loop ? -1 : 1) != 0)
       reportLoadFailure(file, std::string("the mixer refused it: ") + Mix_GetError());
   }
 
-  void pauseMusic() override { Mix_PauseMusic(); }
-  void resumeMusic() override { Mix_ResumeMusic(); }
+  void pauseMusic() override { mix().PauseMusic(); }
+  void resumeMusic() override { mix().ResumeMusic(); }
 
   void stopMusic(bool releaseData) override {
-    Mix_HaltMusic();
+    mix().HaltMusic();
     if (releaseData) releaseMusic();
   }
 
@@ -145,10 +150,10 @@ class MixerBackend : public AudioEngine::Backend {
     collectFinished();
     for (std::size_t c = 0; c < channels_.size(); ++c)
       if (channels_[c].id)
-        Mix_Volume(static_cast<int>(c), mixVolume(channels_[c].gain * effectsVolume));
+        mix().Volume(static_cast<int>(c), mixVolume(channels_[c].gain * effectsVolume));
   }
 
-  void musicVolumeChanged() override { Mix_VolumeMusic(mixVolume(musicVolume)); }
+  void musicVolumeChanged() override { mix().VolumeMusic(mixVolume(musicVolume)); }
 
  private:
   struct Channel {
@@ -164,7 +169,7 @@ class MixerBackend : public AudioEngine::Backend {
       done.swap(finished().channels);
     }
     for (int c : done)
-      if (c >= 0 && c < static_cast<int>(channels_.size()) && channels_[c].id && !Mix_Playing(c))
+      if (c >= 0 && c < static_cast<int>(channels_.size()) && channels_[c].id && !mix().Playing(c))
         forget(c);
   }
 
@@ -183,7 +188,7 @@ class MixerBackend : public AudioEngine::Backend {
   // A channel no effect owns; grows the mixer's channel count when all are taken.
   int freeChannel() {
     for (std::size_t c = 0; c < channels_.size(); ++c)
-      if (!channels_[c].id && !Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+      if (!channels_[c].id && !mix().Playing(static_cast<int>(c))) return static_cast<int>(c);
     int have = static_cast<int>(channels_.size());
     if (have >= kMaxChannels) {
       if (!channelsReported_) {
@@ -193,7 +198,7 @@ class MixerBackend : public AudioEngine::Backend {
       }
       return -1;
     }
-    Mix_AllocateChannels(have + kChannelStep);
+    mix().AllocateChannels(have + kChannelStep);
     channels_.resize(have + kChannelStep);
     return have;
   }
@@ -205,7 +210,7 @@ class MixerBackend : public AudioEngine::Backend {
     Mix_Chunk* sound = nullptr;
     std::string data;
     if (readSound(file, data)) {
-      sound = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+      sound = mix().LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
       if (!sound) reportDecodeFailure(file);
     }
     chunks_[file] = sound;
@@ -216,7 +221,7 @@ class MixerBackend : public AudioEngine::Backend {
     std::string data;
     if (!readSound(file, data)) return false;
     musicData_ = std::move(data);  // Mix_Music streams from it until freed
-    music_ = Mix_LoadMUS_RW(
+    music_ = mix().LoadMUS_RW(
         SDL_RWFromConstMem(musicData_.data(), static_cast<int>(musicData_.size())), 1);
     if (!music_) {
       reportDecodeFailure(file);
@@ -229,8 +234,8 @@ class MixerBackend : public AudioEngine::Backend {
 
   void releaseMusic() {
     if (!music_) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
+    mix().HaltMusic();
+    mix().FreeMusic(music_);
     music_ = nullptr;
     musicFile_.clear();
     musicData_.clear();
@@ -268,10 +273,14 @@ std::unique_ptr<AudioEngine::Backend> makeMixerAudioBackend(std::string* why) {
     *why = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;
   }
-  int decoders = Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+  if (!openMixerLibrary(why)) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  int decoders = mix().Init(MIX_INIT_MP3);
+  if (mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
     *why = std::string("SDL2_mixer: ") + Mix_GetError();
-    Mix_Quit();
+    mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -3,13 +3,13 @@
 // messages kept in a file.
 #include "host/desktop_window.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/base/director.h"
 #include "engine/input/key_input.h"
 #include "game/app/MainScene.h"
@@ -127,9 +127,17 @@ TEST(DesktopWindowTest, ThePlacementIsKeptBetweenRunsAndABrokenFileIsRefused) {
   EXPECT_FALSE(DesktopWindow("").savePlacement(placed));  // nowhere to keep it
 }
 
+// The mixer the window mutes; opening it needs no sound device.
+const engine::MixerLibrary& mixer() {
+  const engine::MixerLibrary* mix = engine::openMixerLibrary(nullptr);
+  EXPECT_NE(mix, nullptr);
+  return *mix;
+}
+
 class FocusTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    mixer();
     game::DataManager::getInstance()->loadData();
     scene = game::MainScene::createScene();
     engine::Director::getInstance()->runWithScene(scene);
@@ -137,7 +145,7 @@ class FocusTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::KeyInput::getInstance().releaseAll();
-    Mix_MasterVolume(MIX_MAX_VOLUME);
+    mixer().MasterVolume(MIX_MAX_VOLUME);
   }
   // A match screen as the match screens make it: its keys on a MatchKeys child.
   game::BaseLayer* openMatchScreen() {
@@ -160,14 +168,14 @@ TEST_F(FocusTest, LosingTheFocusInAMatchStandsItStillAndMutesUntilItReturns) {
 
   window.onFocusChanged(false);
   EXPECT_TRUE(window.isMuted());
-  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  EXPECT_EQ(mixer().MasterVolume(-1), 0);
   ASSERT_NE(game::LeaveMatchLayer::showing(), nullptr);
   EXPECT_FALSE(director->isAnimating());
 
   // The focus comes back: the sound does, the match waits for the question's answer.
   window.onFocusChanged(true);
   EXPECT_FALSE(window.isMuted());
-  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(mixer().MasterVolume(-1), MIX_MAX_VOLUME);
   EXPECT_FALSE(director->isAnimating());
   EXPECT_EQ(director->getTotalFrames(), before);
 
@@ -181,11 +189,11 @@ TEST_F(FocusTest, LosingTheFocusInTheLobbyOnlyMutes) {
   engine::Director* director = engine::Director::getInstance();
   DesktopWindow window("");
   window.onFocusChanged(false);
-  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  EXPECT_EQ(mixer().MasterVolume(-1), 0);
   EXPECT_EQ(game::LeaveMatchLayer::showing(), nullptr);
   EXPECT_TRUE(director->isAnimating());
   window.onFocusChanged(true);
-  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(mixer().MasterVolume(-1), MIX_MAX_VOLUME);
 }
 
 TEST(RunLogTest, TheRunsMessagesAreKeptAndTheRunBeforeBesideThem) {
