@@ -6,16 +6,6 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-  assert(referenceCount_ > 0);
-  ++referenceCount_;
-}
-
-void Ref::release() {
-  assert(referenceCount_ > 0);
-  if (--referenceCount_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
   AutoreleasePool::instance().add(this);
   return this;
@@ -32,11 +22,14 @@ void AutoreleasePool::add(Ref* object) {
 
 void AutoreleasePool::drain() {
   // Releasing may delete objects whose destructors autorelease others: loop until empty.
+  std::vector<Ref*> batch;
   while (!objects_.empty()) {
-    std::vector<Ref*> batch;
     batch.swap(objects_);
     for (Ref* object : batch) object->release();
+    batch.clear();
   }
+  // The pool keeps the larger buffer: a frame's objects fit without growing it again.
+  if (batch.capacity() > objects_.capacity()) objects_.swap(batch);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -25,9 +25,16 @@ class Ref {
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
 
-  void retain();
+  // Inline: every step of an action retains and releases its node.
+  void retain() {
+    assert(referenceCount_ > 0);
+    ++referenceCount_;
+  }
   // Drops one reference; deletes the object when none is left.
-  void release();
+  void release() {
+    assert(referenceCount_ > 0);
+    if (--referenceCount_ == 0) delete this;
+  }
   // Adds the object to the autorelease pool: released once when the pool next drains.
   Ref* autorelease();
   unsigned getReferenceCount() const { return referenceCount_; }

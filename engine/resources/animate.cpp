@@ -1,7 +1,6 @@
 #include "engine/resources/animate.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/resources/animation_cache.h"
@@ -46,8 +45,9 @@ void Animate::update(float progress) {
     step = steps_ - 1;  // the end shows the last frame exactly
   } else {
     const double now = double(progress) * double(steps_) * delay_;
-    const double at = std::floor((now + kActionTimeEpsilon) / delay_);
-    step = at < 0 ? 0 : at >= double(steps_) ? steps_ - 1 : long(at);
+    // The whole steps reached; truncating is flooring from 1 up, and below 1 it is step 0.
+    const double at = (now + kActionTimeEpsilon) / delay_;
+    step = !(at >= 1) ? 0 : at >= double(steps_) ? steps_ - 1 : long(at);
   }
   show(step);
 }
