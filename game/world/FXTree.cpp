@@ -249,14 +249,22 @@ bool FXTree::checkCanPush(const FXNode* query, const FXNode* candidate) {
 }
 
 inline void FXTree::scan(std::vector<FXNode*>& out, Filter& filter) {
-  if (filter.byTouch && !filter.query && !unchecked_ && !foreign_) {
-    scanTouching(out, filter);
-  } else if (filter.query || filter.byTouch || unchecked_ || foreign_) {
+  if (unchecked_ || foreign_) {
     scanChecked(out, filter);
-  } else {
+    return;
+  }
+  // Every entry listed here is reportable: only the filter decides.
+  if (!filter.query && !filter.byTouch) {
     out.insert(out.end(), objects_.begin(), objects_.end());
     filter.listed += objects_.size();
+    return;
   }
+  if (filter.byTouch && !acrossMidX_.touches(filter.touching) &&
+      !others_.touches(filter.touching)) {
+    if (!filter.query) filter.listed += objects_.size();
+    return;
+  }
+  scanClean(out, filter);
 }
 
 void FXTree::scanChecked(std::vector<FXNode*>& out, Filter& filter) {
@@ -284,15 +292,25 @@ void FXTree::scanChecked(std::vector<FXNode*>& out, Filter& filter) {
   if (loose_) refit();
 }
 
-void FXTree::scanTouching(std::vector<FXNode*>& out, Filter& filter) {
-  filter.listed += objects_.size();
+void FXTree::scanClean(std::vector<FXNode*>& out, Filter& filter) {
+  const FXNode* query = filter.query;
+  const bool byTouch = filter.byTouch;
   const FXNode::Edges touching = filter.touching;
-  if (!acrossMidX_.touches(touching) && !others_.touches(touching)) return;
+  const bool refitting = loose_;
+  if (refitting) acrossMidX_ = others_ = FXNode::Edges::none();
+  std::size_t listed = 0;
   for (FXNode* e : objects_) {
-    assert(e->placed_ == FXNode::Edges(e->getBox()));  // see scanChecked
-    if (e->placed_.touches(touching)) out.push_back(e);
+    if (refitting) spread(e->placed_);
+    if (query && !checkCanPush(query, e)) continue;
+    ++listed;
+    if (byTouch) {
+      assert(e->placed_ == FXNode::Edges(e->getBox()));  // see scanChecked
+      if (!e->placed_.touches(touching)) continue;
+    }
+    out.push_back(e);
   }
-  if (loose_) refit();
+  filter.listed += listed;
+  loose_ = false;
 }
 
 void FXTree::crossCheckBox(std::vector<FXNode*>& out, const Rect& box, Filter& filter) {
@@ -324,6 +342,16 @@ void FXTree::check(std::vector<FXNode*>& out, FXNode* query) {
   if (!query) return;
   Filter filter;
   filter.query = query;
+  checkBox(out, query->getBox(), filter);
+}
+
+void FXTree::check(std::vector<FXNode*>& out, FXNode* query, const Rect& touching) {
+  assert(query);
+  if (!query) return;
+  Filter filter;
+  filter.query = query;
+  filter.byTouch = true;
+  filter.touching = FXNode::Edges(touching);
   checkBox(out, query->getBox(), filter);
 }
 

@@ -167,6 +167,9 @@ class FXTree {
   // ---- Queries (append to `out`; deeper nodes' entries first, this node's own list last) -----
   // Candidates for an entry: those near its box that checkCanPush() lets through.
   void check(std::vector<FXNode*>& out, FXNode* query);
+  // What check(out, query) appends, less the entries whose placed box does not touch `touching`,
+  // in the same order.
+  void check(std::vector<FXNode*>& out, FXNode* query, const engine::Rect& touching);
   // Only the nodes below this one whose bounds touch the query's box, filtered the same way.
   void crossCheck(std::vector<FXNode*>& out, FXNode* query);
   // Every valid entry near a rectangle, unfiltered.
@@ -199,8 +202,8 @@ class FXTree {
 
  private:
   // What a query lets through: entries checkCanPush(query, e) allows (all when query is null)
-  // whose placed box touches `touching` (all unless byTouch). `listed` counts the entries that
-  // pass the query but not necessarily the box.
+  // whose placed box touches `touching` (all unless byTouch). Without a query, `listed` counts
+  // the entries that an unfiltered query would have listed.
   struct Filter {
     const FXNode* query = nullptr;
     bool byTouch = false;
@@ -211,9 +214,9 @@ class FXTree {
   // that pass the filter.
   void scan(std::vector<FXNode*>& out, Filter& filter);
   void scanChecked(std::vector<FXNode*>& out, Filter& filter);
-  // scanChecked for a touching filter without a query, over a list whose every entry is
-  // reportable: only the boxes are compared.
-  void scanTouching(std::vector<FXNode*>& out, Filter& filter);
+  // scanChecked over a list whose every entry is reportable: nothing to unlink. Fits the extents
+  // while it passes, if they are loose.
+  void scanClean(std::vector<FXNode*>& out, Filter& filter);
   // Appends to the list, noting whether the list may now hold an entry no query may report.
   void append(FXNode* entry);
   // Widens the extents to hold a box placed here.

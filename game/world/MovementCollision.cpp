@@ -146,9 +146,22 @@ bool SpriteManager::gatherCandidates(RoleSprite* role, engine::Vec2 delta, bool 
   std::size_t obstaclesListed = 0;
   if (fxcollision::FXTree* obstacles = trees_.obstacles())
     obstaclesListed = obstacles->checkByRect(candidates_, query, obstacleReach(role, delta));
+  const bool listed = obstaclesListed > 0 || !candidates_.empty();
   fxcollision::FXTree* roles = trees_.roles();
-  if (withRoles && roles && role->getFXNode()) roles->check(candidates_, role->getFXNode());
-  return obstaclesListed > 0 || !candidates_.empty();
+  if (!withRoles || !roles || !role->getFXNode()) return listed;
+  if (!listed) {
+    // Whether the roles list anyone at all decides whether the bot looks about: ask them all.
+    const std::size_t before = candidates_.size();
+    roles->check(candidates_, role->getFXNode());
+    return candidates_.size() > before;
+  }
+  // The other roles only matter as targets, within sight of the position; a role's box starts at
+  // its position, so those within sight have boxes touching the square of the sight around it.
+  const engine::Vec2 p = role->getPosition();
+  const float sight = AITargetSearch::kSight + 1;  // a unit more, for rounding
+  roles->check(candidates_, role->getFXNode(),
+               engine::Rect(p.x - sight, p.y - sight, 2 * sight, 2 * sight));
+  return true;
 }
 
 template <typename MeetOther>

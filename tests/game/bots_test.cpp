@@ -85,6 +85,45 @@ TEST_F(BotsTest, ABotPicksTheNearestRoleItCanSee) {
   EXPECT_EQ(search.target, nullptr);
 }
 
+// Through the movement step: a role just within sight, in any direction, becomes the target;
+// one just beyond does not.
+TEST(BotSightTest, AMovementStepTargetsARoleJustWithinSightAndNoneBeyond) {
+  testing_support::BattleWorld w{2};  // the battle map: room to see far
+  auto direction = [](int i) {
+    const float a = float(i) * engine::kPi / 8;
+    return Vec2(std::cos(a), std::sin(a));
+  };
+  auto clearWays = [&](Vec2 from) {
+    int n = 0;
+    for (int i = 0; i < 16; ++i)
+      n += !w.world->checkCollisionTwoPoint(from, from + direction(i) * AITargetSearch::kSight);
+    return n;
+  };
+  Vec2 p = w.freePoint(150);
+  for (int tries = 0; tries < 30 && clearWays(p) < 6; ++tries) p = w.freePoint(150);
+  RoleSprite* bot = w.addBot(p, 1003);
+  RoleSprite* other = w.addBot(p, 0);
+  int seen = 0;
+  for (int i = 0; i < 16; ++i) {
+    const Vec2 dir = direction(i);
+    for (float reach : {AITargetSearch::kSight - 2, AITargetSearch::kSight + 2}) {
+      const Vec2 q = p + dir * reach;
+      if (w.world->checkCollisionTwoPoint(p, q)) continue;  // a wall between: not this way
+      other->setPositionAndZOrder(q);
+      other->setIsHide(false);
+      other->setIsInGrass(false);
+      bot->setTargetChooseDelay(0);
+      bot->setTargetRole(nullptr);
+      w.world->checkAICollision(bot, Vec2(0.5f, 0));
+      const bool within = reach < AITargetSearch::kSight;
+      EXPECT_EQ(bot->getTargetRole() == other, within) << "angle " << i << "/16, at " << reach;
+      seen += within;
+      bot->setPositionAndZOrder(p);
+    }
+  }
+  EXPECT_GE(seen, 4);
+}
+
 TEST_F(BotsTest, AWallBetweenHidesARoleAndGrassHidesThePlayerUntilItsShotGivesItAway) {
   const engine::Rect wall = thinnestWall(w);
   RoleSprite* bot = w.addBot({wall.getMinX() - 50, wall.getMidY()}, 1003);
