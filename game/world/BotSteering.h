@@ -25,8 +25,8 @@ struct AITargetSearch {
   // No role this far from the bot or farther becomes its target.
   static constexpr float kSight = 800;
   float targetDistance = kSight;  // the nearest visible role so far must be closer than this
-  RoleSprite* target = nullptr;  // that role, not retained: valid for the one movement step
-  float threatDistance = 600;    // a fleeing bot reacts to a target closer than this
+  RoleSprite* target = nullptr;   // that role, not retained: valid for the one movement step
+  float threatDistance = 600;     // a fleeing bot reacts to a target closer than this
 };
 
 class BotSteering {
