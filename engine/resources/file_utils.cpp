@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <filesystem>
 
 #include "engine/base/log.h"
@@ -24,9 +24,25 @@ std::string join(const std::string& dir, const std::string& name) {
   return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+// Whether a path has no empty, "." or ".." part (a trailing slash aside), so that it is its own
+// normal form: most are, and normalising costs more than the lookup that follows.
+bool alreadyNormal(const std::string& path) {
+  if (path.empty() || path.compare(0, 2, "//") == 0) return false;
+  for (std::size_t start = path[0] == '/' ? 1 : 0; start < path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::size_t length = end - start;
+    if (length == 0) return false;
+    if (path[start] == '.' && (length == 1 || (length == 2 && path[start + 1] == '.')))
+      return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // "a/./b/../c.png" -> "a/c.png": one spelling per file, so caches keyed by it load a file once.
 std::string normal(const std::string& path) {
-  std::string out = std::filesystem::path(path).lexically_normal().string();
+  std::string out =
+      alreadyNormal(path) ? path : std::filesystem::path(path).lexically_normal().string();
   if (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
 }
@@ -103,8 +119,12 @@ bool FileUtils::isFileExist(const std::string& name) const {
 std::string FileUtils::findFullPath(const std::string& name) const {
   if (name.empty() || name.find('\0') != std::string::npos) return "";
   if (auto hit = cache_.find(name); hit != cache_.end()) return hit->second;
-  for (const std::string& path : candidates(name))
-    if (isRegularFile(path)) return path;
+  for (const std::string& path : candidates(name)) {
+    if (isRegularFile(path)) {
+      cache_[name] = path;  // as fullPathForFilename does: asked again, not searched again
+      return path;
+    }
+  }
   return "";
 }
 

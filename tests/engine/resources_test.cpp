@@ -142,6 +142,8 @@ TEST_F(ResourcesTest, FileLookupTriesSearchPathsInOrderThenTheRoot) {
       {{"a", "b"}, "sub/y.txt", root.file("b/sub/y.txt"), std::string("y\0y", 3)},
       {{"a", elsewhere.path()}, "w.txt", elsewhere.file("w.txt"), "elsewhere"},  // absolute path
       {{"a"}, root.file("b/x.txt"), root.file("b/x.txt"), "b"},                  // absolute name
+      {{}, root.file("b/./x.txt"), root.file("b/x.txt"), "b"},  // one spelling per file
+      {{}, root.file("a/../b//sub/y.txt"), root.file("b/sub/y.txt"), std::string("y\0y", 3)},
       {{"a", "b"}, "b", "", ""},  // a folder is not a file
       {{}, "empty.txt", root.file("empty.txt"), ""},
       {{}, "big.bin", root.file("big.bin"), big},
