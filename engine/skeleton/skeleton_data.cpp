@@ -1,6 +1,7 @@
 #include "engine/skeleton/skeleton_data.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -99,10 +100,36 @@ const char* typeName(const Value& v) {
 }
 
 // A key whose "curve" is "stepped" holds its value until the next key; any other is linear.
+bool isStepped(const Value* curve) {
+  return curve && curve->IsString() && std::strcmp(curve->GetString(), "stepped") == 0;
+}
 bool isStepped(const Value& key) {
   auto it = key.FindMember("curve");
-  return it != key.MemberEnd() && it->value.IsString() &&
-         std::strcmp(it->value.GetString(), "stepped") == 0;
+  return isStepped(it == key.MemberEnd() ? nullptr : &it->value);
+}
+
+// For each of names[0..count), the value of the first member of `object` so named (as FindMember
+// finds it), or null: one pass over the members instead of one per name, for the tens of
+// thousands of keys a skeleton holds.
+void findMembers(const Value& object, const char* const* names, int count, const Value** out) {
+  std::size_t lengths[4];
+  assert(count <= 4);
+  for (int n = 0; n < count; ++n) {
+    out[n] = nullptr;
+    lengths[n] = std::strlen(names[n]);
+  }
+  int left = count;
+  for (auto m = object.MemberBegin(); m != object.MemberEnd() && left > 0; ++m) {
+    const std::size_t length = m->name.GetStringLength();
+    const char* name = m->name.GetString();
+    for (int n = 0; n < count; ++n) {
+      if (!out[n] && length == lengths[n] && std::memcmp(name, names[n], length) == 0) {
+        out[n] = &m->value;
+        --left;
+        break;
+      }
+    }
+  }
 }
 
 AffineTransform trs(float x, float y, float degrees, float sx, float sy) {
@@ -146,8 +173,8 @@ class Loader {
   // beyond kMaxMagnitude.
   bool number(const Value& o, const char* key, float fallback, float& out, const Place& where);
   bool requiredNumber(const Value& o, const char* key, float& out, const Place& where);
-  // The member `it` of an object as a number (the checks of number()).
-  bool numberOf(Value::ConstMemberIterator it, const char* key, float& out, const Place& where);
+  // The value of member `key` as a number (the checks of number()).
+  bool numberOf(const Value& value, const char* key, float& out, const Place& where);
   // Optional string member ("" when absent; null counts as absent when nullOk).
   bool string(const Value& o, const char* key, std::string& out, const Place& where,
               bool nullOk = false);
@@ -155,6 +182,8 @@ class Loader {
               const char* wanted, const std::string& where);
   bool color(const Value& o, const char* key, float* rgba, const Place& where);
   bool time(const Value& key, float previous, float& out, const std::string& where, int index);
+  // time() for a key whose members were found already: `value` is its "time" or null.
+  bool timeOf(const Value* value, float previous, float& out, const Place& at);
 
   int internAttachment(int slot, const std::string& name);
 
@@ -204,14 +233,13 @@ bool Loader::number(const Value& o, const char* key, float fallback, float& out,
     out = fallback;
     return true;
   }
-  return numberOf(it, key, out, where);
+  return numberOf(it->value, key, out, where);
 }
 
-bool Loader::numberOf(Value::ConstMemberIterator it, const char* key, float& out,
-                      const Place& where) {
-  if (!it->value.IsNumber())
-    return fail("%s: '%s' is %s, not a number", where.text().c_str(), key, typeName(it->value));
-  const double d = it->value.GetDouble();
+bool Loader::numberOf(const Value& value, const char* key, float& out, const Place& where) {
+  if (!value.IsNumber())
+    return fail("%s: '%s' is %s, not a number", where.text().c_str(), key, typeName(value));
+  const double d = value.GetDouble();
   if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude)
     return fail("%s: '%s' is out of range (%g; at most %g in size)", where.text().c_str(), key, d,
                 kMaxMagnitude);
@@ -222,7 +250,7 @@ bool Loader::numberOf(Value::ConstMemberIterator it, const char* key, float& out
 bool Loader::requiredNumber(const Value& o, const char* key, float& out, const Place& where) {
   auto it = o.FindMember(key);
   if (it == o.MemberEnd()) return fail("%s: '%s' is missing", where.text().c_str(), key);
-  return numberOf(it, key, out, where);
+  return numberOf(it->value, key, out, where);
 }
 
 bool Loader::string(const Value& o, const char* key, std::string& out, const Place& where,
@@ -268,7 +296,13 @@ bool Loader::time(const Value& key, float previous, float& out, const std::strin
                   int index) {
   const Place at(where, index);
   if (!key.IsObject()) return fail("%s is %s, not an object", at.text().c_str(), typeName(key));
-  if (!requiredNumber(key, "time", out, at)) return false;
+  auto it = key.FindMember("time");
+  return timeOf(it == key.MemberEnd() ? nullptr : &it->value, previous, out, at);
+}
+
+bool Loader::timeOf(const Value* value, float previous, float& out, const Place& at) {
+  if (!value) return fail("%s: 'time' is missing", at.text().c_str());
+  if (!numberOf(*value, "time", out, at)) return false;
   if (out < 0) return fail("%s: negative time %g", at.text().c_str(), double(out));
   if (out < previous)
     return fail("%s: time %g comes before the previous key's %g (keys must be in time order)",
@@ -530,19 +564,26 @@ bool Loader::parseCurve(const Value& keys, int stride, const char* const* fields
   out.values.reserve(std::size_t(keys.Size()) * std::size_t(stride));
   out.stepped.reserve(keys.Size());
   float previous = 0;
+  // The members a key may have: "time", the fields, "curve".
+  const char* names[4] = {"time"};
+  for (int f = 0; f < stride; ++f) names[1 + f] = fields[f];
+  names[1 + stride] = "curve";
+  const Value* found[4];
   for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
     const Value& k = keys[i];
+    const Place at(where, int(i));
+    if (!k.IsObject()) return fail("%s is %s, not an object", at.text().c_str(), typeName(k));
+    findMembers(k, names, 2 + stride, found);
     float t;
-    if (!time(k, previous, t, where, int(i))) return false;
+    if (!timeOf(found[0], previous, t, at)) return false;
     previous = t;
     out.times.push_back(t);
-    const Place at(where, int(i));
     for (int f = 0; f < stride; ++f) {
-      float v = 0;
-      if (!number(k, fields[f], defaults[f], v, at)) return false;
+      float v = defaults[f];
+      if (found[1 + f] && !numberOf(*found[1 + f], fields[f], v, at)) return false;
       out.values.push_back(v * lengthScale);
     }
-    out.stepped.push_back(isStepped(k) ? 1 : 0);
+    out.stepped.push_back(isStepped(found[1 + stride]) ? 1 : 0);
   }
   return true;
 }
