@@ -6,6 +6,7 @@
 
 #include "engine/actions/actions.h"
 #include "engine/resources/sprite_frame_cache.h"
+#include "game/actors/BulletImpact.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
@@ -102,9 +103,7 @@ void BaseBullet::destroy() {
   unscheduleUpdate();
   char name[16];
   std::snprintf(name, sizeof name, "%d", bulletType_);
-  auto* impact =
-      static_cast<engine::FiniteTimeAction*>(UIUtils::getEffectAction(9, name, 0.05f, false));
-  runAction(engine::Sequence::create({impact, engine::RemoveSelf::create()}));
+  runAction(BulletImpact::create(UIUtils::getEffectAnimation(9, name, 0.05f)));
 }
 
 RoleSprite* BaseBullet::getRole() const {

@@ -42,9 +42,9 @@ void LoadScene::loadData(float) {
   loaded_ = true;
   unschedule("loadData");
   DataManager::getInstance()->loadData();
-  // Built only to fill the animation cache; the actions themselves are not used.
+  // The bullets' impact animations, made now so that the first impacts find them in the cache.
   for (const WeaponKind& kind : kWeaponKinds)
-    UIUtils::getEffectAction(9, std::to_string(kind.bulletType).c_str(), 0.05f, false);
+    UIUtils::getEffectAnimation(9, std::to_string(kind.bulletType).c_str(), 0.05f);
 }
 
 void LoadScene::update(float dt) {

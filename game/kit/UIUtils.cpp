@@ -11,7 +11,6 @@
 #include "engine/actions/ease.h"
 #include "engine/actions/instant.h"
 #include "engine/actions/interval.h"
-#include "engine/resources/animate.h"
 #include "engine/resources/animation_cache.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "engine/scene/scene.h"
@@ -123,7 +122,7 @@ void UIUtils::hideDialog(Node* root, const std::string& name, float t) {
 
 // ---- Frame animations -------------------------------------------------------------------------
 
-engine::Action* UIUtils::getEffectAction(int count, const char* name, float delay, bool forever) {
+engine::Animation* UIUtils::getEffectAnimation(int count, const char* name, float delay) {
   auto& cache = engine::AnimationCache::getInstance();
   engine::Animation* animation = cache.getAnimation(name);
   if (!animation) {
@@ -137,9 +136,7 @@ engine::Action* UIUtils::getEffectAction(int count, const char* name, float dela
     animation = engine::create<engine::Animation>(frames, delay, 1u);
     cache.addAnimation(animation, name);
   }
-  engine::FiniteTimeAction* animate = engine::Animate::create(animation);
-  if (forever) return engine::RepeatForever::create(animate);
-  return animate;
+  return animation;
 }
 
 // ---- Screen fitting ---------------------------------------------------------------------------

@@ -22,7 +22,7 @@
 #include "game/kit/ContentRecords.h"
 
 namespace engine {
-class Action;
+class Animation;
 class Layer;
 class Node;
 class Scene;
@@ -66,8 +66,9 @@ class UIUtils {
   static void hideDialog(engine::Node* root, const std::string& name, float t);
 
   // ---- Frame animations ---------------------------------------------------------------------
-  // A new animate action over the frames "name_1.png" .. "name_count.png", cached by name.
-  static engine::Action* getEffectAction(int count, const char* name, float delay, bool forever);
+  // The animation over the frames "name_1.png" .. "name_count.png", delay seconds each, made
+  // once and then taken from the animation cache by name.
+  static engine::Animation* getEffectAnimation(int count, const char* name, float delay);
 
   // ---- Screen fitting -----------------------------------------------------------------------
   // adjustNode() on each direct child; then the children grow by the interface scale, each
