@@ -249,16 +249,20 @@ bool FXTree::checkCanPush(const FXNode* query, const FXNode* candidate) {
 }
 
 inline void FXTree::scan(std::vector<FXNode*>& out, Filter& filter) {
+  if (filter.query || filter.byTouch || unchecked_ || foreign_) {
+    scanFiltered(out, filter);
+  } else {
+    out.insert(out.end(), objects_.begin(), objects_.end());
+    filter.listed += objects_.size();
+  }
+}
+
+void FXTree::scanFiltered(std::vector<FXNode*>& out, Filter& filter) {
   if (unchecked_ || foreign_) {
     scanChecked(out, filter);
     return;
   }
   // Every entry listed here is reportable: only the filter decides.
-  if (!filter.query && !filter.byTouch) {
-    out.insert(out.end(), objects_.begin(), objects_.end());
-    filter.listed += objects_.size();
-    return;
-  }
   if (filter.byTouch && !acrossMidX_.touches(filter.touching) &&
       !others_.touches(filter.touching)) {
     if (!filter.query) filter.listed += objects_.size();
@@ -324,9 +328,9 @@ void FXTree::crossCheckBox(std::vector<FXNode*>& out, const Rect& box, Filter& f
 
 void FXTree::checkBox(std::vector<FXNode*>& out, const Rect& box, Filter& filter) {
   FXTree* t = this;
-  for (;;) {
+  while (t->hasChildren()) {
     const uint8_t i = t->getIndex(box);
-    if (i == kNoQuadrant || !t->hasChildren()) break;
+    if (i == kNoQuadrant) break;
     t = t->children_[i];
   }
   t->crossCheckBox(out, box, filter);

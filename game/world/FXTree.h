@@ -213,6 +213,7 @@ class FXTree {
   // One pass over this node's list: unlinks entries no query may report and appends the others
   // that pass the filter.
   void scan(std::vector<FXNode*>& out, Filter& filter);
+  void scanFiltered(std::vector<FXNode*>& out, Filter& filter);
   void scanChecked(std::vector<FXNode*>& out, Filter& filter);
   // scanChecked over a list whose every entry is reportable: nothing to unlink. Fits the extents
   // while it passes, if they are loose.
