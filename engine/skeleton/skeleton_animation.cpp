@@ -241,6 +241,13 @@ struct SkeletonAnimation::State {
       const bool reachesBoundary =
           boundary <= end + kTimeSlack && boundary <= queuedAt + kTimeSlack;
       const bool reachesQueued = queuedAt <= end + kTimeSlack && queuedAt <= boundary + kTimeSlack;
+      // Most frames: nothing ends, starts or fires by `end`, so only time moves on (what the
+      // steps below come to then, without their look-ups: dt is never negative).
+      if (!reachesBoundary && !reachesQueued && a.events.empty()) {
+        if (!t.entry.done) t.entry.startPending = false;
+        t.clock = end;
+        return;
+      }
       double stop = reachesBoundary ? boundary : reachesQueued ? queuedAt : end;
       stop = std::max(stop, t.clock);
 

@@ -348,6 +348,16 @@ TEST_F(SkeletonTest, LoopsCompleteAtEveryLoopEndAfterTheirLastEvents) {
   EXPECT_FLOAT_EQ(anim->getTrackTime(0), 1.0f);
   EXPECT_EQ(anim->getCurrentAnimationName(0), "spin");
 
+  // Without events, a loop still completes at each of its ends (frame steps: on the frame that
+  // reaches the end), and its time starts again there.
+  rec = Recorder();
+  rec.attach(anim.get());
+  anim->setAnimation(0, "lift", true);
+  rec.run(anim.get(), 1.1f);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"complete lift@0.25", "complete lift@0.50",
+                                               "complete lift@0.75", "complete lift@1.00"}));
+  EXPECT_NEAR(anim->getTrackTime(0), 0.1f, 1e-3);
+
   // One long step crosses several loops: every event and completion of each, in order.
   rec = Recorder();
   rec.attach(anim.get());
