@@ -656,7 +656,9 @@ ReplayPlayer::Status ReplayPlayer::step() {
       case ReplayStep::Kind::Frame:
         if (!director()->isAnimating())
           return mismatch("the match stands still where the recording ran a frame");
-        director()->mainLoop(s.seconds);
+        // Undrawn: headless nothing is drawn, and a window draws only the newest frame of each
+        // of its passes (ReplayPace).
+        director()->mainLoopUndrawn(s.seconds);
         ++frame_;
         if (seedMissing_) return mismatch("the game asked for a seed the recording never had");
         if (next_ < file_.steps.size() && file_.steps[next_].kind == ReplayStep::Kind::Hashes)
@@ -701,13 +703,22 @@ bool ReplayPace::pass(float realSeconds) {
     owed_ = 0;
     return false;
   }
-  // A long stall (the window dragged) is not made up for in a burst.
+  // A long stall (the window dragged) is not made up for in a burst: a pass plays at most a
+  // quarter second of real time at this speed, so it never runs long and a machine too slow for
+  // the speed falls behind by no more each pass.
   owed_ = std::min(owed_ + double(realSeconds) * speed_, 0.25 * speed_);
   bool stepped = false;
   while (player_.status() == ReplayPlayer::Status::Running && owed_ >= player_.nextPassSeconds()) {
     owed_ -= player_.nextPassSeconds();
     player_.step();
     stepped = true;
+  }
+  // The frames were played undrawn: only the newest shows. Drawing each of them (four a pass at
+  // 4x) cost more than playing them, and the replay fell behind its speed.
+  engine::View* view = director()->getView();
+  if (stepped && view) {
+    director()->drawScene();
+    view->present();
   }
   return stepped;
 }

@@ -202,7 +202,8 @@ class ReplayPace {
  public:
   explicit ReplayPace(ReplayPlayer& player) : player_(player) {}
   void onKey(const std::string& key, bool down);
-  // Steps the player through the passes that fit in `realSeconds`; true when it stepped any.
+  // Steps the player through the passes that fit in `realSeconds`, then draws the newest frame
+  // (once, however many it played); true when it stepped any.
   bool pass(float realSeconds);
   bool leaving() const { return leaving_; }
   bool paused() const { return paused_; }

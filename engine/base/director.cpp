@@ -106,6 +106,14 @@ void Director::mainLoop() {
 }
 
 void Director::mainLoop(float dt) {
+  runFrame(dt, view_ && view_->drawsEveryFrame());
+}
+
+void Director::mainLoopUndrawn(float dt) {
+  runFrame(dt, false);
+}
+
+void Director::runFrame(float dt, bool draw) {
   if (!animating_) return;
   // Touches and keys the frame makes itself are not outside input.
   InputScope insideFrame;
@@ -124,7 +132,7 @@ void Director::mainLoop(float dt) {
   actionManager_->update(dt);
   scheduler_->update(dt);
   setNextScene();
-  if (view_ && view_->drawsEveryFrame()) {
+  if (draw) {
     drawScene();
     view_->present();
   }

@@ -65,6 +65,9 @@ class Director {
   void mainLoop();
   // One frame of exactly dt seconds (tests and headless runs).
   void mainLoop(float dt);
+  // The same frame, not drawn whatever the view: for frames nobody would see (a replay playing
+  // several frames in one pass of the window shows only the newest, drawScene()).
+  void mainLoopUndrawn(float dt);
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
@@ -113,6 +116,7 @@ class Director {
  private:
   Director();
   ~Director();
+  void runFrame(float dt, bool draw);
   void setNextScene();
   void updateProjection();
   AffineTransform worldToPixels(Size target) const;

@@ -23,6 +23,7 @@
 #include "host/build_info.h"
 #include "host/replay.h"
 #include "tests/support/game_env.h"
+#include "tests/support/render_target.h"
 
 namespace host {
 namespace {
@@ -122,6 +123,39 @@ TEST(ReplayBarTest, KeysAndPadButtonsSteerThePace) {
   }
   pace.onKey("Pad b", true);
   EXPECT_TRUE(pace.leaving());
+}
+
+// A window's view as the frame loop sees it (every frame drawn); counts the frames it shows.
+class EveryFrameView : public testing_support::SdlSurfaceView {
+ public:
+  EveryFrameView() : SdlSurfaceView({1136, 640}) {}
+  bool drawsEveryFrame() const override { return true; }
+  void present() override { ++shown; }
+  int shown = 0;
+};
+
+TEST(ReplayBarTest, APassOfTheWindowShowsOnlyTheNewestOfTheFramesItPlays) {
+  testing_support::GameEnv env;
+  env.startEmptyScene();
+  engine::Director* director = engine::Director::getInstance();
+  engine::View* headless = director->getView();
+  EveryFrameView view;
+  director->setView(&view);
+  ReplayFile file;
+  file.steps.resize(40);  // frames of 1/60 s
+  for (ReplayStep& s : file.steps) s.seconds = 1.0f / 60;
+  ReplayPlayer player(file, "frames");
+  ReplayPace pace(player);
+  pace.onKey("4", true);
+  // A pass of a 60 Hz window at 4x plays four frames and shows one; one that came late (a slow
+  // draw) plays the frames it owes, still showing one.
+  EXPECT_TRUE(pace.pass(1.0f / 60 + 1e-4f));
+  EXPECT_EQ(player.frame(), 4);
+  EXPECT_EQ(view.shown, 1);
+  EXPECT_TRUE(pace.pass(5.0f / 60));
+  EXPECT_EQ(player.frame(), 24);
+  EXPECT_EQ(view.shown, 2);
+  director->setView(headless);
 }
 
 // The lobby's banner text while it shows, else "".
