@@ -19,6 +19,7 @@
 #include "game/kit/SceneManager.h"
 #include "game/kit/UIUtils.h"
 #include "game/screens/match/GameLayer.h"
+#include "game/screens/match/JoyStick.h"
 #include "game/screens/match/LeaveMatchLayer.h"
 #include "game/screens/match/PlaneLayer.h"
 #include "game/world/MiniMap.h"
@@ -305,14 +306,24 @@ TEST_P(InterfaceScaleTest, ARunningMatchTakesANewScaleAndLanguageAsItRuns) {
   ASSERT_NE(map, nullptr);
   const float fitted = map->getScale();
   const engine::Vec2 place = map->getPosition();
+  // The stick (on the full-screen panel under the HUD) grows by the scale too.
+  ASSERT_NE(battle->getJoyStick(), nullptr);
+  auto stickWidth = [&] {
+    engine::Node* back = battle->getJoyStick()->getChildByTag(JoyStick::kBackgroundTag);
+    const engine::Size s = back->getContentSize();
+    return back->convertToWorldSpace({s.width, 0}).x - back->convertToWorldSpace({0, 0}).x;
+  };
+  const float stick = stickWidth();
   Settings& settings = Settings::getInstance();
   settings.setInterfaceScale(150);
   EXPECT_GT(map->getScale(), fitted * 1.05f);
   EXPECT_LT(map->getPosition().y, place.y);  // its top stays at the window's top
+  EXPECT_NEAR(stickWidth(), stick * 1.5f, 0.01f * stick);
   settings.setInterfaceScale(120);
   settings.setInterfaceScale(100);
   EXPECT_FLOAT_EQ(map->getScale(), fitted);
   EXPECT_FLOAT_EQ(map->getPosition().y, place.y);
+  EXPECT_NEAR(stickWidth(), stick, 0.01f * stick);
 
   auto shown = [&](const char* name) {
     return static_cast<engine::ui::Text*>(UIUtils::seekNodeByName(battle->getRoot(), name))

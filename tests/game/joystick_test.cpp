@@ -92,6 +92,23 @@ TEST_F(JoyStickTest, AFingerBeyondTheRadiusPutsTheCurrentPointOnTheRim) {
   EXPECT_EQ(stick->getTouchId(), -1);
 }
 
+TEST_F(JoyStickTest, AGrownStickReachesFartherAndSteersTheSame) {
+  for (float growth : {1.5f, 1.0f}) {
+    SCOPED_TRACE(growth);
+    stick->setGrowth(growth);
+    touches()->touchBegan(0, {300, 200});
+    touches()->touchMoved(0, {300 + 180, 200 + 240});  // 300 away
+    EXPECT_NEAR(stick->getVelocity(), 100 * growth, 1e-3);
+    EXPECT_NEAR(stick->getDirection().x, 0.6f, 1e-5);
+    EXPECT_NEAR(stick->getDirection().y, 0.8f, 1e-5);
+    touches()->touchMoved(0, {300 + 120, 200});  // inside the grown rim only
+    EXPECT_NEAR(stick->getVelocity(), growth > 1 ? 120 : 100, 1e-3);
+    touches()->touchEnded(0, {300 + 120, 200});
+    EXPECT_FLOAT_EQ(stick->getThumb()->getScale(), growth);
+    EXPECT_FLOAT_EQ(stick->getChildByTag(JoyStick::kBackgroundTag)->getScale(), growth);
+  }
+}
+
 TEST_F(JoyStickTest, ASecondFingerIsRefusedUntilTheFirstLetsGo) {
   touches()->touchBegan(0, {300, 200});
   touches()->touchBegan(1, {700, 300});

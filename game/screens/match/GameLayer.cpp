@@ -245,6 +245,8 @@ void GameLayer::layoutHud() {
   }
   hudLayout_.collect(uiPanel_, UIUtils::fittingArea(uiPanel_));
   hudLayout_.apply(UIUtils::interfaceScale);
+  // The stick lies on the full-screen panel under the HUD, which keeps its size: it grows itself.
+  if (joyStick_) joyStick_->setGrowth(UIUtils::interfaceScale);
   if (tipsNode_) tipsScale_ = tipsNode_->getScale();
   applyTextSize();
 }

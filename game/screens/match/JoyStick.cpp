@@ -25,7 +25,7 @@ bool JoyStick::initWithCenter(engine::Vec2 centre, float radius, engine::Sprite*
                               engine::Sprite* background, bool follow) {
   if (!thumb || !background) return false;
   follow_ = follow;
-  radius_ = radius;
+  radius_ = baseRadius_ = radius;
   active_ = false;
   centre_ = follow ? engine::Vec2() : centre;
   current_ = centre_;
@@ -57,6 +57,12 @@ void JoyStick::show(bool shown) {
   shown_ = shown;
   if (thumb_) thumb_->setVisible(shown);
   if (background_) background_->setVisible(shown);
+}
+
+void JoyStick::setGrowth(float factor) {
+  radius_ = baseRadius_ * factor;
+  thumb_->setScale(factor);
+  background_->setScale(factor);
 }
 
 void JoyStick::Active() {

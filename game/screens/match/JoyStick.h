@@ -10,6 +10,7 @@
 //
 //   JoyStick* stick = nullptr;
 //   UIUtils::loadRocker(joystickPanel, stick);      // follow form, radius 100
+//   stick->setGrowth(UIUtils::interfaceScale);       // radius 150 at 150 %
 //   if (stick->getIsTouch()) steer(stick->getDirection());
 //
 // The stick never swallows touches: a touch it claims still reaches the listeners below it, and a
@@ -44,6 +45,9 @@ class JoyStick : public engine::Layer {
   void Inactive();
   // The thumb closes half of its distance to the current point.
   void updatePos(float dt);
+  // Grows the stick (its picture and its radius) by `factor` over its size at 1: the interface
+  // scale, as the other controls of the HUD grow. Its directions stay unit vectors.
+  void setGrowth(float factor);
 
   // A finger holds the stick, or (with no finger on it) a steering key or the stick of a
   // controller is held.
@@ -72,7 +76,8 @@ class JoyStick : public engine::Layer {
   engine::Vec2 centre_;
   engine::Vec2 current_;
   bool active_ = false;
-  float radius_ = 0;
+  float radius_ = 0;      // baseRadius_ times the growth
+  float baseRadius_ = 0;
   engine::Sprite* thumb_ = nullptr;       // a child
   engine::Sprite* background_ = nullptr;  // a child
   bool follow_ = false;

@@ -164,6 +164,9 @@ void PrepareLayer::layoutPanel() {
   layout_.restore();
   layout_.collect(panel_, UIUtils::fittingArea(panel_));
   layout_.apply(UIUtils::interfaceScale);
+  // The stick lies on the full-screen panel under the others, which keeps its size: it grows
+  // itself.
+  if (joyStick_) joyStick_->setGrowth(UIUtils::interfaceScale);
   placeWaitingDots();
   engine::Node* digit = UIUtils::seekNodeByName(root_, "img_timedown");
   if (digit && digit->isVisible()) {
