@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/director.h"
+#include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/app/MainScene.h"
@@ -380,6 +381,17 @@ TEST_P(InterfaceScaleTest, TheWaitingRoomFollowsANewScaleAndLanguageWithItsDotsB
   expectDotBeside("in the other language");
   settings.setInterfaceScale(100);
   EXPECT_FLOAT_EQ(exit->getScale(), fitted);
+
+  // A room opened at 150 % has its stick grown from the start.
+  settings.setInterfaceScale(150);
+  SceneManager::getInstance()->addLayer(PrepareLayer::createLayer());
+  env.frames(2);
+  room = dynamic_cast<PrepareLayer*>(
+      engine::Director::getInstance()->getRunningScene()->getChildByName("PrepareLayer"));
+  ASSERT_NE(room, nullptr);
+  ASSERT_NE(room->getJoyStick(), nullptr);
+  EXPECT_FLOAT_EQ(room->getJoyStick()->getThumb()->getScale(), 1.5f);
+  settings.setInterfaceScale(100);
 }
 
 TEST_P(InterfaceScaleTest, ThePlaneKeepsItsCourseThroughANewScaleAndLanguage) {

@@ -96,6 +96,7 @@ bool PrepareLayer::init() {
   scheduleUpdate();
   UIUtils::loadRocker(UIUtils::seekNodeByName(root_, "panel_joystick"), joyStick_);
   UIUtils::adjustNode(joyStick_);
+  if (joyStick_) joyStick_->setGrowth(UIUtils::interfaceScale);  // made after the first layout
   SpriteManager* world = SpriteManager::getInstance();
   world->clearAllData();
   world->setIsPrepare(true);
