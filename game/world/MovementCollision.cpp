@@ -122,15 +122,7 @@ void SpriteManager::takeAttItem(RoleSprite* role, ItemSprite* item, int kind, en
 }
 
 void SpriteManager::refreshGrass(RoleSprite* role) const {
-  engine::Vec2 p = role->getPosition();
-  bool inGrass = false;
-  for (ZhangaiRect* g : grassRects_) {
-    if (g->getRealRect().containsPoint(p)) {
-      inGrass = true;
-      break;
-    }
-  }
-  role->setInGrassStatus(inGrass);
+  role->setInGrassStatus(grassGrid_.anyHolds(role->getPosition()));
 }
 
 void SpriteManager::refreshGas(RoleSprite* role) const {

@@ -19,6 +19,8 @@ namespace game {
 namespace {
 
 constexpr float kPrepareMargin = 950;
+// The grass grid's cells, in map units: a few grass rectangles each on the battle map.
+constexpr float kGrassCell = 250;
 
 }  // namespace
 
@@ -81,6 +83,7 @@ void SpriteManager::clearAllData() {
   hasViewPoint_ = false;
   zhangaiRects_.clear();
   grassRects_.clear();
+  grassGrid_.clear();
   roleMap_ = nullptr;
   trees_.drop();
   roleIdCounter_ = 0;
@@ -94,6 +97,9 @@ void SpriteManager::initMap(GameMap* map) {
   zhangaiRects_ = map->getZhangaiRects();
   grassRects_ = map->getGrassRects();
   engine::Size size = map->getMapSize();
+  std::vector<engine::Rect> grass;
+  for (ZhangaiRect* g : grassRects_) grass.push_back(g->getRealRect());
+  grassGrid_.build(grass, engine::Rect(0, 0, size.width, size.height), kGrassCell);
   float margin = map->getMapType() == GameMap::kPrepareMap ? kPrepareMargin : GameMap::kBattleSpawnMargin;
   spawnArea_.startOn(size, margin);
   safeZone_.startOn(size);

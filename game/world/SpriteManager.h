@@ -40,6 +40,7 @@
 #include "game/world/CollisionTrees.h"
 #include "game/world/Leaderboard.h"
 #include "game/world/Pickups.h"
+#include "game/world/RectGrid.h"
 #include "game/world/SafeZone.h"
 #include "game/world/SpawnArea.h"
 
@@ -307,6 +308,7 @@ class SpriteManager : public engine::Ref {
   engine::RefPtr<RoleSprite> playerRole_;
   engine::RefVector<ZhangaiRect> zhangaiRects_;
   engine::RefVector<ZhangaiRect> grassRects_;
+  RectGrid grassGrid_;  // grassRects_' drawn rectangles, for refreshGrass
   engine::RefVector<BoxSprite> boxes_;
   Pickups pickups_;
   std::vector<PlayerInfo> playerInfos_;
