@@ -28,7 +28,7 @@
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
 #include "game/world/FarCulling.h"
-#include "game/world/HurtNumberFlight.h"
+#include "game/world/HurtNumbers.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -371,7 +371,11 @@ void GameMap::showHurtNum(int value, engine::Vec2 pos, HurtKind kind) {
   int a = engine::random::intRange(100, 130);
   int b = engine::random::intRange(10, 70);
   curve.controlPoint2 = engine::Vec2(float(a), float(b));
-  label->runAction(HurtNumberFlight::create(curve));
+  if (!hurtNumbers_ || !hurtNumbers_->getTarget()) {
+    hurtNumbers_ = HurtNumbers::create();
+    dynamicLayer_->runAction(hurtNumbers_.get());
+  }
+  hurtNumbers_->add(label, curve);
 }
 
 void GameMap::shakeScreen(float amplitude) {

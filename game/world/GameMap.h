@@ -39,6 +39,7 @@ class TMXTiledMap;
 
 namespace game {
 
+class HurtNumbers;
 class RoleSprite;
 
 class GameMap : public engine::Node {
@@ -141,6 +142,7 @@ class GameMap : public engine::Node {
   engine::RefVector<ZhangaiRect> grassRects_;
   engine::RefVector<engine::Sprite> scenerySprites_;
   engine::Layer* dynamicLayer_ = nullptr;  // a child of mapTmx_
+  engine::RefPtr<HurtNumbers> hurtNumbers_;  // runs on dynamicLayer_ from the first hit on
   engine::RefPtr<engine::Texture> minimapPicture_;
   engine::Vec2 shakeOrigin_;
   bool hasFocus_ = false;

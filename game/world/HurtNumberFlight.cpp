@@ -73,7 +73,7 @@ void HurtNumberFlight::updatePart(float progress) {
     case Part::Remove:
       if (removed_ || !target_) return;
       removed_ = true;
-      target_->removeFromParentAndCleanup(true);  // stops this action: target_ is null after
+      target_->removeFromParentAndCleanup(true);  // under the action manager this stops us
       break;
   }
 }

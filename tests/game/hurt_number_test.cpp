@@ -1,12 +1,15 @@
 // A damage number's flight is one action that moves, fades and removes its node exactly as the
-// composite it stands for: every frame the same position and opacity, gone in the same frame.
+// composite it stands for: every frame the same position and opacity, gone in the same frame; and
+// the map's numbers, stepped together by one action, keep the times their own actions had.
 #include "game/world/HurtNumberFlight.h"
+#include "game/world/HurtNumbers.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/action_manager.h"
@@ -39,7 +42,7 @@ void PrintTo(const Flight& f, std::ostream* os) {
   *os << f.name;
 }
 
-class HurtNumberFlightTest : public ::testing::TestWithParam<Flight> {
+class HurtNumberScene : public ::testing::Test {
  protected:
   void SetUp() override {
     scene = engine::create<engine::Scene>();
@@ -47,17 +50,19 @@ class HurtNumberFlightTest : public ::testing::TestWithParam<Flight> {
   }
   void TearDown() override { engine::Director::destroyInstance(); }
 
-  engine::Node* numberAt(Vec2 p, uint8_t opacity) {
+  engine::Node* numberAt(Vec2 p, uint8_t opacity, engine::Node* parent = nullptr) {
     engine::Node* n = engine::create<engine::Node>();
     n->setPosition(p);
     n->setScale(1.5f);
     n->setOpacity(opacity);
-    scene->addChild(n, 120);
+    (parent ? parent : scene)->addChild(n, 120);
     return n;
   }
 
   engine::Scene* scene = nullptr;
 };
+
+class HurtNumberFlightTest : public HurtNumberScene, public ::testing::WithParamInterface<Flight> {};
 
 TEST_P(HurtNumberFlightTest, SameFramesAsTheComposite) {
   const Flight& f = GetParam();
@@ -106,6 +111,67 @@ const Flight kFlights[] = {
 
 INSTANTIATE_TEST_SUITE_P(Flights, HurtNumberFlightTest, ::testing::ValuesIn(kFlights),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HurtNumberScene, NumbersSteppedTogetherKeepTheTimesOfTheirOwnActions) {
+  // Each number has a twin running the composite as its own action, made at the same moment:
+  // outside frames, by actions stepping before and after the numbers' action, and by a
+  // per-frame update; one pair is taken away by someone else in mid-flight.
+  engine::BezierConfig curve;
+  curve.endPosition = {20, 50};
+  curve.controlPoint1 = {80, 120};
+  curve.controlPoint2 = {104, 61};
+  engine::Node* layer = engine::create<engine::Node>();
+  scene->addChild(layer);
+  HurtNumbers* numbers = HurtNumbers::create();
+  std::vector<std::pair<engine::RefPtr<engine::Node>, engine::RefPtr<engine::Node>>> twins;
+  auto hit = [&] {
+    const Vec2 at(float(twins.size() * 13 % 200), float(twins.size() * 7 % 90));
+    engine::Node* want = numberAt(at, 255, layer);
+    want->runAction(composite(curve));
+    engine::Node* got = numberAt(at, 255, layer);
+    numbers->add(got, curve);
+    twins.emplace_back(want, got);
+  };
+  using engine::CallFunc, engine::DelayTime, engine::RepeatForever, engine::Sequence;
+  engine::Node* before = engine::create<engine::Node>();
+  layer->addChild(before);
+  before->runAction(RepeatForever::create(
+      Sequence::create({DelayTime::create(0.07f), CallFunc::create(hit)})));
+  layer->runAction(numbers);
+  engine::Node* after = engine::create<engine::Node>();
+  layer->addChild(after);
+  after->runAction(RepeatForever::create(
+      Sequence::create({DelayTime::create(0.11f), CallFunc::create(hit)})));
+  int frame = 0;
+  layer->schedule(
+      [&](float) {
+        if (frame % 4 == 1) hit();
+      },
+      "hits");
+  hit();
+  const float steps[] = {1.0f / 60, 0.03f, 1.0f / 60, 0.0f, 0.05f};
+  engine::Director* director = engine::Director::getInstance();
+  for (; frame < 150; ++frame) {
+    if (frame == 12) {
+      twins[1].first->removeFromParent();
+      twins[1].second->removeFromParent();
+    }
+    if (frame == 30) hit();
+    director->mainLoop(steps[frame % 5]);
+    for (std::size_t i = 0; i < twins.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame << ", number " << i);
+      const auto& [want, got] = twins[i];
+      ASSERT_EQ(got->getPosition(), want->getPosition());
+      ASSERT_EQ(got->getOpacity(), want->getOpacity());
+      ASSERT_EQ(got->getParent() != nullptr, want->getParent() != nullptr);
+    }
+  }
+  std::size_t flying = 0;
+  for (const auto& twin : twins) flying += twin.second->getParent() ? 1 : 0;
+  EXPECT_GT(flying, 10u);
+  EXPECT_EQ(numbers->size(), flying);
+  EXPECT_GT(twins.size(), flying + 30);
+}
 
 }  // namespace
 }  // namespace game
