@@ -1,4 +1,4 @@
-// The collision broad phase in one battle frame, three ways over the same scene.
+// The collision broad phase in one battle frame, four ways over the same scene.
 //
 // The scene is the battle map's: the 126 obstacles of the "collision" group of map/fight.tmx,
 // 30 roles (the player and 29 bots) walking every frame, 38 weapons, 24 drops and 10 boxes in
@@ -8,12 +8,14 @@
 // touching its box. Each candidate then gets the exact rectangle test, as the game's rules do.
 //
 //   Tree   the three collision quadtrees (FXTree)
+//   TouchingTree  the same trees asked for the candidates touching the query only (the touching
+//          queries), as the game's bullets and walking ask
 //   Brute  a scan of the same boxes, one plain array per set
 //   Box2D  three b2DynamicTree answering the same rectangle queries
-//   MotionOnly  the frame without queries, the part all three share
+//   MotionOnly  the frame without queries, the part all share
 //
 // The argument scales the scene: 2, 4 and 10 copies of the map side by side, with as many times
-// the roles, bullets and pickups. Before timing, a few frames of all three are compared query by
+// the roles, bullets and pickups. Before timing, a few frames of all four are compared query by
 // query: the exact hits must be the same sets, or the benchmark stops with an error.
 #include <benchmark/benchmark.h>
 #include <box2d/b2_dynamic_tree.h>
@@ -44,7 +46,7 @@ constexpr int kRoles = 30, kBullets = 120, kWeapons = 38, kDrops = 24, kBoxes = 
 constexpr float kPickupReach = 80, kObstacleReach = 25;
 constexpr float kMapSide = 6000;
 
-// The exact test all three run on their candidates: Rect::intersectsRect without its branches,
+// The exact test all run on their candidates: Rect::intersectsRect without its branches,
 // so that the plain scan is not held back by mispredictions.
 inline bool touches(const Rect& a, const Rect& b) {
   return (a.getMaxX() >= b.getMinX()) & (b.getMaxX() >= a.getMinX()) &
@@ -73,7 +75,7 @@ const std::vector<Rect>* fightObstacles() {
 }
 
 // What every method sees: fixed boxes, and roles and bullets moved by one seeded generator, so
-// that the three methods replay the very same frames.
+// that the methods replay the very same frames.
 struct Scene {
   Rect world;
   std::vector<Rect> obstacles, pickups;  // pickups: weapons and drops first, then boxes
@@ -168,9 +170,10 @@ struct Scene {
 // Each answers: the obstacles and pickups touching a rectangle, the roles touching a bullet, the
 // other roles touching a bot; calling hit(index) for every exact hit.
 
-class TreeMethod {
+template <bool kTouching>
+class TreeMethodOf {
  public:
-  explicit TreeMethod(Scene& s)
+  explicit TreeMethodOf(Scene& s)
       : s_(s), obstacles_(0, s.world), roles_(0, s.world), pickups_(0, s.world) {
     // The ids index the scene's box arrays (the game's ids need not be unique).
     auto add = [](FXTree& tree, Node* owner, int type, int id) {
@@ -188,7 +191,7 @@ class TreeMethod {
       roleEntries_.push_back(add(roles_, s.roleNodes[i], 4, int(i)));
     out_.reserve(256);
   }
-  ~TreeMethod() {
+  ~TreeMethodOf() {
     for (FXNode* e : roleEntries_) e->removeFromParent();
     for (FXNode* e : fixed_) {
       Node* owner = e->getOwnerNode();
@@ -203,30 +206,39 @@ class TreeMethod {
   template <class Hit>
   void obstacles(const Rect& q, Hit&& hit) {
     out_.clear();
-    obstacles_.checkByRect(out_, q);
+    ask(obstacles_, q);
     exact(s_.obstacles, q, hit);
   }
   template <class Hit>
   void pickups(const Rect& q, Hit&& hit) {
     out_.clear();
-    pickups_.checkByRect(out_, q);
+    ask(pickups_, q);
     exact(s_.pickups, q, hit);
   }
   template <class Hit>
   void rolesTouching(const Rect& q, Hit&& hit) {
     out_.clear();
-    roles_.checkByRect(out_, q);
+    ask(roles_, q);
     exact(s_.roleBoxes, q, hit);
   }
   template <class Hit>
   void rolesNear(int self, Hit&& hit) {
     out_.clear();
-    roles_.check(out_, roleEntries_[self]);
+    if (kTouching)
+      roles_.check(out_, roleEntries_[self], s_.roleBoxes[self]);
+    else
+      roles_.check(out_, roleEntries_[self]);
     exact(s_.roleBoxes, s_.roleBoxes[self], hit);
   }
   std::size_t candidates = 0;
 
  private:
+  void ask(FXTree& tree, const Rect& q) {
+    if (kTouching)
+      tree.checkByRect(out_, q, q);
+    else
+      tree.checkByRect(out_, q);
+  }
   static Node* boxNode(const Rect& r) {
     auto* n = new Node();
     n->setAnchorPoint({0, 0});
@@ -247,6 +259,9 @@ class TreeMethod {
   FXTree obstacles_, roles_, pickups_;
   std::vector<FXNode*> fixed_, roleEntries_, out_;
 };
+
+using TreeMethod = TreeMethodOf<false>;
+using TouchingTreeMethod = TreeMethodOf<true>;
 
 class BruteMethod {
  public:
@@ -422,7 +437,8 @@ bool sameHitsEverywhere(const std::vector<Rect>& map, int scale) {
   static std::vector<int> checked;
   if (std::count(checked.begin(), checked.end(), scale)) return true;
   const auto tree = record<TreeMethod>(map, scale, 20);
-  if (tree != record<BruteMethod>(map, scale, 20) || tree != record<Box2DMethod>(map, scale, 20))
+  if (tree != record<BruteMethod>(map, scale, 20) || tree != record<Box2DMethod>(map, scale, 20) ||
+      tree != record<TouchingTreeMethod>(map, scale, 20))
     return false;
   checked.push_back(scale);
   return true;
@@ -445,7 +461,7 @@ void BM_QuadtreeFrame(benchmark::State& state) {
   }
   const int scale = int(state.range(0));
   if (!sameHitsEverywhere(*map, scale)) {
-    state.SkipWithError("the three methods disagree about the hits");
+    state.SkipWithError("the methods disagree about the hits");
     return;
   }
   Scene s(*map, scale);
@@ -458,11 +474,12 @@ void BM_QuadtreeFrame(benchmark::State& state) {
   state.counters["obstacles"] = double(s.obstacles.size());
   state.counters["hits/frame"] = double(hits) / frames;
   state.counters["candidates/frame"] = double(m.candidates) / frames;
-  if constexpr (std::is_same_v<Method, TreeMethod>)
+  if constexpr (std::is_same_v<Method, TreeMethod> || std::is_same_v<Method, TouchingTreeMethod>)
     state.counters["obstaclesAtRoot"] = double(m.obstaclesAtRoot());
 }
 
 BENCHMARK_TEMPLATE(BM_QuadtreeFrame, TreeMethod)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
+BENCHMARK_TEMPLATE(BM_QuadtreeFrame, TouchingTreeMethod)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
 BENCHMARK_TEMPLATE(BM_QuadtreeFrame, BruteMethod)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
 BENCHMARK_TEMPLATE(BM_QuadtreeFrame, Box2DMethod)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
 BENCHMARK_TEMPLATE(BM_QuadtreeFrame, MotionOnly)->Arg(1)->Arg(2)->Arg(4)->Arg(10);
