@@ -46,9 +46,13 @@ bool BotSteering::playerTakenByOthers(RoleSprite* bot, RoleSprite* player) const
   return taken >= limit;
 }
 
+float BotSteering::targetReach(const RoleSprite* bot) {
+  return bot->getTargetChooseDelay() > 0 ? 0 : AITargetSearch::kSight;
+}
+
 void BotSteering::checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate,
                                          AITargetSearch& search) const {
-  if (bot->getTargetChooseDelay() > 0) return;
+  if (targetReach(bot) <= 0) return;
   if (!candidate->getIsAlive() || candidate->getIsHide()) return;
   const DifficultyTuning& tuning = matchTuning();
   const float d = bot->getPosition().distance(candidate->getPosition());

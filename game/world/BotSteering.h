@@ -35,6 +35,9 @@ class BotSteering {
 
   // The target candidate rule for one role among a bot's movement candidates.
   void checkAITargetCandidate(RoleSprite* bot, RoleSprite* candidate, AITargetSearch& search) const;
+  // How far from a bot a role may stand to become its target this step: AITargetSearch::kSight,
+  // or 0 while its last choice holds (then the rule passes every candidate over).
+  static float targetReach(const RoleSprite* bot);
   // Target handling after the candidates: target choice, attack or flight.
   void dealAITarget(RoleSprite* bot, const AITargetSearch& search) const;
   // Steers a bot after its move; deflection is (0, 0) when no axis was blocked.

@@ -147,12 +147,13 @@ bool SpriteManager::gatherCandidates(RoleSprite* role, engine::Vec2 delta, bool 
     roles->check(candidates_, role->getFXNode());
     return candidates_.size() > before;
   }
-  // The other roles only matter as targets, within sight of the position; a role's box starts at
-  // its position, so those within sight have boxes touching the square of the sight around it.
+  // The other roles only matter as targets, within the bot's reach of its position (none while
+  // its last choice holds); a role's box starts at its position, so those within reach have boxes
+  // touching the square of the reach around it.
   const engine::Vec2 p = role->getPosition();
-  const float sight = AITargetSearch::kSight + 1;  // a unit more, for rounding
-  roles->check(candidates_, role->getFXNode(),
-               engine::Rect(p.x - sight, p.y - sight, 2 * sight, 2 * sight));
+  const float reach = BotSteering::targetReach(role);
+  const float r = reach > 0 ? reach + 1 : 0;  // a unit more, for rounding
+  roles->check(candidates_, role->getFXNode(), engine::Rect(p.x - r, p.y - r, 2 * r, 2 * r));
   return true;
 }
 
