@@ -22,24 +22,37 @@ using rapidjson::Value;
 
 namespace skel {
 
+void CurveKeys::assign(int keyStride, const std::vector<float>& keyTimes,
+                       const std::vector<float>& keyValues, const std::vector<float>& keyStepped) {
+  assert(keyValues.size() == keyTimes.size() * std::size_t(keyStride));
+  assert(keyStepped.size() == keyTimes.size());
+  stride = keyStride;
+  count = int(keyTimes.size());
+  data.clear();
+  data.reserve(keyTimes.size() + keyValues.size() + keyStepped.size());
+  data.insert(data.end(), keyTimes.begin(), keyTimes.end());
+  data.insert(data.end(), keyValues.begin(), keyValues.end());
+  data.insert(data.end(), keyStepped.begin(), keyStepped.end());
+}
+
 void CurveKeys::evaluate(float t, float* out) const {
-  const std::size_t n = times.size();
-  const float* v = values.data();
-  if (t <= times[0] || n == 1) {
+  const std::size_t n = std::size_t(count);
+  const float* time = times();
+  const float* v = values();
+  if (t <= time[0] || n == 1) {
     for (int i = 0; i < stride; ++i) out[i] = v[i];
     return;
   }
   // First key strictly after t.
-  const std::size_t next =
-      std::size_t(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+  const std::size_t next = std::size_t(std::upper_bound(time, time + n, t) - time);
   if (next >= n) {
     for (int i = 0; i < stride; ++i) out[i] = v[(n - 1) * stride + i];
     return;
   }
   const std::size_t k = next - 1;
-  const float t0 = times[k], t1 = times[next];
+  const float t0 = time[k], t1 = time[next];
   const float* a = v + k * stride;
-  if (stepped[k] || t1 <= t0) {
+  if (stepped()[k] != 0 || t1 <= t0) {
     for (int i = 0; i < stride; ++i) out[i] = a[i];
     return;
   }
@@ -201,6 +214,8 @@ class Loader {
   std::unordered_map<std::string, Region> regions_;
   float pageW_ = 0, pageH_ = 0;
   std::vector<std::unordered_map<std::string, int>> attachmentIndex_;  // per slot
+  // A timeline's keys as they are read, before CurveKeys::assign lays them out (reused).
+  std::vector<float> keyTimes_, keyValues_, keyStepped_;
 };
 
 bool Loader::fail(const char* format, ...) {
@@ -559,10 +574,9 @@ bool Loader::parseCurve(const Value& keys, int stride, const char* const* fields
                         const float* defaults, float lengthScale, skel::CurveKeys& out,
                         const std::string& where) {
   if (!keys.IsArray()) return fail("%s is %s, not an array", where.c_str(), typeName(keys));
-  out.stride = stride;
-  out.times.reserve(keys.Size());
-  out.values.reserve(std::size_t(keys.Size()) * std::size_t(stride));
-  out.stepped.reserve(keys.Size());
+  keyTimes_.clear();
+  keyValues_.clear();
+  keyStepped_.clear();
   float previous = 0;
   // The members a key may have: "time", the fields, "curve".
   const char* names[4] = {"time"};
@@ -577,14 +591,15 @@ bool Loader::parseCurve(const Value& keys, int stride, const char* const* fields
     float t;
     if (!timeOf(found[0], previous, t, at)) return false;
     previous = t;
-    out.times.push_back(t);
+    keyTimes_.push_back(t);
     for (int f = 0; f < stride; ++f) {
       float v = defaults[f];
       if (found[1 + f] && !numberOf(*found[1 + f], fields[f], v, at)) return false;
-      out.values.push_back(v * lengthScale);
+      keyValues_.push_back(v * lengthScale);
     }
-    out.stepped.push_back(isStepped(found[1 + stride]) ? 1 : 0);
+    keyStepped_.push_back(isStepped(found[1 + stride]) ? 1.0f : 0.0f);
   }
+  out.assign(stride, keyTimes_, keyValues_, keyStepped_);
   return true;
 }
 
@@ -592,9 +607,7 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
   const std::string where = "animation '" + name + "'";
   if (!v.IsObject()) return fail("%s is %s, not an object", where.c_str(), typeName(v));
   float duration = 0;
-  auto extend = [&](const std::vector<float>& times) {
-    if (!times.empty()) duration = std::max(duration, times.back());
-  };
+  auto extend = [&](float lastTime) { duration = std::max(duration, lastTime); };
 
   // Where a timeline lies, for messages: one buffer for all of them (a file holds thousands).
   std::string timelineWhere;
@@ -633,8 +646,8 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
         if (!parseCurve(it->value, kind.stride, kind.fields, kind.defaults, kind.lengthScale,
                         tl.keys, timelineWhere))
           return false;
-        if (tl.keys.times.empty()) continue;
-        extend(tl.keys.times);
+        if (tl.keys.empty()) continue;
+        extend(tl.keys.lastTime());
         anim.bones.push_back(std::move(tl));
       }
     }
@@ -674,7 +687,7 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
           tl.names.push_back(n->value.IsNull() ? -1 : internAttachment(slot, n->value.GetString()));
         }
         if (!tl.times.empty()) {
-          extend(tl.times);
+          extend(tl.times.back());
           anim.attachments.push_back(std::move(tl));
         }
       }
@@ -686,7 +699,9 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
           return fail("%s is %s, not an array", at.c_str(), typeName(col->value));
         skel::ColorTimeline tl;
         tl.slot = slot;
-        tl.keys.stride = 4;
+        keyTimes_.clear();
+        keyValues_.clear();
+        keyStepped_.clear();
         float previous = 0;
         for (rapidjson::SizeType i = 0; i < col->value.Size(); ++i) {
           const Value& k = col->value[i];
@@ -697,12 +712,13 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
             return fail("%s[%u]: 'color' is missing", at.c_str(), unsigned(i));
           float rgba[4];
           if (!color(k, "color", rgba, Place(at, int(i)))) return false;
-          tl.keys.times.push_back(t);
-          tl.keys.values.insert(tl.keys.values.end(), rgba, rgba + 4);
-          tl.keys.stepped.push_back(isStepped(k) ? 1 : 0);
+          keyTimes_.push_back(t);
+          keyValues_.insert(keyValues_.end(), rgba, rgba + 4);
+          keyStepped_.push_back(isStepped(k) ? 1.0f : 0.0f);
         }
-        if (!tl.keys.times.empty()) {
-          extend(tl.keys.times);
+        tl.keys.assign(4, keyTimes_, keyValues_, keyStepped_);
+        if (!tl.keys.empty()) {
+          extend(tl.keys.lastTime());
           anim.colors.push_back(std::move(tl));
         }
       }
@@ -739,7 +755,7 @@ bool Loader::parseAnimation(const std::string& name, const Value& v, skel::Anima
       anim.drawOrder.times.push_back(t);
       anim.drawOrder.orders.push_back(std::move(slotsInOrder));
     }
-    extend(anim.drawOrder.times);
+    if (!anim.drawOrder.times.empty()) extend(anim.drawOrder.times.back());
   }
 
   const Value* events = nullptr;

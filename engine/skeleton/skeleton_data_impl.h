@@ -47,13 +47,22 @@ struct Skin {
   std::vector<std::vector<int>> bySlot;
 };
 
-// Keys of a linear/stepped timeline: `stride` floats per key.
+// Keys of a linear/stepped timeline: `stride` floats per key, in one block (a skeleton holds
+// thousands of short timelines): `count` times, then count * stride values, then `count` flags
+// (1: hold this key's value until the next key).
 struct CurveKeys {
   int stride = 1;
-  std::vector<float> times;
-  std::vector<float> values;
-  std::vector<uint8_t> stepped;  // 1: hold this key's value until the next key
-  // The value at time t into out[0..stride).
+  int count = 0;
+  std::vector<float> data;
+  const float* times() const { return data.data(); }
+  const float* values() const { return data.data() + count; }
+  const float* stepped() const { return data.data() + std::size_t(count) * (1 + stride); }
+  bool empty() const { return count == 0; }
+  float lastTime() const { return times()[count - 1]; }
+  // Takes keys gathered apart: times, values (stride per key) and flags, one per key.
+  void assign(int keyStride, const std::vector<float>& keyTimes,
+              const std::vector<float>& keyValues, const std::vector<float>& keyStepped);
+  // The value at time t into out[0..stride); at least one key.
   void evaluate(float t, float* out) const;
 };
 
