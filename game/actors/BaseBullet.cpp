@@ -7,6 +7,7 @@
 #include "engine/actions/actions.h"
 #include "engine/resources/sprite_frame_cache.h"
 #include "game/actors/BulletImpact.h"
+#include "game/actors/BulletLife.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
@@ -73,13 +74,8 @@ static float flightTime(float range, float speed) {
 
 void BaseBullet::playFormAction() {
   setScale(0);
-  runAction(engine::Sequence::create({
-      engine::Spawn::create(
-          {engine::ScaleTo::create(0.01f, 1),
-           engine::EaseIn::create(engine::CallFunc::create([this] { getFormAction(); }), 0.65f)}),
-      engine::DelayTime::create(flightTime(range_, speed_)),
-      engine::CallFunc::create([this] { destroy(); }),
-  }));
+  runAction(BulletLife::create(
+      flightTime(range_, speed_), [this] { getFormAction(); }, [this] { destroy(); }));
 }
 
 void BaseBullet::getFormAction() {
