@@ -264,16 +264,13 @@ bool SpriteManager::checkCollisionTwoPoint(engine::Vec2 a, engine::Vec2 b) const
   // A rectangle apart from the segment's bounding box has no edge the segment could touch.
   engine::Rect span(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
                     std::fabs(b.y - a.y));
-  for (ZhangaiRect* o : zhangaiRects_) {
-    engine::Rect r = o->getRect();
-    if (!r.intersectsRect(span)) continue;
+  return obstacleGrid_.anyNear(span, [&](const engine::Rect& r) {
+    if (!r.intersectsRect(span)) return false;
     engine::Vec2 bl(r.getMinX(), r.getMinY()), br(r.getMaxX(), r.getMinY());
     engine::Vec2 tl(r.getMinX(), r.getMaxY()), tr(r.getMaxX(), r.getMaxY());
-    if (UIUtils::checkTwoSeg(a, b, bl, br) || UIUtils::checkTwoSeg(a, b, bl, tl) ||
-        UIUtils::checkTwoSeg(a, b, tl, tr) || UIUtils::checkTwoSeg(a, b, br, tr))
-      return true;
-  }
-  return false;
+    return UIUtils::checkTwoSeg(a, b, bl, br) || UIUtils::checkTwoSeg(a, b, bl, tl) ||
+           UIUtils::checkTwoSeg(a, b, tl, tr) || UIUtils::checkTwoSeg(a, b, br, tr);
+  });
 }
 
 engine::Vec2 SpriteManager::getBearestPoint(engine::Vec2 p) const {

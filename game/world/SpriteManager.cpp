@@ -19,8 +19,8 @@ namespace game {
 namespace {
 
 constexpr float kPrepareMargin = 950;
-// The grass grid's cells, in map units: a few grass rectangles each on the battle map.
-constexpr float kGrassCell = 250;
+// The obstacle and grass grids' cells, in map units: a few rectangles each on the battle map.
+constexpr float kGridCell = 250;
 
 }  // namespace
 
@@ -83,6 +83,7 @@ void SpriteManager::clearAllData() {
   hasViewPoint_ = false;
   zhangaiRects_.clear();
   grassRects_.clear();
+  obstacleGrid_.clear();
   grassGrid_.clear();
   roleMap_ = nullptr;
   trees_.drop();
@@ -97,9 +98,13 @@ void SpriteManager::initMap(GameMap* map) {
   zhangaiRects_ = map->getZhangaiRects();
   grassRects_ = map->getGrassRects();
   engine::Size size = map->getMapSize();
-  std::vector<engine::Rect> grass;
-  for (ZhangaiRect* g : grassRects_) grass.push_back(g->getRealRect());
-  grassGrid_.build(grass, engine::Rect(0, 0, size.width, size.height), kGrassCell);
+  const engine::Rect area(0, 0, size.width, size.height);
+  std::vector<engine::Rect> rects;
+  for (ZhangaiRect* o : zhangaiRects_) rects.push_back(o->getRect());
+  obstacleGrid_.build(rects, area, kGridCell);
+  rects.clear();
+  for (ZhangaiRect* g : grassRects_) rects.push_back(g->getRealRect());
+  grassGrid_.build(rects, area, kGridCell);
   float margin = map->getMapType() == GameMap::kPrepareMap ? kPrepareMargin : GameMap::kBattleSpawnMargin;
   spawnArea_.startOn(size, margin);
   safeZone_.startOn(size);

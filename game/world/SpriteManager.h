@@ -308,7 +308,8 @@ class SpriteManager : public engine::Ref {
   engine::RefPtr<RoleSprite> playerRole_;
   engine::RefVector<ZhangaiRect> zhangaiRects_;
   engine::RefVector<ZhangaiRect> grassRects_;
-  RectGrid grassGrid_;  // grassRects_' drawn rectangles, for refreshGrass
+  RectGrid obstacleGrid_;  // zhangaiRects_' grown rectangles, for checkCollisionTwoPoint
+  RectGrid grassGrid_;     // grassRects_' drawn rectangles, for refreshGrass
   engine::RefVector<BoxSprite> boxes_;
   Pickups pickups_;
   std::vector<PlayerInfo> playerInfos_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -43,6 +44,20 @@ TEST(RectGrid, AnswersAsTestingEveryRectangleWould) {
     for (Vec2 p : points)
       ASSERT_EQ(grid.anyHolds(p), anyByHand(rects, p))
           << "cell " << cell << " at " << p.x << ", " << p.y;
+    // Boxes, down to points, on and around the rectangles' edges: any rectangle intersecting
+    // one, and of those only a wide one.
+    for (std::size_t i = 0; i + 1 < points.size(); i += 7) {
+      const Vec2 a = points[i], b = i % 3 == 0 ? a : points[i + 1];
+      const Rect box(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                     std::fabs(b.y - a.y));
+      for (float wide : {0.f, 200.f}) {
+        auto test = [&](const Rect& r) { return r.intersectsRect(box) && r.size.width >= wide; };
+        bool byHand = false;
+        for (const Rect& r : rects) byHand = byHand || test(r);
+        ASSERT_EQ(grid.anyNear(box, test), byHand)
+            << "cell " << cell << " box at " << box.origin.x << ", " << box.origin.y;
+      }
+    }
   }
 }
 
