@@ -35,7 +35,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->retain();
   const std::uint64_t serial = nextSerial_++;
   entries_.push_back({action, target, serial, paused, false});
-  byTarget_[target].push_back(serial);
+  Serials& serials = byTarget_[target];
+  if (serials.empty()) serials.reserve(4);  // one allocation for a node's usual few actions
+  serials.push_back(serial);
   action->startWithTarget(target);
 }
 

@@ -304,8 +304,17 @@ Rect Node::getBoundingBox() const {
 void Node::setOpacity(uint8_t opacity) {
   if (opacity == opacity_ && parent_) return;
   opacity_ = opacity;
-  updateDisplayedColor(parent_ ? parent_->displayedOpacity_ : 255,
-                       parent_ ? parent_->displayedColor_ : Color3B::white());
+  if (!parent_) {
+    updateDisplayedColor(255, Color3B::white());
+    return;
+  }
+  // In a tree the displayed colour already follows: only the displayed opacity can change.
+  const auto shown = static_cast<uint8_t>(opacity_ * parent_->displayedOpacity_ / 255);
+  if (shown == displayedOpacity_) return;
+  displayedOpacity_ = shown;
+  onDisplayedColorChanged();
+  for (Node* child : children_)
+    if (child) child->updateDisplayedColor(displayedOpacity_, displayedColor_);
 }
 
 void Node::setColor(Color3B color) {
