@@ -6,12 +6,14 @@
 
 #include "engine/actions/actions.h"
 #include "engine/resources/sprite_frame_cache.h"
+#include "engine/scene/scene.h"
 #include "game/actors/BulletImpact.h"
 #include "game/actors/BulletLife.h"
 #include "game/actors/RoleSprite.h"
 #include "game/data/WeaponKinds.h"
 #include "game/kit/Random.h"
 #include "game/kit/UIUtils.h"
+#include "game/world/GameMap.h"
 #include "game/world/SpriteManager.h"
 
 namespace game {
@@ -99,7 +101,13 @@ void BaseBullet::destroy() {
   unscheduleUpdate();
   char name[16];
   std::snprintf(name, sizeof name, "%d", bulletType_);
-  runAction(BulletImpact::create(UIUtils::getEffectAnimation(9, name, 0.05f)));
+  BulletImpact* impact = BulletImpact::create(UIUtils::getEffectAnimation(9, name, 0.05f));
+  // On the battle map the impact runs with the map's other effects.
+  GameMap* map = SpriteManager::getInstance()->getRoleMap();
+  if (map && getParent() && getParent() == map->getDynamicLayer())
+    map->runEffect(this, impact);
+  else
+    runAction(impact);
 }
 
 RoleSprite* BaseBullet::getRole() const {

@@ -28,7 +28,8 @@
 #include "game/kit/UIUtils.h"
 #include "game/world/FXTree.h"
 #include "game/world/FarCulling.h"
-#include "game/world/HurtNumbers.h"
+#include "game/world/HurtNumberFlight.h"
+#include "game/world/MapEffects.h"
 #include "game/world/SpriteManager.h"
 #include "game/world/ZhangaiRect.h"
 
@@ -371,11 +372,16 @@ void GameMap::showHurtNum(int value, engine::Vec2 pos, HurtKind kind) {
   int a = engine::random::intRange(100, 130);
   int b = engine::random::intRange(10, 70);
   curve.controlPoint2 = engine::Vec2(float(a), float(b));
-  if (!hurtNumbers_ || !hurtNumbers_->getTarget()) {
-    hurtNumbers_ = HurtNumbers::create();
-    dynamicLayer_->runAction(hurtNumbers_.get());
+  runEffect(label, HurtNumberFlight::create(curve));
+}
+
+void GameMap::runEffect(engine::Node* node, engine::FiniteTimeAction* effect) {
+  if (!dynamicLayer_) return;
+  if (!effects_ || !effects_->getTarget()) {
+    effects_ = MapEffects::create();
+    dynamicLayer_->runAction(effects_.get());
   }
-  hurtNumbers_->add(label, curve);
+  effects_->add(node, effect);
 }
 
 void GameMap::shakeScreen(float amplitude) {

@@ -31,6 +31,7 @@
 #include "game/world/ZhangaiRect.h"
 
 namespace engine {
+class FiniteTimeAction;
 class Layer;
 class Sprite;
 class Texture;
@@ -39,7 +40,7 @@ class TMXTiledMap;
 
 namespace game {
 
-class HurtNumbers;
+class MapEffects;
 class RoleSprite;
 
 class GameMap : public engine::Node {
@@ -115,6 +116,9 @@ class GameMap : public engine::Node {
   // A damage number rising from pos and fading out in one second: yellow when the player dealt
   // it, red when the player took it, white among the others.
   void showHurtNum(int value, engine::Vec2 pos, HurtKind kind = HurtKind::Others);
+  // Runs a short effect on a node of the dynamic layer as if it were the node's own action,
+  // stepped with the map's other effects (MapEffects.h).
+  void runEffect(engine::Node* node, engine::FiniteTimeAction* effect);
   // Shakes the map node by up to `amplitude` units (times the player's shake setting: at 0 % the
   // map stays still) for 0.2 to 0.3 s; a shake started while one
   // runs first puts the node back where the first began, so repeated shakes never drift.
@@ -142,7 +146,7 @@ class GameMap : public engine::Node {
   engine::RefVector<ZhangaiRect> grassRects_;
   engine::RefVector<engine::Sprite> scenerySprites_;
   engine::Layer* dynamicLayer_ = nullptr;  // a child of mapTmx_
-  engine::RefPtr<HurtNumbers> hurtNumbers_;  // runs on dynamicLayer_ from the first hit on
+  engine::RefPtr<MapEffects> effects_;  // runs on dynamicLayer_ from the first effect on
   engine::RefPtr<engine::Texture> minimapPicture_;
   engine::Vec2 shakeOrigin_;
   bool hasFocus_ = false;

@@ -1,8 +1,8 @@
 // A damage number's flight is one action that moves, fades and removes its node exactly as the
 // composite it stands for: every frame the same position and opacity, gone in the same frame; and
-// the map's numbers, stepped together by one action, keep the times their own actions had.
+// the map's effects, stepped together by one action, keep the times their own actions had.
 #include "game/world/HurtNumberFlight.h"
-#include "game/world/HurtNumbers.h"
+#include "game/world/MapEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -122,14 +122,14 @@ TEST_F(HurtNumberScene, NumbersSteppedTogetherKeepTheTimesOfTheirOwnActions) {
   curve.controlPoint2 = {104, 61};
   engine::Node* layer = engine::create<engine::Node>();
   scene->addChild(layer);
-  HurtNumbers* numbers = HurtNumbers::create();
+  MapEffects* numbers = MapEffects::create();
   std::vector<std::pair<engine::RefPtr<engine::Node>, engine::RefPtr<engine::Node>>> twins;
   auto hit = [&] {
     const Vec2 at(float(twins.size() * 13 % 200), float(twins.size() * 7 % 90));
     engine::Node* want = numberAt(at, 255, layer);
     want->runAction(composite(curve));
     engine::Node* got = numberAt(at, 255, layer);
-    numbers->add(got, curve);
+    numbers->add(got, HurtNumberFlight::create(curve));
     twins.emplace_back(want, got);
   };
   using engine::CallFunc, engine::DelayTime, engine::RepeatForever, engine::Sequence;
