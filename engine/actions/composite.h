@@ -88,6 +88,45 @@ class Repeat : public FiniteTimeAction {
   bool innerStarted_ = false;
 };
 
+// An action made of a fixed run of parts that the subclass holds itself (by value, say) and
+// drives through the hooks, timed exactly as Sequence times its parts: each part starts when its
+// turn comes, the overshoot of one carries into the next, one that ends is stepped to 1 and
+// stopped, and a part taking no time runs in the frame the part before it ends. For actions that
+// would otherwise be a Sequence of many small actions made for every shot or hit.
+//
+//   class Blink : public PartedAction {   // FadeOut 0.2 s, FadeIn 0.2 s, held by value
+//     bool init() { out_.init(0.2f); in_.init(0.2f); setParts({0.2f, 0.2f}); return true; }
+//     void startPart(std::size_t i) override { part(i).startWithTarget(target_); }
+//     void updatePart(std::size_t i, float t) override { part(i).update(t); }
+//     void stopPart(std::size_t i) override { part(i).stop(); }
+//     ...
+//   };
+class PartedAction : public FiniteTimeAction {
+ public:
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void update(float progress) override;
+
+ protected:
+  // The parts' durations in order (seconds; negative or NaN count as 0), for init(); the
+  // action's duration is their sum.
+  void setParts(std::initializer_list<float> durations);
+  // Part i's turn has come (target_ is set).
+  virtual void startPart(std::size_t i) = 0;
+  // Part i at its own progress (1 = its end).
+  virtual void updatePart(std::size_t i, float progress) = 0;
+  // Part i is over, or the action stops while it runs.
+  virtual void stopPart(std::size_t i) = 0;
+
+ private:
+  static constexpr std::size_t kMaxParts = 4;
+  float durations_[kMaxParts] = {};
+  double ends_[kMaxParts] = {};  // end time of each part, seconds from the start
+  std::size_t count_ = 0;
+  std::size_t current_ = 0;
+  bool currentStarted_ = false;
+};
+
 class RepeatForever : public Action {
  public:
   static RepeatForever* create(FiniteTimeAction* action);

@@ -4,14 +4,6 @@
 #include "engine/scene/node.h"
 
 namespace game {
-namespace {
-
-// Whether time `now` has reached `moment`, with the engine's tolerance for float noise.
-bool reached(double now, double moment) {
-  return now + engine::kActionTimeEpsilon >= moment;
-}
-
-}  // namespace
 
 BulletImpact* BulletImpact::create(engine::Animation* animation) {
   return engine::create<BulletImpact>(animation);
@@ -22,45 +14,29 @@ BulletImpact::~BulletImpact() = default;
 
 bool BulletImpact::init(engine::Animation* animation) {
   if (!animate_.init(animation)) return false;
-  end_ = double(animate_.getDuration());
-  setDuration(float(end_));
+  setParts({animate_.getDuration(), 0});
   return true;
 }
 
-void BulletImpact::startWithTarget(engine::Node* target) {
-  if (animating_) animate_.stop();
-  FiniteTimeAction::startWithTarget(target);
-  animating_ = false;
-  animated_ = false;
-  removed_ = false;
+void BulletImpact::startPart(std::size_t part) {
+  if (part == kAnimate)
+    animate_.startWithTarget(target_);
+  else
+    removed_ = false;
 }
 
-void BulletImpact::stop() {
-  if (animating_) animate_.stop();
-  animating_ = false;
-  FiniteTimeAction::stop();
-}
-
-void BulletImpact::update(float progress) {
-  if (!target_) return;
-  const double now = double(progress) * end_;
-  if (!animated_) {
-    if (!animating_) {
-      animate_.startWithTarget(target_);
-      animating_ = true;
-    }
-    if (!reached(now, end_)) {
-      if (end_ > 0) animate_.update(float(now / end_));
-      return;
-    }
-    animate_.update(1.0f);
-    animate_.stop();
-    animating_ = false;
-    animated_ = true;
+void BulletImpact::updatePart(std::size_t part, float progress) {
+  if (part == kAnimate) {
+    animate_.update(progress);
+    return;
   }
-  if (removed_) return;
+  if (removed_ || !target_) return;
   removed_ = true;
-  target_->removeFromParentAndCleanup(true);  // stops this action: target_ is null after
+  target_->removeFromParentAndCleanup(true);  // under the action manager this stops us
+}
+
+void BulletImpact::stopPart(std::size_t part) {
+  if (part == kAnimate) animate_.stop();
 }
 
 BulletImpact* BulletImpact::clone() const {

@@ -5,10 +5,11 @@
 //
 // Frame for frame it does exactly what Sequence{Animate(animation), RemoveSelf} does, as one
 // action: a crowded fight spends a hundred bullets a frame, and the sequence is two more actions
-// for each to make, step and free. The engine's own Animate is held by value and driven with the
-// sequence's times, so the same frames show at the same moments.
+// for each to make, step and free. The engine's own Animate is held by value and stepped as a
+// Sequence steps its parts (PartedAction), so the same frames show at the same moments.
 #pragma once
 
+#include "engine/actions/composite.h"
 #include "engine/resources/animate.h"
 
 namespace engine {
@@ -17,23 +18,24 @@ class Animation;
 
 namespace game {
 
-class BulletImpact : public engine::FiniteTimeAction {
+class BulletImpact : public engine::PartedAction {
  public:
   // Null for a null animation.
   static BulletImpact* create(engine::Animation* animation);
   BulletImpact();
   ~BulletImpact() override;
   bool init(engine::Animation* animation);
-  void startWithTarget(engine::Node* target) override;
-  void stop() override;
-  void update(float progress) override;
   BulletImpact* clone() const override;
 
  private:
+  // The sequence's parts: the animation, then the removal (no time).
+  enum Part : std::size_t { kAnimate, kRemove };
+
+  void startPart(std::size_t part) override;
+  void updatePart(std::size_t part, float progress) override;
+  void stopPart(std::size_t part) override;
+
   engine::Animate animate_;
-  double end_ = 0;  // seconds: when the animation ends and the bullet goes
-  bool animating_ = false;   // the animation has started and not yet stopped
-  bool animated_ = false;    // the animation is over: the removal's turn
   bool removed_ = false;
 };
 

@@ -9,17 +9,19 @@
 //   Sequence{Spawn{ScaleTo(kGrowTime, 1), EaseIn(CallFunc(form))}, DelayTime(flight), CallFunc(spent)}
 // does, as one action: a crowded fight fires a hundred bullets a frame, and that composite is
 // eight actions for each to make, step and free. The growth is the engine's own ScaleTo, held by
-// value; parts start, step and end at the composite's times and in its order (the growth is set
-// before the form runs). `spent` may stop this action (the bullet's own end does). Units: seconds.
+// value; the parts are stepped as a Sequence steps its parts (PartedAction), and within the
+// growth the scale is set before the form runs, as the Spawn did. `spent` may stop this action
+// (the bullet's own end does). Units: seconds.
 #pragma once
 
 #include <functional>
 
+#include "engine/actions/composite.h"
 #include "engine/actions/interval.h"
 
 namespace game {
 
-class BulletLife : public engine::FiniteTimeAction {
+class BulletLife : public engine::PartedAction {
  public:
   static constexpr float kGrowTime = 0.01f;
 
@@ -27,25 +29,19 @@ class BulletLife : public engine::FiniteTimeAction {
   static BulletLife* create(float flightTime, std::function<void()> form,
                             std::function<void()> spent);
   bool init(float flightTime, std::function<void()> form, std::function<void()> spent);
-  void startWithTarget(engine::Node* target) override;
-  void stop() override;
-  void update(float progress) override;
   BulletLife* clone() const override;
 
  private:
-  // The composite's parts, in order; Spent takes no time.
-  enum class Part { Grow, Fly, Spent };
+  // The composite's parts, in order; being spent takes no time.
+  enum Part : std::size_t { kGrow, kFly, kSpent };
 
-  void startPart();
-  void updatePart(float progress);
-  void stopPart();
+  void startPart(std::size_t part) override;
+  void updatePart(std::size_t part, float progress) override;
+  void stopPart(std::size_t part) override;
 
   engine::ScaleTo grow_;
   std::function<void()> form_, spent_;
   float flightTime_ = 0;
-  double grown_ = 0, landed_ = 0;  // seconds from the start: the ends of the growth and flight
-  Part part_ = Part::Grow;
-  bool partStarted_ = false;
   bool formed_ = false;  // form_ has run in this growth
   bool spentRun_ = false;
 };

@@ -11,15 +11,16 @@
 //   Sequence{Spawn{EaseCubicOut(BezierBy(0.5, curve)), FadeIn(0.5)}, FadeOut(0.5), RemoveSelf}
 // does, as one action: a crowded fight shows dozens of hits in a frame, and that composite makes,
 // steps and frees seven actions for each. Its parts are the engine's own curve and fades, held by
-// value and stepped in the composite's order with the composite's times, so every position and
-// opacity is the same number. Units: seconds, map units, opacity 0..255.
+// value and stepped as a Sequence steps its parts (PartedAction), so every position and opacity
+// is the same number. Units: seconds, map units, opacity 0..255.
 #pragma once
 
+#include "engine/actions/composite.h"
 #include "engine/actions/interval.h"
 
 namespace game {
 
-class HurtNumberFlight : public engine::FiniteTimeAction {
+class HurtNumberFlight : public engine::PartedAction {
  public:
   // Seconds of the rise, and of the fade out after it.
   static constexpr float kRiseTime = 0.5f;
@@ -27,25 +28,20 @@ class HurtNumberFlight : public engine::FiniteTimeAction {
 
   static HurtNumberFlight* create(const engine::BezierConfig& curve);
   bool init(const engine::BezierConfig& curve);
-  void startWithTarget(engine::Node* target) override;
-  void stop() override;
-  void update(float progress) override;
   HurtNumberFlight* clone() const override;
 
  private:
-  // The composite's parts, in order; Remove takes no time.
-  enum class Part { Rise, FadeOut, Remove };
+  // The composite's parts, in order; the removal takes no time.
+  enum Part : std::size_t { kRise, kFadeOut, kRemove };
 
-  void startPart();
-  void updatePart(float progress);
-  void stopPart();
+  void startPart(std::size_t part) override;
+  void updatePart(std::size_t part, float progress) override;
+  void stopPart(std::size_t part) override;
 
   engine::BezierConfig curve_;
   engine::BezierBy rise_;
   engine::FadeIn fadeIn_;
   engine::FadeOut fadeOut_;
-  Part part_ = Part::Rise;
-  bool partStarted_ = false;
   bool removed_ = false;
 };
 

@@ -522,6 +522,61 @@ TEST_F(ActionsTest, InstantPartsRunInTheFrameThePartBeforeThemEnds) {
   EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+// Parts held by value: a move, an instant count and a fade, as a PartedAction.
+class MoveCountFade : public PartedAction {
+ public:
+  bool init(int* count) {
+    count_ = count;
+    move_.init(0.3f, {30, -6});
+    fade_.init(0.2f, 40);
+    setParts({0.3f, 0, 0.2f});
+    return true;
+  }
+  MoveCountFade* clone() const override { return create<MoveCountFade>(count_); }
+
+ private:
+  void startPart(std::size_t i) override {
+    if (i == 0) move_.startWithTarget(target_);
+    if (i == 2) fade_.startWithTarget(target_);
+  }
+  void updatePart(std::size_t i, float t) override {
+    if (i == 0) move_.update(t);
+    if (i == 1) ++*count_;
+    if (i == 2) fade_.update(t);
+  }
+  void stopPart(std::size_t i) override {
+    if (i == 0) move_.stop();
+    if (i == 2) fade_.stop();
+  }
+  int* count_ = nullptr;
+  MoveBy move_;
+  FadeTo fade_;
+};
+
+TEST_F(ActionsTest, PartedActionStepsItsPartsAsASequenceDoes) {
+  const std::vector<std::vector<float>> frames = {
+      {1.0f / 60}, {0.1f}, {0.013f, 0.3f, 0.0f, 0.05f}, {1.0f}, {0.29999f, 0.00002f}};
+  for (const auto& steps : frames) {
+    SCOPED_TRACE(steps.size());
+    int wantCount = 0, gotCount = 0;
+    Node* want = addNode();
+    Node* got = addNode();
+    want->runAction(Sequence::create({MoveBy::create(0.3f, {30, -6}),
+                                      CallFunc::create([&wantCount] { ++wantCount; }),
+                                      FadeTo::create(0.2f, 40)}));
+    got->runAction(create<MoveCountFade>(&gotCount)->clone());
+    for (int k = 0; k < 60 && want->getNumberOfRunningActions(); ++k) {
+      frame(steps[std::size_t(k) % steps.size()]);
+      ASSERT_EQ(got->getPosition(), want->getPosition()) << k;
+      ASSERT_EQ(got->getOpacity(), want->getOpacity()) << k;
+      ASSERT_EQ(gotCount, wantCount) << k;
+      ASSERT_EQ(got->getNumberOfRunningActions(), want->getNumberOfRunningActions()) << k;
+    }
+    EXPECT_EQ(want->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(gotCount, 1);
+  }
+}
+
 TEST_F(ActionsTest, SpawnRunsPartsTogetherAndCarriesOvershoot) {
   Node* n = addNode();
   n->runAction(Sequence::create({

@@ -15,6 +15,7 @@
 #include "engine/resources/animation_cache.h"
 #include "engine/resources/animate.h"
 #include "engine/scene/scene.h"
+#include "tests/support/action_scene.h"
 #include "engine/scene/sprite.h"
 
 namespace game {
@@ -32,16 +33,7 @@ void PrintTo(const Impact& c, std::ostream* os) {
   *os << c.name;
 }
 
-class BulletImpactTest : public ::testing::TestWithParam<Impact> {
- protected:
-  void SetUp() override {
-    scene = engine::create<engine::Scene>();
-    engine::Director::getInstance()->runWithScene(scene);
-  }
-  void TearDown() override { engine::Director::destroyInstance(); }
-
-  engine::Scene* scene = nullptr;
-};
+class BulletImpactTest : public testing_support::ActionSceneWith<Impact> {};
 
 TEST_P(BulletImpactTest, SameFramesAsTheSequence) {
   const Impact& c = GetParam();

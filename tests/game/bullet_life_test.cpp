@@ -13,6 +13,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/director.h"
 #include "engine/scene/scene.h"
+#include "tests/support/action_scene.h"
 
 namespace game {
 namespace {
@@ -30,16 +31,7 @@ void PrintTo(const Life& c, std::ostream* os) {
   *os << c.name;
 }
 
-class BulletLifeTest : public ::testing::TestWithParam<Life> {
- protected:
-  void SetUp() override {
-    scene = engine::create<engine::Scene>();
-    engine::Director::getInstance()->runWithScene(scene);
-  }
-  void TearDown() override { engine::Director::destroyInstance(); }
-
-  engine::Scene* scene = nullptr;
-};
+class BulletLifeTest : public testing_support::ActionSceneWith<Life> {};
 
 TEST_P(BulletLifeTest, SameFramesAsTheComposite) {
   const Life& c = GetParam();

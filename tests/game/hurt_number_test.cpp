@@ -17,6 +17,7 @@
 #include "engine/base/director.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "tests/support/action_scene.h"
 
 namespace game {
 namespace {
@@ -42,14 +43,8 @@ void PrintTo(const Flight& f, std::ostream* os) {
   *os << f.name;
 }
 
-class HurtNumberScene : public ::testing::Test {
+class HurtNumberScene : public testing_support::ActionScene {
  protected:
-  void SetUp() override {
-    scene = engine::create<engine::Scene>();
-    engine::Director::getInstance()->runWithScene(scene);
-  }
-  void TearDown() override { engine::Director::destroyInstance(); }
-
   engine::Node* numberAt(Vec2 p, uint8_t opacity, engine::Node* parent = nullptr) {
     engine::Node* n = engine::create<engine::Node>();
     n->setPosition(p);
@@ -58,8 +53,6 @@ class HurtNumberScene : public ::testing::Test {
     (parent ? parent : scene)->addChild(n, 120);
     return n;
   }
-
-  engine::Scene* scene = nullptr;
 };
 
 class HurtNumberFlightTest : public HurtNumberScene, public ::testing::WithParamInterface<Flight> {};
