@@ -1,5 +1,6 @@
 // Composite actions: run actions one after another (Sequence), together (Spawn), a number of
-// times (Repeat) or endlessly (RepeatForever).
+// times (Repeat) or endlessly (RepeatForever); PartedAction times parts its subclass holds itself
+// as Sequence times its actions.
 //
 // Time is exact across parts: the overshoot of a frame past the end of one part carries into the
 // next part (and into the next loop of a Repeat), and instant parts run in the frame the part
