@@ -198,65 +198,6 @@ Spawn* Spawn::clone() const {
   return create(parts);
 }
 
-// ---- PartedAction -----------------------------------------------------------------------------
-
-void PartedAction::setParts(std::initializer_list<float> durations) {
-  assert(durations.size() <= kMaxParts && "more parts than a PartedAction holds");
-  count_ = 0;
-  double end = 0;
-  for (float d : durations) {
-    if (count_ == kMaxParts) break;
-    durations_[count_] = d > 0 ? d : 0;
-    end += durations_[count_];
-    ends_[count_++] = end;
-  }
-  setDuration(static_cast<float>(end));
-}
-
-void PartedAction::startWithTarget(Node* target) {
-  if (currentStarted_) stopPart(current_);
-  FiniteTimeAction::startWithTarget(target);
-  current_ = 0;
-  currentStarted_ = false;
-}
-
-void PartedAction::stop() {
-  if (currentStarted_) stopPart(current_);
-  currentStarted_ = false;
-  FiniteTimeAction::stop();
-}
-
-// The same steps as Sequence::update, on the subclass's own parts.
-void PartedAction::update(float progress) {
-  if (!target_ || count_ == 0) return;
-  const std::size_t last = count_ - 1;
-  const double now = double(progress) * ends_[last];
-  for (;;) {
-    if (!currentStarted_) {
-      startPart(current_);
-      currentStarted_ = true;
-    }
-    if (current_ == last || !reached(now, ends_[current_])) break;
-    updatePart(current_, 1.0f);
-    if (!target_) return;  // the part stopped us
-    stopPart(current_);
-    currentStarted_ = false;
-    ++current_;
-  }
-  const double start = current_ ? ends_[current_ - 1] : 0;
-  const double length = durations_[current_];
-  float local;
-  if (progress == 1.0f && current_ == last) {
-    local = 1.0f;
-  } else if (length <= 0) {
-    if (!reached(now, start)) return;
-    local = 1.0f;
-  } else {
-    local = static_cast<float>((now - start) / length);
-  }
-  updatePart(current_, local);
-}
-
 // ---- Repeat -----------------------------------------------------------------------------------
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {

@@ -18,6 +18,8 @@
 // node. An endless loop of parts taking no time runs one loop per frame.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -90,37 +92,92 @@ class Repeat : public FiniteTimeAction {
 };
 
 // An action made of a fixed run of parts that the subclass holds itself (by value, say) and
-// drives through the hooks, timed exactly as Sequence times its parts: each part starts when its
-// turn comes, the overshoot of one carries into the next, one that ends is stepped to 1 and
+// drives through three hooks, timed exactly as Sequence times its parts: each part starts when
+// its turn comes, the overshoot of one carries into the next, one that ends is stepped to 1 and
 // stopped, and a part taking no time runs in the frame the part before it ends. For actions that
-// would otherwise be a Sequence of many small actions made for every shot or hit.
+// would otherwise be a Sequence of many small actions made for every shot or hit. The hooks are
+// the subclass's own (called directly, not virtually: such actions step by the thousand).
 //
-//   class Blink : public PartedAction {   // FadeOut 0.2 s, FadeIn 0.2 s, held by value
+//   class Blink : public PartedAction<Blink> {   // FadeOut 0.2 s, FadeIn 0.2 s, held by value
+//    public:
 //     bool init() { out_.init(0.2f); in_.init(0.2f); setParts({0.2f, 0.2f}); return true; }
-//     void startPart(std::size_t i) override { part(i).startWithTarget(target_); }
-//     void updatePart(std::size_t i, float t) override { part(i).update(t); }
-//     void stopPart(std::size_t i) override { part(i).stop(); }
-//     ...
+//    private:
+//     friend PartedAction<Blink>;
+//     FadeTo& part(std::size_t i) { return i == 0 ? out_ : in_; }
+//     void startPart(std::size_t i) { part(i).startWithTarget(target_); }
+//     void updatePart(std::size_t i, float progress) { part(i).update(progress); }
+//     void stopPart(std::size_t i) { part(i).stop(); }
+//     FadeOut out_;
+//     FadeIn in_;
 //   };
+template <class Derived>
 class PartedAction : public FiniteTimeAction {
  public:
-  void startWithTarget(Node* target) override;
-  void stop() override;
-  void update(float progress) override;
+  void startWithTarget(Node* target) override {
+    if (currentStarted_) self().stopPart(current_);
+    FiniteTimeAction::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+  }
+
+  void stop() override {
+    if (currentStarted_) self().stopPart(current_);
+    currentStarted_ = false;
+    FiniteTimeAction::stop();
+  }
+
+  // The same steps as Sequence::update, on the subclass's own parts.
+  void update(float progress) override {
+    if (!target_ || count_ == 0) return;
+    const std::size_t last = count_ - 1;
+    const double now = double(progress) * ends_[last];
+    for (;;) {
+      if (!currentStarted_) {
+        self().startPart(current_);
+        currentStarted_ = true;
+      }
+      if (current_ == last || !reached(now, ends_[current_])) break;
+      self().updatePart(current_, 1.0f);
+      if (!target_) return;  // the part stopped us
+      self().stopPart(current_);
+      currentStarted_ = false;
+      ++current_;
+    }
+    const double start = current_ ? ends_[current_ - 1] : 0;
+    const double length = durations_[current_];
+    float local;
+    if (progress == 1.0f && current_ == last) {
+      local = 1.0f;
+    } else if (length <= 0) {
+      if (!reached(now, start)) return;
+      local = 1.0f;
+    } else {
+      local = static_cast<float>((now - start) / length);
+    }
+    self().updatePart(current_, local);
+  }
 
  protected:
   // The parts' durations in order (seconds; negative or NaN count as 0), for init(); the
   // action's duration is their sum.
-  void setParts(std::initializer_list<float> durations);
-  // Part i's turn has come (target_ is set).
-  virtual void startPart(std::size_t i) = 0;
-  // Part i at its own progress (1 = its end).
-  virtual void updatePart(std::size_t i, float progress) = 0;
-  // Part i is over, or the action stops while it runs.
-  virtual void stopPart(std::size_t i) = 0;
+  void setParts(std::initializer_list<float> durations) {
+    assert(durations.size() <= kMaxParts && "more parts than a PartedAction holds");
+    count_ = 0;
+    double end = 0;
+    for (float d : durations) {
+      if (count_ == kMaxParts) break;
+      durations_[count_] = d > 0 ? d : 0;
+      end += durations_[count_];
+      ends_[count_++] = end;
+    }
+    setDuration(static_cast<float>(end));
+  }
 
  private:
   static constexpr std::size_t kMaxParts = 4;
+  static bool reached(double now, double moment) { return now + kActionTimeEpsilon >= moment; }
+  Derived& self() { return static_cast<Derived&>(*this); }
+
   float durations_[kMaxParts] = {};
   double ends_[kMaxParts] = {};  // end time of each part, seconds from the start
   std::size_t count_ = 0;

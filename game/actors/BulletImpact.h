@@ -18,7 +18,7 @@ class Animation;
 
 namespace game {
 
-class BulletImpact : public engine::PartedAction {
+class BulletImpact : public engine::PartedAction<BulletImpact> {
  public:
   // Null for a null animation.
   static BulletImpact* create(engine::Animation* animation);
@@ -28,12 +28,14 @@ class BulletImpact : public engine::PartedAction {
   BulletImpact* clone() const override;
 
  private:
+  friend engine::PartedAction<BulletImpact>;
+
   // The sequence's parts: the animation, then the removal (no time).
   enum Part : std::size_t { kAnimate, kRemove };
 
-  void startPart(std::size_t part) override;
-  void updatePart(std::size_t part, float progress) override;
-  void stopPart(std::size_t part) override;
+  void startPart(std::size_t part);
+  void updatePart(std::size_t part, float progress);
+  void stopPart(std::size_t part);
 
   engine::Animate animate_;
   bool removed_ = false;

@@ -21,7 +21,7 @@
 
 namespace game {
 
-class BulletLife : public engine::PartedAction {
+class BulletLife : public engine::PartedAction<BulletLife> {
  public:
   static constexpr float kGrowTime = 0.01f;
 
@@ -32,12 +32,14 @@ class BulletLife : public engine::PartedAction {
   BulletLife* clone() const override;
 
  private:
+  friend engine::PartedAction<BulletLife>;
+
   // The composite's parts, in order; being spent takes no time.
   enum Part : std::size_t { kGrow, kFly, kSpent };
 
-  void startPart(std::size_t part) override;
-  void updatePart(std::size_t part, float progress) override;
-  void stopPart(std::size_t part) override;
+  void startPart(std::size_t part);
+  void updatePart(std::size_t part, float progress);
+  void stopPart(std::size_t part);
 
   engine::ScaleTo grow_;
   std::function<void()> form_, spent_;

@@ -20,7 +20,7 @@
 
 namespace game {
 
-class HurtNumberFlight : public engine::PartedAction {
+class HurtNumberFlight : public engine::PartedAction<HurtNumberFlight> {
  public:
   // Seconds of the rise, and of the fade out after it.
   static constexpr float kRiseTime = 0.5f;
@@ -31,12 +31,14 @@ class HurtNumberFlight : public engine::PartedAction {
   HurtNumberFlight* clone() const override;
 
  private:
+  friend engine::PartedAction<HurtNumberFlight>;
+
   // The composite's parts, in order; the removal takes no time.
   enum Part : std::size_t { kRise, kFadeOut, kRemove };
 
-  void startPart(std::size_t part) override;
-  void updatePart(std::size_t part, float progress) override;
-  void stopPart(std::size_t part) override;
+  void startPart(std::size_t part);
+  void updatePart(std::size_t part, float progress);
+  void stopPart(std::size_t part);
 
   engine::BezierConfig curve_;
   engine::BezierBy rise_;

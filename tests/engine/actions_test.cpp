@@ -523,7 +523,7 @@ TEST_F(ActionsTest, InstantPartsRunInTheFrameThePartBeforeThemEnds) {
 }
 
 // Parts held by value: a move, an instant count and a fade, as a PartedAction.
-class MoveCountFade : public PartedAction {
+class MoveCountFade : public PartedAction<MoveCountFade> {
  public:
   bool init(int* count) {
     count_ = count;
@@ -535,16 +535,17 @@ class MoveCountFade : public PartedAction {
   MoveCountFade* clone() const override { return create<MoveCountFade>(count_); }
 
  private:
-  void startPart(std::size_t i) override {
+  friend PartedAction<MoveCountFade>;
+  void startPart(std::size_t i) {
     if (i == 0) move_.startWithTarget(target_);
     if (i == 2) fade_.startWithTarget(target_);
   }
-  void updatePart(std::size_t i, float t) override {
+  void updatePart(std::size_t i, float t) {
     if (i == 0) move_.update(t);
     if (i == 1) ++*count_;
     if (i == 2) fade_.update(t);
   }
-  void stopPart(std::size_t i) override {
+  void stopPart(std::size_t i) {
     if (i == 0) move_.stop();
     if (i == 2) fade_.stop();
   }
