@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "engine/actions/action.h"
 #include "engine/actions/action_manager.h"
@@ -87,6 +89,7 @@ void Node::insertChild(Node* child, int localZOrder) {
   child->parent_ = this;
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextArrival();
+  child->movedSinceSort_ = true;
   child->updateDisplayedColor(displayedOpacity_, displayedColor_);
   markSubtreeChanged();
   addNameBits(child->nameBitsLow_, child->nameBitsHigh_);
@@ -165,20 +168,28 @@ void Node::sortChildrenIfNeeded() const {
     if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
     return a->orderOfArrival_ < b->orderOfArrival_;
   };
-  // Usually only a few children moved since the last sort (actors walking change their depth a
-  // little each frame): an insertion sort is then linear. Past a budget of moves, sort the rest
-  // of the way at once. The order is total, so both give the same result.
-  const std::size_t n = raw.size();
-  std::size_t budget = 8 * n;
-  for (std::size_t i = 1; i < n; ++i) {
-    Node* moving = raw[i];
-    std::size_t j = i;
-    for (; j > 0 && before(moving, raw[j - 1]) && budget > 0; --j, --budget) raw[j] = raw[j - 1];
-    raw[j] = moving;
-    if (budget == 0) {
-      std::sort(raw.begin(), raw.end(), before);
-      break;
+  // Only the children added or given another depth since the last sort can be out of place; the
+  // others are still in order among themselves. Sort the moved ones and merge them back in:
+  // linear in the children plus the moved ones' sort, where a full sort of a battle map's
+  // thousands of children (a hundred new ones a frame) cost n log n. The order is total, so the
+  // result is the one a full sort gives.
+  std::vector<Node*> moved;
+  std::size_t kept = 0;
+  for (Node* child : raw) {
+    if (child->movedSinceSort_) {
+      child->movedSinceSort_ = false;
+      moved.push_back(child);
+    } else {
+      raw[kept++] = child;
     }
+  }
+  if (!moved.empty()) {
+    std::sort(moved.begin(), moved.end(), before);
+    std::vector<Node*> merged;
+    merged.reserve(raw.size());
+    std::merge(raw.begin(), raw.begin() + std::ptrdiff_t(kept), moved.begin(), moved.end(),
+               std::back_inserter(merged), before);
+    raw.swap(merged);
   }
   childrenUnsorted_ = false;
   numberChildren();
@@ -343,6 +354,7 @@ void Node::setLocalZOrder(int z) {
   if (localZOrder_ == z) return;
   localZOrder_ = z;
   if (parent_) {
+    movedSinceSort_ = true;
     parent_->childrenUnsorted_ = true;
     parent_->markSubtreeChanged();
   }

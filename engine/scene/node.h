@@ -204,6 +204,8 @@ class Node : public Ref {
   mutable std::size_t childHoles_ = 0;
   mutable std::size_t indexInParent_ = 0;  // this node's slot in parent_->children_
   mutable bool childrenUnsorted_ = false;
+  // Added to its parent, or given another depth, since the parent last sorted its children.
+  mutable bool movedSinceSort_ = false;
   uint64_t orderOfArrival_ = 0;
   uint64_t subtreeStamp_;
   uint64_t nameBitsLow_ = 0, nameBitsHigh_ = 0;  // see mayHoldName()

@@ -44,8 +44,9 @@ TEST_F(NodeTest, ChildrenDrawInZOrderWithStableTies) {
   EXPECT_EQ(parent->getChildren()[3], a);
 }
 
-// Depths that drift a little each frame and depths shuffled all at once keep the same order:
-// by depth, then by arrival.
+// Depths that drift a little each frame, depths shuffled all at once, children that arrive at
+// any depth between sorts and a child that leaves and comes back keep the same order: by depth,
+// then by arrival.
 TEST_F(NodeTest, ManyChildrenStayInDepthOrderWhetherAFewOrAllMove) {
   auto* parent = create<Node>();
   std::vector<Node*> arrival;
@@ -60,6 +61,18 @@ TEST_F(NodeTest, ManyChildrenStayInDepthOrderWhetherAFewOrAllMove) {
     for (Node* n : arrival)
       if (shuffleAll || next() % 20 == 0)
         n->setLocalZOrder(shuffleAll ? next() % 50 : n->getLocalZOrder() + next() % 3 - 1);
+    for (int k = 0; k < round % 4 * 5; ++k) {
+      arrival.push_back(create<Node>());
+      parent->addChild(arrival.back(), next() % 50);
+    }
+    if (round % 3 == 1) {  // back again: it arrives anew, after every other child
+      const auto again = arrival.begin() + std::ptrdiff_t(std::size_t(next()) % arrival.size());
+      RefPtr<Node> kept(*again);
+      kept->removeFromParent();
+      arrival.erase(again);
+      arrival.push_back(kept.get());
+      parent->addChild(kept.get(), kept->getLocalZOrder());
+    }
     std::vector<Node*> expected = arrival;
     std::stable_sort(expected.begin(), expected.end(),
                      [](Node* a, Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
