@@ -6,11 +6,6 @@
 namespace engine {
 namespace {
 
-// Whether time `now` has reached `moment` (both seconds), allowing for float noise.
-bool reached(double now, double moment) {
-  return now + kActionTimeEpsilon >= moment;
-}
-
 // Retains the parts in order; a null part is a caller's mistake (asserted, then skipped).
 void takeParts(FiniteTimeAction* const* parts, std::size_t count,
                RefVector<FiniteTimeAction>& into) {
@@ -68,36 +63,16 @@ void Sequence::stop() {
 
 void Sequence::update(float progress) {
   if (!target_ || actions_.empty()) return;
-  const std::size_t last = actions_.size() - 1;
-  const double now = double(progress) * ends_[last];
-  // Finish every part whose end has passed (parts only move forward, also under an ease that
-  // swings back), then start the part that holds `now`.
-  for (;;) {
-    FiniteTimeAction* part = actions_[current_];
-    if (!currentStarted_) {
-      part->startWithTarget(target_);
-      currentStarted_ = true;
-    }
-    if (current_ == last || !reached(now, ends_[current_])) break;
-    part->update(1.0f);
-    if (!target_) return;  // the part stopped us (it removed the node, say)
-    part->stop();
-    currentStarted_ = false;
-    ++current_;
-  }
-  FiniteTimeAction* part = actions_[current_];
-  const double start = current_ ? ends_[current_ - 1] : 0;
-  const double length = part->getDuration();
-  float local;
-  if (progress == 1.0f && current_ == last) {
-    local = 1.0f;
-  } else if (length <= 0) {
-    if (!reached(now, start)) return;  // eased time before an instant first part
-    local = 1.0f;
-  } else {
-    local = static_cast<float>((now - start) / length);
-  }
-  part->update(local);
+  struct Parts {
+    Sequence& s;
+    void start(std::size_t i) { s.actions_[i]->startWithTarget(s.target_); }
+    void update(std::size_t i, float p) { s.actions_[i]->update(p); }
+    void stop(std::size_t i) { s.actions_[i]->stop(); }
+    double length(std::size_t i) const { return s.actions_[i]->getDuration(); }
+    bool lost() const { return !s.target_; }
+  };
+  detail::stepParts(Parts{*this}, progress, ends_.data(), actions_.size(), current_,
+                    currentStarted_);
 }
 
 Sequence* Sequence::clone() const {
@@ -173,7 +148,7 @@ void Spawn::update(float progress) {
     const float length = part->getDuration();
     if (length < duration_) {
       // A shorter part ends (and stops) within the spawn.
-      if (reached(now, length)) {
+      if (detail::partReached(now, length)) {
         part->update(1.0f);
         if (!target_) return;
         finished_[i] = 1;
@@ -182,7 +157,7 @@ void Spawn::update(float progress) {
         part->update(static_cast<float>(now / length));
       }
     } else if (length <= 0) {
-      if (reached(now, 0)) part->update(1.0f);  // instants only: all of them at once
+      if (detail::partReached(now, 0)) part->update(1.0f);  // instants only: all of them at once
     } else {
       // A longest part follows the spawn's progress (eased progress may overshoot 1).
       part->update(progress);
@@ -235,7 +210,7 @@ void Repeat::update(float progress) {
       inner_->startWithTarget(target_);
       innerStarted_ = true;
     }
-    if (loop_ + 1 >= times_ || !reached(now, (loop_ + 1) * length)) break;
+    if (loop_ + 1 >= times_ || !detail::partReached(now, (loop_ + 1) * length)) break;
     inner_->update(1.0f);
     if (!target_) return;
     inner_->stop();
@@ -246,7 +221,7 @@ void Repeat::update(float progress) {
   if (progress == 1.0f && loop_ + 1 == times_) {
     local = 1.0f;
   } else if (length <= 0) {
-    if (!reached(now, 0)) return;
+    if (!detail::partReached(now, 0)) return;
     local = 1.0f;
   } else {
     local = static_cast<float>((now - loop_ * length) / length);

@@ -28,6 +28,51 @@
 
 namespace engine {
 
+namespace detail {
+
+// Whether time `now` has reached `moment` (both seconds), allowing for float noise.
+inline bool partReached(double now, double moment) {
+  return now + kActionTimeEpsilon >= moment;
+}
+
+// How Sequence steps its run of parts, shared with PartedAction. Every part whose end has passed
+// is finished (parts only move forward, also under an ease that swings back), then the part that
+// holds the moment is stepped. `ends` are the parts' end times in seconds; `parts` starts,
+// updates and stops part i, gives its length, and says when the action has lost its target (a
+// part that removed the node, say).
+template <class Parts>
+void stepParts(Parts&& parts, float progress, const double* ends, std::size_t count,
+               std::size_t& current, bool& currentStarted) {
+  const std::size_t last = count - 1;
+  const double now = double(progress) * ends[last];
+  for (;;) {
+    if (!currentStarted) {
+      parts.start(current);
+      currentStarted = true;
+    }
+    if (current == last || !partReached(now, ends[current])) break;
+    parts.update(current, 1.0f);
+    if (parts.lost()) return;
+    parts.stop(current);
+    currentStarted = false;
+    ++current;
+  }
+  const double start = current ? ends[current - 1] : 0;
+  const double length = parts.length(current);
+  float local;
+  if (progress == 1.0f && current == last) {
+    local = 1.0f;
+  } else if (length <= 0) {
+    if (!partReached(now, start)) return;  // eased time before an instant first part
+    local = 1.0f;
+  } else {
+    local = static_cast<float>((now - start) / length);
+  }
+  parts.update(current, local);
+}
+
+}  // namespace detail
+
 // The parts one after another; the duration is their sum. Null parts are skipped.
 class Sequence : public FiniteTimeAction {
  public:
@@ -129,32 +174,15 @@ class PartedAction : public FiniteTimeAction {
   // The same steps as Sequence::update, on the subclass's own parts.
   void update(float progress) override {
     if (!target_ || count_ == 0) return;
-    const std::size_t last = count_ - 1;
-    const double now = double(progress) * ends_[last];
-    for (;;) {
-      if (!currentStarted_) {
-        self().startPart(current_);
-        currentStarted_ = true;
-      }
-      if (current_ == last || !reached(now, ends_[current_])) break;
-      self().updatePart(current_, 1.0f);
-      if (!target_) return;  // the part stopped us
-      self().stopPart(current_);
-      currentStarted_ = false;
-      ++current_;
-    }
-    const double start = current_ ? ends_[current_ - 1] : 0;
-    const double length = durations_[current_];
-    float local;
-    if (progress == 1.0f && current_ == last) {
-      local = 1.0f;
-    } else if (length <= 0) {
-      if (!reached(now, start)) return;
-      local = 1.0f;
-    } else {
-      local = static_cast<float>((now - start) / length);
-    }
-    self().updatePart(current_, local);
+    struct Parts {
+      PartedAction& a;
+      void start(std::size_t i) { a.self().startPart(i); }
+      void update(std::size_t i, float p) { a.self().updatePart(i, p); }
+      void stop(std::size_t i) { a.self().stopPart(i); }
+      double length(std::size_t i) const { return a.durations_[i]; }
+      bool lost() const { return !a.target_; }
+    };
+    detail::stepParts(Parts{*this}, progress, ends_, count_, current_, currentStarted_);
   }
 
  protected:
@@ -175,7 +203,6 @@ class PartedAction : public FiniteTimeAction {
 
  private:
   static constexpr std::size_t kMaxParts = 4;
-  static bool reached(double now, double moment) { return now + kActionTimeEpsilon >= moment; }
   Derived& self() { return static_cast<Derived&>(*this); }
 
   float durations_[kMaxParts] = {};
